@@ -1,0 +1,27 @@
+#include "paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+namespace kx {
+
+QString resolveDataRoot(const QString& explicitRoot)
+{
+    QString root = explicitRoot;
+    if (root.isEmpty())
+        root = qEnvironmentVariable("KONTORIX_HOME");
+    if (root.isEmpty())
+        root = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("kontorix"));
+    return QDir::cleanPath(QDir(root).absolutePath());
+}
+
+QString resolveShareDir()
+{
+    const QString env = qEnvironmentVariable("KONTORIX_SHARE");
+    if (!env.isEmpty())
+        return QDir::cleanPath(env);
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/kontorix"));
+}
+
+} // namespace kx

@@ -1,0 +1,27 @@
+#include "support/testenv.h"
+
+#include <QDir>
+
+QT_BEGIN_NAMESPACE
+void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+namespace kx::test {
+
+QString shareDir()
+{
+    const QByteArray env = qgetenv("KONTORIX_SHARE");
+    return env.isEmpty() ? QString::fromUtf8(KONTORIX_TEST_SHARE_DIR) : QString::fromUtf8(env);
+}
+
+QString sourcePath(const QString& relative)
+{
+    return QDir(QString::fromUtf8(KONTORIX_TEST_SOURCE_DIR)).filePath(relative);
+}
+
+TempDir::TempDir() : dir_(QDir::tempPath() + QStringLiteral("/kontorix-test-XXXXXX")) {}
+
+} // namespace kx::test
