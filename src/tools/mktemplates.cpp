@@ -3,7 +3,8 @@
 //
 //   kontorix-mktemplates INSTALL_DIR OUT_DIR
 //
-// INSTALL_DIR/schema/<level>.schema  the table layouts of one template level
+// INSTALL_DIR/schema/<level>/*.schema the table layouts of one template level,
+//                                     one table per file
 // INSTALL_DIR/data/<dir>/<TABLE>.csv records for table TABLE of directory <dir>;
 //                                     a <dir> that is no template level (a chart
 //                                     "rahmen_...") takes its layouts from start_jahr
@@ -85,7 +86,7 @@ int main(int argc, char** argv)
     QMap<QString, Schema> schemas;
     for (const QString& level : kLevels) {
         QString error;
-        auto s = Schema::load(install.filePath(QStringLiteral("schema/") + level + QStringLiteral(".schema")), &error);
+        auto s = Schema::loadDirectory(install.filePath(QStringLiteral("schema/") + level), &error);
         if (!s)
             return fail(level + QStringLiteral(": ") + error);
         schemas.insert(level, *s);

@@ -1,7 +1,9 @@
 #include "schema.h"
 #include "database.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -282,6 +284,29 @@ std::optional<Schema> Schema::load(const QString& file, QString* error)
         return std::nullopt;
     }
     return parse(QString::fromUtf8(f.readAll()), error);
+}
+
+std::optional<Schema> Schema::loadDirectory(const QString& dir, QString* error)
+{
+    Schema all;
+    const QFileInfoList files = QDir(dir).entryInfoList({QStringLiteral("*.schema")}, QDir::Files, QDir::Name);
+    for (const QFileInfo& f : files) {
+        auto s = load(f.filePath(), error);
+        if (!s) {
+            if (error)
+                *error = f.fileName() + QStringLiteral(": ") + *error;
+            return std::nullopt;
+        }
+        for (const auto& t : s->tables) {
+            if (all.table(t.name)) {
+                if (error)
+                    *error = QStringLiteral("Tabelle doppelt beschrieben: ") + t.name;
+                return std::nullopt;
+            }
+            all.tables.append(t);
+        }
+    }
+    return all;
 }
 
 std::optional<TableDef> readTableDef(const Database& db, const QString& table)

@@ -67,6 +67,8 @@ struct Schema {
     const TableDef* table(const QString& name) const; // case-insensitive
     static std::optional<Schema> parse(const QString& text, QString* error = nullptr);
     static std::optional<Schema> load(const QString& file, QString* error = nullptr);
+    // Every *.schema file of a directory, in name order.
+    static std::optional<Schema> loadDirectory(const QString& dir, QString* error = nullptr);
 };
 
 // Reads the structure of a live table back from a database in the same form.
