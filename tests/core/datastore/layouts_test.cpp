@@ -1,5 +1,5 @@
 // The built template directories carry every ledger table at its level, with
-// the fields the chapters read and write, the keys and the indexes selected
+// the fields the bookkeeping reads and writes, the keys and the indexes selected
 // by name, and the default records new data sets are filled with.
 #include "datastore/database.h"
 #include "datastore/schema.h"
@@ -22,7 +22,7 @@ struct LayoutCase {
     const char* level;
     const char* table;
     const char* key; // comma-separated
-    // "Name=type; ..." for every field the chapters name; type as in the
+    // "Name=type; ..." for every field the program reads or writes; type as in the
     // layout files, "text" alone accepts any size
     const char* fields;
     // "Index=Field,Field; ..." for every index selected by name
