@@ -458,7 +458,6 @@ def build_accounts(chart, rows, year):
             ustpos = 52  # services of a foreign entrepreneur have their own line
         if year == 2006:
             ustpos = USTPOS_2006.get(ustpos, ustpos) if re.search(r"16 ?%", row["name"]) else ustpos
-        kind, role = parts(row["category"])
         tax_account = levels in (OUTPUT_VAT, INPUT_VAT)
         key = DATEV_TO_KEY.get(datev_key(row["vat_key_hint"]), 0)
         if tax_account or levels[0] == 3:
