@@ -188,7 +188,13 @@ CHANGE_DATE = "2007-01-01"  # 16 % became 19 %
 
 
 def vat_keys(chart):
-    """The VAT keys of a small firm. Rates and tax accounts change on 2007-01-01."""
+    """The VAT keys of a small firm. Rates and tax accounts change on 2007-01-01.
+
+    The DATEV export picks the automatic DATEV key from the name: "UMS" makes
+    an output-tax key, "VOR" an input-tax key. Only the plain domestic keys
+    may carry these letters; the others are exported with their tax booked
+    out, so their names say "USt"/"VSt". Names hold at most 40 characters.
+    """
     a = {
         "skr03": dict(ust7=1771, ust16=1775, ust19=1776, ist7=1761, ist19=1766,
                       vst7=1571, vst16=1575, vst19=1576,
@@ -206,15 +212,15 @@ def vat_keys(chart):
     # MwSt_Satz, Name, MwSt, NMwSt, Steuerkonto, NSteuerkonto, IST_Steuerkonto, Skonto, Minderung, UST-Pos, DateV
     return [
         (0, "keine Steuer", 0, 0, 0, 0, 0, 0, 0, 0, 0),
-        (1, "USt 7 %", 7, 7, a["ust7"], a["ust7"], a["ist7"], a["sk_given7"], a["red7"], 86, 2),
-        (2, "USt 19 % (bis 2006 16 %)", 16, 19, a["ust16"], a["ust19"], a["ist19"], a["sk_given19"], a["red19"], 81, 3),
-        (3, "VSt 7 %", 7, 7, a["vst7"], a["vst7"], 0, a["sk_recv7"], a["bonus7"], 66, 8),
-        (4, "VSt 19 % (bis 2006 16 %)", 16, 19, a["vst16"], a["vst19"], 0, a["sk_recv19"], a["bonus19"], 66, 9),
-        (5, "steuerfreie innergem. Lieferung", 0, 0, 0, 0, 0, 0, 0, 41, 11),
-        (6, "innergem. Erwerb USt 19 % (bis 2006 16 %)", 16, 19, a["igust16"], a["igust19"], 0, 0, 0, 89, 13),
-        (7, "innergem. Erwerb USt 7 %", 7, 7, a["igust7"], a["igust7"], 0, 0, 0, 93, 12),
-        (8, "innergem. Erwerb VSt 19 % (bis 2006 16 %)", 16, 19, a["igvst16"], a["igvst19"], 0, 0, 0, 61, 19),
-        (9, "innergem. Erwerb VSt 7 %", 7, 7, a["igvst7"], a["igvst7"], 0, 0, 0, 61, 18),
+        (1, "Umsatzsteuer 7 %", 7, 7, a["ust7"], a["ust7"], a["ist7"], a["sk_given7"], a["red7"], 86, 2),
+        (2, "Umsatzsteuer 19 % (bis 2006 16 %)", 16, 19, a["ust16"], a["ust19"], a["ist19"], a["sk_given19"], a["red19"], 81, 3),
+        (3, "Vorsteuer 7 %", 7, 7, a["vst7"], a["vst7"], 0, a["sk_recv7"], a["bonus7"], 66, 8),
+        (4, "Vorsteuer 19 % (bis 2006 16 %)", 16, 19, a["vst16"], a["vst19"], 0, a["sk_recv19"], a["bonus19"], 66, 9),
+        (5, "steuerfreie ig. Lieferung", 0, 0, 0, 0, 0, 0, 0, 41, 11),
+        (6, "ig. Erwerb USt 19 % (bis 2006 16 %)", 16, 19, a["igust16"], a["igust19"], 0, 0, 0, 89, 13),
+        (7, "ig. Erwerb USt 7 %", 7, 7, a["igust7"], a["igust7"], 0, 0, 0, 93, 12),
+        (8, "ig. Erwerb VSt 19 % (bis 2006 16 %)", 16, 19, a["igvst16"], a["igvst19"], 0, 0, 0, 61, 19),
+        (9, "ig. Erwerb VSt 7 %", 7, 7, a["igvst7"], a["igvst7"], 0, 0, 0, 61, 18),
         (10, "§ 13b USt 19 % (bis 2006 16 %)", 16, 19, a["b13ust_old"], a["b13ust"], 0, 0, 0, 84, 94),
         (11, "§ 13b VSt 19 % (bis 2006 16 %)", 16, 19, a["b13vst_old"], a["b13vst"], 0, 0, 0, 67, 94),
     ]
@@ -544,6 +550,8 @@ def main():
                 if a["levels"] not in leaves:
                     raise ValueError(f"{chart} {a['number']}: kein Blatt {a['levels']}")
             keys = vat_keys(chart)
+            assert all(len(k[1]) <= 40 for k in keys)
+            assert all(len(a["name"]) <= 250 for a in accounts)
             for k in keys:
                 for acc in k[4:9]:
                     if acc and acc not in numbers:
