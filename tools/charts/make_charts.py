@@ -108,7 +108,7 @@ KO_UART = [
     (10, 11, "Erträge aus anderen Wertpapieren und Ausleihungen des Finanzanlagevermögens"),
     (10, 12, "Sonstige Zinsen und ähnliche Erträge"),
     (14, 13, "1. Selbst geschaffene gewerbliche Schutzrechte und ähnliche Rechte und Werte"),
-    (14, 14, "2. Entgeltlich erworbene Konzessionen, gewerbliche Schutzrechte und ähnliche Rechte und Werte sowie Lizenzen"),
+    (14, 14, "2. Entgeltlich erworbene Konzessionen, Schutzrechte, ähnliche Rechte und Werte, Lizenzen"),
     (14, 15, "3. Geschäfts- oder Firmenwert"),
     (14, 16, "4. Geleistete Anzahlungen"),
     (13, 17, "1. Grundstücke, grundstücksgleiche Rechte und Bauten"),
@@ -466,6 +466,8 @@ def build_accounts(chart, rows, year):
             ustpos = USTPOS_2006.get(ustpos, ustpos) if re.search(r"16 ?%", row["name"]) else ustpos
         tax_account = levels in (OUTPUT_VAT, INPUT_VAT)
         key = DATEV_TO_KEY.get(datev_key(row["vat_key_hint"]), 0)
+        if re.search(r"^Steuerfreie innergemeinschaftliche Lieferung", row["name"]):
+            key = 5
         if tax_account or levels[0] == 3:
             key = 0
         function = 1 if tax_account and ustpos else function_code(row["name"], levels)
@@ -507,6 +509,7 @@ def check_classification():
     assert len(pos) == len(BILANZ) and len(kinds) == len(KO_ART)
     assert len({u for _, u, _ in KO_UART}) == len(KO_UART)
     assert all(a in pos for a, _, _ in KO_ART) and all(k in kinds for k, _, _ in KO_UART)
+    assert all(len(t) <= 100 for rows in (BILANZ, KO_ART, KO_UART) for _, _, t in rows)
 
 
 def leaf_levels():
