@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the delivered charts of accounts and the classification tables.
 
-Reads the collected account facts (skr03.csv, skr04.csv of the reference
-folder) and writes, below install/data:
+Reads the collected account facts (skr03.csv, skr04.csv, ustva-kennzahlen.csv
+of the reference folder) and writes, below install/data:
 
   start_jahr/BILANZ.csv, KO_ART.csv, KO_UART.csv   the classification
   rahmen_SKR_03/, rahmen_SKR_04/                    today's charts (from 2007)
@@ -13,9 +13,12 @@ folder) and writes, below install/data:
 
 Usage: make_charts.py REFERENCE_DIR INSTALL_DATA_DIR
 
-Only the Python standard library is used. The build reads the written CSV
-files, never the reference folder; run this script again and commit its
-output whenever the rules below change. docs/charts.md explains the choices.
+Checks on the way: every account lands on a leaf of the classification, every
+VAT key names existing accounts, every return line is on the form of the
+years the chart serves (ustva-kennzahlen.csv). Only the Python standard
+library is used. The build reads the written CSV files, never the reference
+folder; run this script again and commit its output whenever the rules below
+change. docs/charts.md explains the choices.
 """
 import csv
 import os
@@ -479,6 +482,18 @@ def build_accounts(chart, rows, year):
     return out
 
 
+def form_lines(ref):
+    """Kennzahl -> list of (valid_from, valid_to) of the return form."""
+    lines = {}
+    for r in read_reference(os.path.join(ref, "ustva-kennzahlen.csv")):
+        lines.setdefault(int(r["kz"]), []).append((r["valid_from"] or "0000", r["valid_to"] or "9999"))
+    return lines
+
+
+def line_valid(lines, kz, year):
+    return any(f <= f"{year}-12-31" and t >= f"{year}-01-01" for f, t in lines.get(kz, []))
+
+
 def read_reference(path):
     with open(path, encoding="utf-8", newline="") as f:
         return list(csv.DictReader(f, delimiter=";"))
@@ -534,6 +549,7 @@ def main():
     ref, data = sys.argv[1], sys.argv[2]
     check_classification()
     leaves = leaf_levels()
+    lines = form_lines(ref)
     write_csv(os.path.join(data, "start_jahr", "BILANZ.csv"), ["Art", "Bilanzpos", "Bilanztext", "Index"], with_index(BILANZ))
     write_csv(os.path.join(data, "start_jahr", "KO_ART.csv"), ["Art", "Kontenart", "Art des Kontos", "Index"], with_index(KO_ART))
     write_csv(os.path.join(data, "start_jahr", "KO_UART.csv"), ["Kontenart", "Unterordnung", "Unterordnungstext", "Index"], with_index(KO_UART))
@@ -552,6 +568,15 @@ def main():
             for a in accounts:
                 if a["levels"] not in leaves:
                     raise ValueError(f"{chart} {a['number']}: kein Blatt {a['levels']}")
+                # today's lines are on the forms of 2007 to 2009; the 2006 chart
+                # keeps the 19 % lines for the years after it
+                if a["ustpos"]:
+                    if year == 2006:
+                        on_form = any(line_valid(lines, a["ustpos"], y) for y in (2006, 2007))
+                    else:
+                        on_form = all(line_valid(lines, a["ustpos"], y) for y in (2007, 2009))
+                    if not on_form:
+                        raise ValueError(f"{chart} {a['number']}: Zeile {a['ustpos']} fehlt im Formular")
             keys = vat_keys(chart)
             assert all(len(k[1]) <= 40 for k in keys)
             assert all(len(a["name"]) <= 250 for a in accounts)
