@@ -257,7 +257,7 @@ qint64 countRecords(const TableRef& table)
     return n.isValid() ? n.toLongLong() : -1;
 }
 
-bool moveParadoxFiles(const QString& dir, const QString& name, QString* error)
+bool moveParadoxFiles(const QString& dir, const QString& name, QString* error, QString* movedTo)
 {
     QFileInfoList files;
     for (const QFileInfo& f : QDir(dir).entryInfoList(QDir::Files))
@@ -272,6 +272,8 @@ bool moveParadoxFiles(const QString& dir, const QString& name, QString* error)
             *error = QStringLiteral("Verzeichnis kann nicht angelegt werden: ") + archive;
         return false;
     }
+    if (movedTo)
+        *movedTo = archive;
     for (const QFileInfo& f : files)
         if (!QFile::rename(f.filePath(), QDir(archive).filePath(f.fileName()))) {
             if (error)

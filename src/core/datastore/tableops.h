@@ -57,7 +57,9 @@ bool renameTable(const TableRef& table, const QString& newName, QString* error =
 // to TABLE's name.
 bool replaceTable(const TableRef& table, const QString& workName, UserQuestions& ui, QString* error = nullptr);
 
-// Moves the files of an old Paradox table into kConvertedParadoxDir.
-bool moveParadoxFiles(const QString& dir, const QString& name, QString* error = nullptr);
+// Moves the files of an old Paradox table into kConvertedParadoxDir (or a
+// numbered directory below it when that already holds such files); movedTo
+// receives the directory used.
+bool moveParadoxFiles(const QString& dir, const QString& name, QString* error = nullptr, QString* movedTo = nullptr);
 
 } // namespace kx
