@@ -133,6 +133,30 @@ bool createTableFromDef(const TableDef& def, const TableRef& target, QString* er
     return true;
 }
 
+bool createIndexes(const TableDef& def, const TableRef& table, QString* error)
+{
+    Database db(table.dir, Database::Mode::ExistingOnly);
+    const QString name = db.isOpen() ? db.actualTableName(table.name) : QString();
+    if (name.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Tabelle fehlt: ") + table.displayPath();
+        return false;
+    }
+    Transaction tx(db);
+    for (const QString& s : def.indexStatements(name))
+        if (!db.exec(s)) {
+            if (error)
+                *error = db.lastError();
+            return false;
+        }
+    if (!tx.commit()) {
+        if (error)
+            *error = db.lastError();
+        return false;
+    }
+    return true;
+}
+
 bool createTableLike(const TableRef& source, const TableRef& target, QString* error)
 {
     const auto def = tableStructure(source, error);

@@ -21,6 +21,10 @@ std::optional<TableDef> tableStructure(const TableRef& table, QString* error = n
 // name is dropped first (a work table left by an interrupted run).
 bool createTableFromDef(const TableDef& def, const TableRef& target, QString* error = nullptr);
 
+// Creates DEF's secondary indexes on TABLE (filling a table before its
+// indexes exist is much faster).
+bool createIndexes(const TableDef& def, const TableRef& table, QString* error = nullptr);
+
 // "Tabelle strukturgleich anlegen": TARGET empty with SOURCE's fields and indexes.
 bool createTableLike(const TableRef& source, const TableRef& target, QString* error = nullptr);
 
