@@ -171,6 +171,7 @@ CheckResult quickCheck(const QString& dataDir, const QString& templateDir, bool 
         return CheckResult::UpToDate;
 
     const Templates templates = readTemplates(templateDir);
+    QDir().mkpath(dataDir);
     if (warn)
         ui.information(QStringLiteral("WICHTIG: Die Datenbanken müssen konvertiert werden!\n"
                                       "Bitte veranlassen Sie alle Netzwerkteilnehmer das Programm zu\n"
