@@ -328,7 +328,7 @@ void DataSession::writeProgramSettings()
     settings_.sync();
 }
 
-YearBounds DataSession::yearBounds() const
+DateRange DataSession::yearBounds() const
 {
     return readFiscalYearBounds(state_.Programmverzeichnis, state_.Mandantverzeichnis, state_.AktMandant,
                                 state_.AktJahr);

@@ -72,7 +72,7 @@ public:
     // Window closed: the values for the maker's other programs.
     void writeProgramSettings();
 
-    YearBounds yearBounds() const;
+    DateRange yearBounds() const;
 
     // Sign-on when Passwortschutz is on; the caller supplies it.
     void setSignOn(std::function<bool()> signOn) { signOn_ = std::move(signOn); }
