@@ -1,0 +1,118 @@
+// Which action runs which handler. An action without an entry here stays
+// disabled: the work that brings its window adds one line below.
+#include "hauptfenster.h"
+
+#include "accountmanager.h"
+#include "startpage.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSysInfo>
+#include <QUrl>
+
+namespace kx::gui {
+
+void THauptfenster::installHandlers()
+{
+    using Handler = void (THauptfenster::*)();
+    const QList<QPair<QString, Handler>> table = {
+        {QStringLiteral("Action_Close"), &THauptfenster::Action_CloseExecute},
+        {QStringLiteral("Action_Optionen"), &THauptfenster::Action_OptionenExecute},
+        {QStringLiteral("Action_About"), &THauptfenster::Action_AboutExecute},
+        {QStringLiteral("Action_Info"), &THauptfenster::Action_InfoExecute},
+        {QStringLiteral("Action_Buchen"), &THauptfenster::Action_BuchenExecute},
+        {QStringLiteral("Action_Auswerten"), &THauptfenster::Action_AuswertenExecute},
+        {QStringLiteral("Action_Hilfe"), &THauptfenster::Action_HilfeExecute},
+        {QStringLiteral("Action_HTree_Expand"), &THauptfenster::Action_HTree_ExpandExecute},
+        {QStringLiteral("Action_HTree_Close"), &THauptfenster::Action_HTree_CloseExecute},
+        {QStringLiteral("Action_HTree_Order_Num"), &THauptfenster::Action_HTree_Order_NumExecute},
+        {QStringLiteral("Action_HTree_Order_Bez"), &THauptfenster::Action_HTree_Order_BezExecute},
+    };
+    for (const auto& [name, handler] : table)
+        setActionHandler(name, [this, handler = handler] { (this->*handler)(); });
+}
+
+void THauptfenster::Action_CloseExecute()
+{
+    close();
+}
+
+void THauptfenster::Action_OptionenExecute()
+{
+    TOptionen window(postingOptions_, this);
+    if (window.exec() == QDialog::Accepted)
+        postingOptions_ = window.options();
+}
+
+void THauptfenster::Action_AboutExecute()
+{
+    QMessageBox::about(this, QStringLiteral("Info"),
+                       QStringLiteral("<h3>ZEM-Kontorix 2009</h3><p>Version 5.02</p>"
+                                      "<p>Finanzbuchhaltung für kleine Unternehmen:<br>"
+                                      "Stapel- und Dialogbuchungen, offene Posten, Auswertungen,<br>"
+                                      "Umsatzsteuervoranmeldung, DATEV-Export und Anlagenverwaltung.</p>"));
+}
+
+void THauptfenster::Action_InfoExecute()
+{
+    startPage_->showPage(StartPage::InfoPage);
+}
+
+void THauptfenster::Action_BuchenExecute()
+{
+    startPage_->showPage(StartPage::BuchenPage);
+}
+
+void THauptfenster::Action_AuswertenExecute()
+{
+    startPage_->showPage(StartPage::AuswertenPage);
+}
+
+void THauptfenster::Action_HilfeExecute()
+{
+    startPage_->showPage(StartPage::ServicePage);
+}
+
+void THauptfenster::Action_HTree_ExpandExecute()
+{
+    accountManager_->expandTree();
+}
+
+void THauptfenster::Action_HTree_CloseExecute()
+{
+    accountManager_->collapseTree();
+}
+
+void THauptfenster::Action_HTree_Order_NumExecute()
+{
+    accountManager_->chooseOrder(AccountListOrder::ByNumber);
+}
+
+void THauptfenster::Action_HTree_Order_BezExecute()
+{
+    accountManager_->chooseOrder(AccountListOrder::ByName);
+}
+
+void THauptfenster::helpExecute()
+{
+    // Without the help file there is nothing to open.
+    const QString file = QDir(programDir_).filePath(QStringLiteral("kontorix.chm"));
+    if (QFileInfo::exists(file))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+void THauptfenster::systemInfoExecute()
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Systeminfo"),
+                    QStringLiteral("Programm: %1\nProgrammverzeichnis: %2\nBetriebssystem: %3\nQt: %4")
+                        .arg(company_.programTitle.trimmed(), QDir::toNativeSeparators(programDir_),
+                             QSysInfo::prettyProductName(), QString::fromLatin1(qVersion())),
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("Systeminfo"));
+    box.exec();
+}
+
+} // namespace kx::gui
