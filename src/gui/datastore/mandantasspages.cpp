@@ -1,6 +1,6 @@
 #include "mandantasspages.h"
 
-#include "datastore/companyform.h"
+#include "datastore/companies.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
