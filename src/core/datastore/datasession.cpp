@@ -5,11 +5,10 @@
 #include "companydisplayname.h"
 #include "database.h"
 #include "fileops.h"
-#include "schema.h"
 #include "settingsstore.h"
 #include "startconfig.h"
 #include "structurecheck.h"
-#include "tablebuilder.h"
+#include "tableops.h"
 #include "templateinstall.h"
 
 #include <QDir>
@@ -29,24 +28,13 @@ QString clean(const QString& path)
     return QDir::cleanPath(QDir::fromNativeSeparators(path));
 }
 
-// Tabelle strukturgleich anlegen for the company list: the empty MANDANT of P
-// takes its layout from P/MAN_ST.
+// The empty company list of a new data root takes its layout from P/MAN_ST.
 bool createCompanyListFromTemplate(const QString& programDir, QString* error)
 {
-    Database p(programDir);
-    if (!p.isOpen()) {
-        *error = p.lastError();
-        return false;
-    }
-    if (p.tableExists(QStringLiteral("MANDANT")))
+    const TableRef list{programDir, QStringLiteral("MANDANT")};
+    if (tableExists(list))
         return true;
-    Database tpl(QDir(programDir).filePath(QStringLiteral("MAN_ST")), Database::Mode::ReadOnly);
-    const auto def = tpl.isOpen() ? readTableDef(tpl, QStringLiteral("MANDANT")) : std::nullopt;
-    if (!def) {
-        *error = QStringLiteral("Die Vorlage MANDANT fehlt in ") + QDir::toNativeSeparators(tpl.dir());
-        return false;
-    }
-    return createTable(p, *def, def->name, error);
+    return createTableLike({QDir(programDir).filePath(QStringLiteral("MAN_ST")), list.name}, list, error);
 }
 
 } // namespace
