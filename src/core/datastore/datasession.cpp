@@ -58,7 +58,20 @@ QString relocatedPath(const QString& storedPath, const QString& programDir)
         return {};
     QString tail = storedPath.mid(at, 200);
     tail.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return clean(programDir + tail);
+    // Names written on a system that ignores case ("Man1") find the directory as it is spelt here.
+    QDir dir(programDir);
+    const QStringList parts = tail.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        QString name = part;
+        if (!dir.exists(part)) {
+            const QStringList entries = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            for (const QString& e : entries)
+                if (e.compare(part, Qt::CaseInsensitive) == 0)
+                    name = e;
+        }
+        dir.setPath(dir.filePath(name));
+    }
+    return clean(dir.path());
 }
 
 bool requireClosedWindows(UserQuestions& ui, int openDocumentWindows)
