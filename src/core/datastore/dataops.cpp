@@ -25,7 +25,7 @@ std::optional<QSqlQuery> openQuery(Database& db, const QString& table, const QSt
     return q;
 }
 
-int countRecords(Database& db, const QString& statement, const QVariantList& binds)
+int countQueryRecords(Database& db, const QString& statement, const QVariantList& binds)
 {
     const QVariant n = db.scalar(QStringLiteral("SELECT COUNT(*) FROM (") + statement + QLatin1Char(')'), binds);
     return n.isValid() ? n.toInt() : 0;

@@ -18,6 +18,6 @@ std::optional<QSqlQuery> openQuery(Database& db, const QString& table, const QSt
                                    const QVariantList& binds = {});
 
 // Runs a statement and returns the number of records it yields, 0 on error.
-int countRecords(Database& db, const QString& statement, const QVariantList& binds = {});
+int countQueryRecords(Database& db, const QString& statement, const QVariantList& binds = {});
 
 } // namespace kx

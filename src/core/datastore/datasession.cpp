@@ -5,11 +5,10 @@
 #include "companydisplayname.h"
 #include "database.h"
 #include "fileops.h"
-#include "schema.h"
 #include "settingsstore.h"
 #include "startconfig.h"
 #include "structurecheck.h"
-#include "tablebuilder.h"
+#include "tableops.h"
 #include "templateinstall.h"
 
 #include <QDir>
@@ -29,24 +28,13 @@ QString clean(const QString& path)
     return QDir::cleanPath(QDir::fromNativeSeparators(path));
 }
 
-// Tabelle strukturgleich anlegen for the company list: the empty MANDANT of P
-// takes its layout from P/MAN_ST.
+// The empty company list of a new data root takes its layout from P/MAN_ST.
 bool createCompanyListFromTemplate(const QString& programDir, QString* error)
 {
-    Database p(programDir);
-    if (!p.isOpen()) {
-        *error = p.lastError();
-        return false;
-    }
-    if (p.tableExists(QStringLiteral("MANDANT")))
+    const TableRef list{programDir, QStringLiteral("MANDANT")};
+    if (tableExists(list))
         return true;
-    Database tpl(QDir(programDir).filePath(QStringLiteral("MAN_ST")), Database::Mode::ReadOnly);
-    const auto def = tpl.isOpen() ? readTableDef(tpl, QStringLiteral("MANDANT")) : std::nullopt;
-    if (!def) {
-        *error = QStringLiteral("Die Vorlage MANDANT fehlt in ") + QDir::toNativeSeparators(tpl.dir());
-        return false;
-    }
-    return createTable(p, *def, def->name, error);
+    return createTableLike({QDir(programDir).filePath(QStringLiteral("MAN_ST")), list.name}, list, error);
 }
 
 } // namespace
@@ -70,7 +58,20 @@ QString relocatedPath(const QString& storedPath, const QString& programDir)
         return {};
     QString tail = storedPath.mid(at, 200);
     tail.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return clean(programDir + tail);
+    // Names written on a system that ignores case ("Man1") find the directory as it is spelt here.
+    QDir dir(programDir);
+    const QStringList parts = tail.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        QString name = part;
+        if (!dir.exists(part)) {
+            const QStringList entries = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            for (const QString& e : entries)
+                if (e.compare(part, Qt::CaseInsensitive) == 0)
+                    name = e;
+        }
+        dir.setPath(dir.filePath(name));
+    }
+    return clean(dir.path());
 }
 
 bool requireClosedWindows(UserQuestions& ui, int openDocumentWindows)

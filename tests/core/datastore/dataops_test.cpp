@@ -75,6 +75,6 @@ TEST(DataOps, NextNumberAndBoundQueries)
     ASSERT_TRUE(q->next());
     EXPECT_EQ(q->value("Zaehler").toInt(), 9);
     EXPECT_FALSE(openQuery(db, "GELD T", "Unsinn ="));
-    EXPECT_EQ(countRecords(db, "SELECT * FROM \"GELD T\" WHERE Zaehler > ?", {3}), 2);
-    EXPECT_EQ(countRecords(db, "SELECT * FROM FEHLT"), 0);
+    EXPECT_EQ(countQueryRecords(db, "SELECT * FROM \"GELD T\" WHERE Zaehler > ?", {3}), 2);
+    EXPECT_EQ(countQueryRecords(db, "SELECT * FROM FEHLT"), 0);
 }
