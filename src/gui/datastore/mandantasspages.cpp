@@ -1,6 +1,7 @@
 #include "mandantasspages.h"
 
 #include "datastore/companies.h"
+#include "datastore/companyform.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
