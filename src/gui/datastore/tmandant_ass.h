@@ -23,7 +23,7 @@ public:
 
     int currentPage() const;
     // The outcome of "&Speichern" (ok, the new company's key and directories).
-    const CompanyResult& result() const { return result_; }
+    const CompanyResult& saved() const { return result_; }
 
 private:
     void buildButtons();

@@ -194,7 +194,7 @@ int TMandant_be::runWizardForNewCompany()
 {
     TMandant_Ass wizard(ctx_, WizardMode::NewCompany, 0, this);
     wizard.exec();
-    const int created = wizard.result().mandant;
+    const int created = wizard.saved().mandant;
     reload(created != 0 ? created : selectedCompany());
     return created;
 }
