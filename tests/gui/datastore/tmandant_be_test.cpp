@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 
@@ -161,4 +162,24 @@ TEST_F(CompanyChooser, OkOnACompanyWithoutDirectoryIsRefusedAndTheChooserStays)
     EXPECT_TRUE(w.isVisible());
     ASSERT_EQ(ui.asked().size(), 1);
     EXPECT_TRUE(ui.asked().first().question.text.startsWith("Sie haben noch keinen Mandanten ausgewählt!"));
+}
+
+TEST_F(CompanyChooser, FirmendatenOnTheCollectiveAccountsRenewsCaptionAndConfiguration)
+{
+    ASSERT_TRUE(create("Vorher GmbH", "1").ok);
+    ASSERT_TRUE(session->chooseCompany(1).ok());
+    QMainWindow main;
+    CompanyFlow flow(context(), &main);
+    int page = -1;
+    whenModal("TMandant_Ass", [&page](QWidget* wizard) {
+        page = child<QTabWidget>(wizard, "PageControl")->currentIndex();
+        type(wizard, "Firma1", "Nachher GmbH");
+        child<QComboBox>(wizard, "CB_Verbindlichkeiten")->setCurrentIndex(0);
+        click(wizard, "BB_Speichern");
+    });
+    EXPECT_TRUE(flow.editCurrentCompany(WizardMode::CollectiveAccounts));
+    EXPECT_EQ(page, 2);
+    EXPECT_EQ(state.SammelkontoVerbindlichkeiten, 0);
+    EXPECT_EQ(state.SammelkontoForderungen, 1400);
+    EXPECT_EQ(main.windowTitle(), "ZEM-Kontorix 2009 V5.02 [Mandant: Nachher GmbH Jahr: 2009]");
 }
