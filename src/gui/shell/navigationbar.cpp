@@ -58,15 +58,14 @@ NavigationBar::NavigationBar(const std::function<QAction*(const QString&)>& find
             shortcutPage_ = page;
     }
     // The user's own shortcuts are managed on the right mouse button.
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PM_Outlook"));
+    for (const char* name : {"Action_Outlook_New", "Action_Outlook_Clear", "Action_Outlook_Load", "Action_Outlook_Save"})
+        if (QAction* a = findAction(QLatin1String(name)))
+            menu->addAction(a);
     shortcutPage_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(shortcutPage_, &QWidget::customContextMenuRequested, this, [this, findAction](const QPoint& at) {
-        QMenu menu(this);
-        menu.setObjectName(QStringLiteral("PM_Outlook"));
-        for (const char* name : {"Action_Outlook_New", "Action_Outlook_Clear", "Action_Outlook_Load", "Action_Outlook_Save"})
-            if (QAction* a = findAction(QLatin1String(name)))
-                menu.addAction(a);
-        menu.exec(shortcutPage_->mapToGlobal(at));
-    });
+    connect(shortcutPage_, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint& at) { menu->popup(shortcutPage_->mapToGlobal(at)); });
     setCurrentIndex(8);
 }
 
