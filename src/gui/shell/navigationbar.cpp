@@ -48,7 +48,7 @@ NavigationBar::NavigationBar(const std::function<QAction*(const QString&)>& find
     : QToolBox(parent)
 {
     setObjectName(QStringLiteral("AdvNavBar1"));
-    setMinimumWidth(190);
+    setMinimumWidth(210);
     const QList<Group>& all = groups();
     for (int i = 0; i < all.size(); ++i) {
         QWidget* page = makeGroupPage(all.at(i), findAction);
@@ -66,6 +66,9 @@ NavigationBar::NavigationBar(const std::function<QAction*(const QString&)>& find
     shortcutPage_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(shortcutPage_, &QWidget::customContextMenuRequested, this,
             [this, menu](const QPoint& at) { menu->popup(shortcutPage_->mapToGlobal(at)); });
+    // Captions that do not fit are cut, never scrolled sideways.
+    for (QScrollArea* area : findChildren<QScrollArea*>())
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setCurrentIndex(8);
 }
 
@@ -87,7 +90,7 @@ QWidget* NavigationBar::makeGroupPage(const Group& group, const std::function<QA
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setIconSize(QSize(24, 24));
         b->setAutoRaise(true);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         b->setVisible(a->isVisible());
         connect(a, &QAction::visibleChanged, b, [b, a] { b->setVisible(a->isVisible()); });
         box->addWidget(b);
