@@ -5,6 +5,7 @@ namespace kx {
 
 class UserQuestions;
 class Progress;
+struct TableDef;
 
 // Brings the tables of a data directory up to the structure of its template
 // directory (MAN_ST, start_mandant, start_jahr).
@@ -19,5 +20,17 @@ enum class CheckResult {
 // empty ones with the template's records.
 CheckResult quickCheck(const QString& dataDir, const QString& templateDir, bool warn, UserQuestions& ui,
                        Progress& progress);
+
+// Compares every table with its template whatever the markers say, converts
+// those that differ and checks (and if need be repairs) every table's
+// indexes. Neither reads nor writes the marker and fills no empty table.
+CheckResult fullCheck(const QString& dataDir, const QString& templateDir, bool warn, UserQuestions& ui,
+                      Progress& progress);
+
+// Same fields (name, type, size) in the same order, same key, same indexes.
+bool compareStructure(const TableDef& templateTable, const TableDef& dataTable);
+
+// Gives every empty table of DATADIR the records of its template.
+bool fillRecords(const QString& dataDir, const QString& templateDir, UserQuestions& ui, Progress& progress);
 
 } // namespace kx

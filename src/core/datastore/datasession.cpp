@@ -1,0 +1,338 @@
+#include "datasession.h"
+
+#include "common/progress.h"
+#include "common/userquestions.h"
+#include "companydisplayname.h"
+#include "database.h"
+#include "fileops.h"
+#include "settingsstore.h"
+#include "startconfig.h"
+#include "structurecheck.h"
+#include "tableops.h"
+#include "templateinstall.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlRecord>
+#include <QVariant>
+
+namespace kx {
+
+namespace {
+
+const QString kNoCompanyChosen = QStringLiteral("Sie haben noch keinen Mandanten ausgewählt!\nWählen Sie einen "
+                                                "vorhandenen Mandanten aus oder\nlegen Sie eine neue Firma an!");
+
+QString clean(const QString& path)
+{
+    return QDir::cleanPath(QDir::fromNativeSeparators(path));
+}
+
+// The empty company list of a new data root takes its layout from P/MAN_ST.
+bool createCompanyListFromTemplate(const QString& programDir, QString* error)
+{
+    const TableRef list{programDir, QStringLiteral("MANDANT")};
+    if (tableExists(list))
+        return true;
+    return createTableLike({QDir(programDir).filePath(QStringLiteral("MAN_ST")), list.name}, list, error);
+}
+
+} // namespace
+
+bool isYearDirectory(const QString& dir)
+{
+    if (dir.trimmed().isEmpty() || !hasDatabase(dir))
+        return false;
+    Database j(dir, Database::Mode::ReadOnly);
+    return j.isOpen() && j.tableExists(QStringLiteral("MWST"));
+}
+
+QString relocatedPath(const QString& storedPath, const QString& programDir)
+{
+    const QString upper = storedPath.toUpper();
+    int at = upper.indexOf(QStringLiteral("\\MAN"));
+    const int slash = upper.indexOf(QStringLiteral("/MAN"));
+    if (at < 0 || (slash >= 0 && slash < at))
+        at = slash;
+    if (at < 0)
+        return {};
+    QString tail = storedPath.mid(at, 200);
+    tail.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // Names written on a system that ignores case ("Man1") find the directory as it is spelt here.
+    QDir dir(programDir);
+    const QStringList parts = tail.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        QString name = part;
+        if (!dir.exists(part)) {
+            const QStringList entries = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            for (const QString& e : entries)
+                if (e.compare(part, Qt::CaseInsensitive) == 0)
+                    name = e;
+        }
+        dir.setPath(dir.filePath(name));
+    }
+    return clean(dir.path());
+}
+
+bool requireClosedWindows(UserQuestions& ui, int openDocumentWindows)
+{
+    if (openDocumentWindows <= 0)
+        return true;
+    Question q;
+    q.kind = Question::Kind::Warning;
+    q.caption = QStringLiteral("Achtung:");
+    q.text = QStringLiteral("Bei dieser Funktion müssen alle Fenster erst geschlossen werden!");
+    q.buttons = {QStringLiteral("&weiter")};
+    q.cancelButton = 0;
+    ui.ask(q);
+    return false;
+}
+
+DataSession::DataSession(CompanyState& state, UserQuestions& ui, SettingsStore& settings)
+    : state_(state), ui_(ui), settings_(settings)
+{
+}
+
+DataSession::~DataSession()
+{
+    closeDatabases();
+}
+
+void DataSession::closeDatabases()
+{
+    year_.reset();
+    mandant_.reset();
+    fibu_.reset();
+}
+
+void DataSession::chooseTempDirectory()
+{
+    const QString fallback = QDir::home().filePath(QStringLiteral(".ZEMTEMP"));
+    QString chosen = QDir::tempPath();
+    if (chosen.isEmpty())
+        chosen = fallback;
+    const QString preferred = settings_.readString(QStringLiteral("Verzeichnis"), QStringLiteral("Temp"));
+    if (!preferred.trimmed().isEmpty() && isDirectoryWritable(preferred))
+        chosen = preferred;
+    if (!isDirectoryWritable(chosen)) {
+        chosen = fallback;
+        createDirectoryQuietly(chosen);
+    }
+    state_.Tempverzeichnis = clean(QDir(chosen).filePath(QStringLiteral("buch")));
+    createDirectoryQuietly(state_.Tempverzeichnis);
+}
+
+bool DataSession::start(const QString& programDir, const QString& shareDir)
+{
+    problem_.clear();
+    state_ = CompanyState{};
+    state_.Programmverzeichnis = removeTrailingSeparator(clean(programDir));
+    const QString p = state_.Programmverzeichnis;
+    if (!createDirectory(p)) {
+        problem_ = QStringLiteral("Fehler: Ich konnte folgendes Verzeichnis nicht anlegen:") + QDir::toNativeSeparators(p);
+        return false;
+    }
+    createDirectoryQuietly(QDir(p).filePath(QStringLiteral("TEMP")));
+    QString error;
+    refreshTemplates(p, shareDir, &error);
+    // Locks of a crashed run of this host would block their records for ever.
+    locks_ = std::make_unique<RecordLocks>(p);
+    locks_->removeStale();
+    chooseTempDirectory();
+    if (!createCompanyListFromTemplate(p, &error)) {
+        problem_ = error;
+        return false;
+    }
+    return true;
+}
+
+bool DataSession::readStartConfiguration()
+{
+    const StartConfigRead read = readStartConfigFile(state_.Programmverzeichnis, state_);
+    if (read.damaged) {
+        ui_.warning(read.problem);
+        return false;
+    }
+    if (!read.wasRead())
+        return false;
+    state_.Jahrverzeichnis = clean(state_.Jahrverzeichnis);
+    state_.Mandantverzeichnis = clean(state_.Mandantverzeichnis);
+    if (!isYearDirectory(state_.Jahrverzeichnis)) {
+        // Written by a program directory that has moved since.
+        const QString year = relocatedPath(state_.Jahrverzeichnis, state_.Programmverzeichnis);
+        if (!year.isEmpty() && isYearDirectory(year)) {
+            state_.Jahrverzeichnis = year;
+            const QString company = relocatedPath(state_.Mandantverzeichnis, state_.Programmverzeichnis);
+            if (!company.isEmpty())
+                state_.Mandantverzeichnis = company;
+        }
+    }
+    const bool usable = isYearDirectory(state_.Jahrverzeichnis);
+    readCompanyConfig(state_.Mandantverzeichnis, state_);
+    return usable;
+}
+
+bool DataSession::writeStartConfiguration()
+{
+    const bool start = writeStartConfigFile(state_.Programmverzeichnis, state_);
+    const bool company =
+        state_.Mandantverzeichnis.isEmpty() || writeCompanyConfig(state_.Mandantverzeichnis, state_);
+    return start && company;
+}
+
+bool DataSession::runStructureCheck(const QString& dir, const QString& templateName)
+{
+    NullProgress quiet;
+    const CheckResult r = quickCheck(dir, QDir(state_.Programmverzeichnis).filePath(templateName), false, ui_,
+                                     progress_ ? *progress_ : static_cast<Progress&>(quiet));
+    return r == CheckResult::UpToDate;
+}
+
+OpenedYear DataSession::openCompanyYear(const QString& yearDir)
+{
+    OpenedYear result;
+    const QString p = state_.Programmverzeichnis;
+    state_.Jahrverzeichnis = clean(yearDir);
+    state_.Mandantverzeichnis = clean(state_.Mandantverzeichnis);
+    state_.AktUstArt = 0;
+    closeDatabases();
+    locks_->removeStale();
+
+    year_ = std::make_unique<Database>(state_.Jahrverzeichnis, Database::Mode::ExistingOnly);
+    mandant_ = std::make_unique<Database>(state_.Mandantverzeichnis, Database::Mode::ExistingOnly);
+    fibu_ = std::make_unique<Database>(p, Database::Mode::ExistingOnly);
+    for (const Database* db : {year_.get(), mandant_.get(), fibu_.get()}) {
+        if (!db->isOpen()) {
+            result.problem = db->lastError();
+            closeDatabases();
+            return result;
+        }
+    }
+
+    QSqlQuery company = fibu_->select(QStringLiteral("SELECT * FROM MANDANT WHERE Mandant = ?"), {state_.AktMandant});
+    QSqlRecord companyRecord;
+    if (company.next())
+        companyRecord = company.record();
+    company.finish();
+    state_.MandantName = companyDisplayName(companyRecord);
+
+    const bool checked = runStructureCheck(p, QStringLiteral("MAN_ST"))
+                         && runStructureCheck(state_.Mandantverzeichnis, QStringLiteral("start_mandant"))
+                         && runStructureCheck(state_.Jahrverzeichnis, QStringLiteral("start_jahr"));
+    if (!checked) {
+        result.status = OpenedYear::Status::StructureFailed;
+        result.problem = QStringLiteral("Die Tabellenstruktur von ") + QDir::toNativeSeparators(state_.Jahrverzeichnis)
+                         + QStringLiteral(" konnte nicht angepasst werden.");
+    }
+
+    result.showCurrencySettings = state_.currencySettingsPending;
+    state_.currencySettingsPending = false;
+
+    state_.EuroJahr = true;
+    const QVariant status =
+        mandant_->scalar(QStringLiteral("SELECT Status FROM BU_JAHR WHERE Buchungsjahr = ?"), {state_.AktJahr});
+    if (status.isValid())
+        state_.EuroJahr = (status.toInt() & 1) != 0;
+    state_.recomputeBookCurrency();
+
+    if (state_.Passwortschutz && signOn_ && !signOn_()) {
+        result.status = OpenedYear::Status::SignOnFailed;
+        return result;
+    }
+
+    state_.AktUstArt = companyRecord.value(QStringLiteral("UST_Art")).toInt();
+    state_.AktAbArt = companyRecord.value(QStringLiteral("AB_Art")).toInt();
+    CompanyActions& a = result.actions;
+    a.vatReturnVisible = state_.AktUstArt != 2;
+    a.recapitulativeVisible = a.vatReturnVisible;
+    if (state_.AktAbArt == 1) {
+        a.balanceSheetCaption = QStringLiteral("&Einnahme/Überschussrechnung");
+        a.balanceSheetHint = QStringLiteral("Einnahme/Überschussrechnung");
+        a.profitLossCaption = QStringLiteral("&EAR-Formular");
+        a.profitLossHint = QStringLiteral("EAR-Formular");
+        a.profitLossTag = 5;
+    }
+    if (checked)
+        result.status = OpenedYear::Status::Opened;
+    return result;
+}
+
+OpenedYear DataSession::chooseCompany(int mandant)
+{
+    const QString p = state_.Programmverzeichnis;
+    QString dirName;
+    int year = 0;
+    {
+        Database fibu(p, Database::Mode::ExistingOnly);
+        QSqlQuery q =
+            fibu.select(QStringLiteral("SELECT Verzeichnis, Buchungsjahr FROM MANDANT WHERE Mandant = ?"), {mandant});
+        if (q.next()) {
+            dirName = q.value(0).toString().trimmed();
+            year = q.value(1).toInt();
+        }
+    }
+    if (dirName.isEmpty()) {
+        ui_.information(kNoCompanyChosen);
+        OpenedYear refused;
+        refused.problem = kNoCompanyChosen;
+        return refused;
+    }
+    state_.AktMandant = mandant;
+    state_.AktJahr = year;
+    state_.Mandantverzeichnis = clean(QDir(p).filePath(dirName));
+    QString yearDir = state_.Mandantverzeichnis;
+    if (hasDatabase(state_.Mandantverzeichnis)) {
+        Database m(state_.Mandantverzeichnis, Database::Mode::ExistingOnly);
+        const QString y =
+            m.scalar(QStringLiteral("SELECT Verzeichnis FROM BU_JAHR WHERE Buchungsjahr = ?"), {year}).toString().trimmed();
+        if (!y.isEmpty())
+            yearDir = clean(QDir(state_.Mandantverzeichnis).filePath(y));
+    }
+    OpenedYear opened = openCompanyYear(yearDir);
+    readCompanyConfig(state_.Mandantverzeichnis, state_);
+    return opened;
+}
+
+OpenedYear DataSession::changeYear(int year)
+{
+    QString dirName;
+    {
+        Database m(state_.Mandantverzeichnis, Database::Mode::ExistingOnly);
+        dirName =
+            m.scalar(QStringLiteral("SELECT Verzeichnis FROM BU_JAHR WHERE Buchungsjahr = ?"), {year}).toString().trimmed();
+    }
+    if (dirName.isEmpty()) {
+        OpenedYear refused;
+        refused.problem = QStringLiteral("Das Buchungsjahr ") + QString::number(year) + QStringLiteral(" fehlt.");
+        return refused;
+    }
+    {
+        Database fibu(state_.Programmverzeichnis, Database::Mode::ExistingOnly);
+        fibu.exec(QStringLiteral("UPDATE MANDANT SET Buchungsjahr = ? WHERE Mandant = ?"), {year, state_.AktMandant});
+    }
+    state_.AktJahr = year;
+    return openCompanyYear(QDir(state_.Mandantverzeichnis).filePath(dirName));
+}
+
+bool DataSession::confirmShutdown()
+{
+    return ui_.askYesNo(QStringLiteral("Frage"), QStringLiteral("Möchten Sie ") + CompanyState::Programmtitel()
+                                                     + QStringLiteral(" wirklich beenden ?"));
+}
+
+void DataSession::writeProgramSettings()
+{
+    settings_.writeString(QStringLiteral("FIBU"), QStringLiteral("Verzeichnis"),
+                          QDir::toNativeSeparators(state_.Programmverzeichnis));
+    settings_.writeString(QStringLiteral("FIBU"), QStringLiteral("AKT_MANDANT"),
+                          QDir::toNativeSeparators(state_.Jahrverzeichnis));
+    settings_.sync();
+}
+
+DateRange DataSession::yearBounds() const
+{
+    return readFiscalYearBounds(state_.Programmverzeichnis, state_.Mandantverzeichnis, state_.AktMandant,
+                                state_.AktJahr);
+}
+
+} // namespace kx
