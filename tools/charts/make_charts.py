@@ -355,6 +355,11 @@ def bwa_line(row, levels, credit):
     kivi = int(row["bwa_line"]) if row["bwa_line"] else None
     if levels[0] != 0:
         return 0
+    if levels[1] == 5:
+        return 0  # appropriation of the result lies below the analysis
+    if levels[1] == 3:
+        # the P&L position decides between taxes on income and other taxes
+        return 40 if position_key(row["category"]) in ("GuV 14", "GuV 16") else 8
     if kivi in BWA_FROM_KIVITENDO:
         line = BWA_FROM_KIVITENDO[kivi]
         if (line in BWA_REVENUE_LINES) == credit:
@@ -364,10 +369,6 @@ def bwa_line(row, levels, credit):
         if not credit and kivi == 2:
             return 3  # change in stock of raw materials belongs to material
     _, e1, e2, e3 = levels
-    if e1 == 3:
-        return 40 if re.search(r"Einkommen|Ertrag|Körperschaft|Gewerbe|Solidarit|Kapitalertrag", row["name"]) else 8
-    if e1 == 5:
-        return 34
     by_kind = {1: 1, 3: 2, 8: 5, 5: 6, 6: 14, 9: 31, 11: 30}
     if e2 == 4:
         return 4 if re.search(r"Fremdleistung|[Bb]ezogene Leistung|Leistungen eines|Bauleistung", row["name"]) else 3
@@ -378,10 +379,12 @@ def bwa_line(row, levels, credit):
     return by_kind.get(e2, 0)
 
 
-def ear_line(row, levels, ustpos):
+def ear_line(row, levels, ustpos, bwa):
     """Kennzahl of the Anlage EÜR the account feeds; 0 for none."""
     name = row["name"]
     e0, e1, e2, e3 = levels
+    if bwa == 40:
+        return 0  # taxes on income are no operating expense
     if levels == OUTPUT_VAT:
         if ustpos:
             return 140
@@ -436,8 +439,6 @@ def ear_line(row, levels, ustpos):
             return 171
         if re.search(r"Rechts- und Beratung|Buchführung|Abschluss- und Prüfung", name):
             return 194
-        if e1 == 3 and not re.search(r"Kfz", name) and re.search(r"Einkommen|Körperschaft|Gewerbesteuer|Solidarit|Kapitalertrag", name):
-            return 0  # taxes on income are no operating expense
     return line
 
 
@@ -457,17 +458,16 @@ def build_accounts(chart, rows, year):
             ustpos = 52  # services of a foreign entrepreneur have their own line
         if year == 2006:
             ustpos = USTPOS_2006.get(ustpos, ustpos) if re.search(r"16 ?%", row["name"]) else ustpos
-        kind, role = parts(row["category"])
         tax_account = levels in (OUTPUT_VAT, INPUT_VAT)
         key = DATEV_TO_KEY.get(datev_key(row["vat_key_hint"]), 0)
         if tax_account or levels[0] == 3:
             key = 0
         function = 1 if tax_account and ustpos else function_code(row["name"], levels)
         automatic = 1 if "DATEV-Automatikkonto" in row["vat_key_hint"] else 0
-        credit = credit_natured(levels)
+        bwa = bwa_line(row, levels, credit_natured(levels))
         out.append(dict(number=int(row["number"]), name=row["name"], levels=levels, key=key,
                         automatic=automatic, ustpos=ustpos, function=function,
-                        bwa=bwa_line(row, levels, credit), ear=ear_line(row, levels, ustpos)))
+                        bwa=bwa, ear=ear_line(row, levels, ustpos, bwa)))
     return out
 
 

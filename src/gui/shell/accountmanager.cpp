@@ -37,7 +37,8 @@ QToolButton* actionButton(QAction* a, QWidget* parent)
     auto* b = new QToolButton(parent);
     b->setObjectName(QStringLiteral("SP_") + a->objectName());
     b->setDefaultAction(a);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setIconSize(QSize(16, 16));
     b->setAutoRaise(true);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return b;
@@ -50,7 +51,7 @@ AccountManager::AccountManager(const std::function<QAction*(const QString&)>& fi
       orderByName_(findAction(QStringLiteral("Action_HTree_Order_Bez")))
 {
     setObjectName(QStringLiteral("AP_Kontenmanager"));
-    setMinimumWidth(220);
+    setMinimumWidth(240);
     orderByNumber_->setCheckable(true);
     orderByName_->setCheckable(true);
 
@@ -87,8 +88,8 @@ QWidget* AccountManager::makeTreePart(const std::function<QAction*(const QString
     tree_->setHeaderHidden(true);
     tree_->setStatusTip(QStringLiteral("Kontenaufbau"));
     connect(tree_, &QTreeWidget::itemSelectionChanged, this, &AccountManager::treeSelectionChanged);
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(2);
+    auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(0);
     buttons->addWidget(actionButton(findAction(QStringLiteral("Action_HTree_Expand")), part));
     buttons->addWidget(actionButton(findAction(QStringLiteral("Action_HTree_Close")), part));
     auto* box = new QVBoxLayout(part);
@@ -121,6 +122,8 @@ QWidget* AccountManager::makeListPart()
     list_->verticalHeader()->hide();
     list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
     list_->horizontalHeader()->setStretchLastSection(true);
+    list_->horizontalHeader()->setHighlightSections(false);
+    list_->setWordWrap(false);
     list_->horizontalHeader()->setSectionsClickable(true);
     list_->setAlternatingRowColors(true);
     // Clicking a column title orders by that column.
@@ -128,8 +131,8 @@ QWidget* AccountManager::makeListPart()
         (section == 0 ? orderByNumber_ : orderByName_)->trigger();
     });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(2);
+    auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(0);
     buttons->addWidget(actionButton(orderByNumber_, part));
     buttons->addWidget(actionButton(orderByName_, part));
     auto* box = new QVBoxLayout(part);

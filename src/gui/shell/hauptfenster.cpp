@@ -192,7 +192,7 @@ void THauptfenster::buildCentralArea()
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 0);
     splitter_->setStretchFactor(2, 1);
-    splitter_->setSizes({200, 260, 800});
+    splitter_->setSizes({220, 300, 800});
     setCentralWidget(splitter_);
 
     startPage_->loadPages(programDir_, resolveShareDir());

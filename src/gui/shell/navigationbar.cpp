@@ -48,7 +48,7 @@ NavigationBar::NavigationBar(const std::function<QAction*(const QString&)>& find
     : QToolBox(parent)
 {
     setObjectName(QStringLiteral("AdvNavBar1"));
-    setMinimumWidth(190);
+    setMinimumWidth(210);
     const QList<Group>& all = groups();
     for (int i = 0; i < all.size(); ++i) {
         QWidget* page = makeGroupPage(all.at(i), findAction);
@@ -58,15 +58,17 @@ NavigationBar::NavigationBar(const std::function<QAction*(const QString&)>& find
             shortcutPage_ = page;
     }
     // The user's own shortcuts are managed on the right mouse button.
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("PM_Outlook"));
+    for (const char* name : {"Action_Outlook_New", "Action_Outlook_Clear", "Action_Outlook_Load", "Action_Outlook_Save"})
+        if (QAction* a = findAction(QLatin1String(name)))
+            menu->addAction(a);
     shortcutPage_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(shortcutPage_, &QWidget::customContextMenuRequested, this, [this, findAction](const QPoint& at) {
-        QMenu menu(this);
-        menu.setObjectName(QStringLiteral("PM_Outlook"));
-        for (const char* name : {"Action_Outlook_New", "Action_Outlook_Clear", "Action_Outlook_Load", "Action_Outlook_Save"})
-            if (QAction* a = findAction(QLatin1String(name)))
-                menu.addAction(a);
-        menu.exec(shortcutPage_->mapToGlobal(at));
-    });
+    connect(shortcutPage_, &QWidget::customContextMenuRequested, this,
+            [this, menu](const QPoint& at) { menu->popup(shortcutPage_->mapToGlobal(at)); });
+    // Captions that do not fit are cut, never scrolled sideways.
+    for (QScrollArea* area : findChildren<QScrollArea*>())
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setCurrentIndex(8);
 }
 
@@ -88,7 +90,7 @@ QWidget* NavigationBar::makeGroupPage(const Group& group, const std::function<QA
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setIconSize(QSize(24, 24));
         b->setAutoRaise(true);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         b->setVisible(a->isVisible());
         connect(a, &QAction::visibleChanged, b, [b, a] { b->setVisible(a->isVisible()); });
         box->addWidget(b);
