@@ -1,4 +1,9 @@
+#include "common/clock.h"
+#include "datastore/companyflow.h"
+#include "datastore/companyshell.h"
+#include "datastore/datasession.h"
 #include "datastore/paths.h"
+#include "datastore/settingsstore.h"
 #include "shell/hauptfenster.h"
 #include "shell/shellsettings.h"
 #include "shell/wheelfilter.h"
@@ -40,6 +45,20 @@ int main(int argc, char** argv)
 
     kx::gui::IniShellSettings settings(kx::gui::IniShellSettings::defaultFileName());
     kx::gui::THauptfenster w(programDir, &settings);
+
+    // The company state and data session of this run; the company windows
+    // open the last company-year when the main window first shows.
+    kx::CompanyState state;
+    kx::SettingsStore workstation;
+    kx::DataSession session(state, w.questions(), workstation);
+    if (!session.start(programDir, kx::resolveShareDir())) {
+        w.questions().error(session.problem());
+        return 1;
+    }
+    kx::SystemClock clock;
+    kx::gui::CompanyFlow companies({session, w.questions(), clock, workstation, false}, &w);
+    kx::gui::connectCompanyWindows(w, companies, session);
+
     w.showMaximized();
     return app.exec();
 }

@@ -35,6 +35,10 @@ public:
     // need the collective accounts or the tax office; true when saved.
     bool editCurrentCompany(WizardMode mode);
 
+    // Follows the password-protection action: passwords are editable only while it is enabled.
+    void setPasswordsEditable(bool on) { ctx_.passwordsEditable = on; }
+    CompanyState& state() { return ctx_.session.state(); }
+
     // Programmtitel + " [Mandant: " + MandantName + " Jahr: " + AktJahr + "]".
     void refreshCaption();
 
