@@ -6,6 +6,7 @@
 #include "shell/hauptfenster.h"
 
 #include <QAction>
+#include <QCoreApplication>
 
 namespace kx::gui {
 
@@ -37,7 +38,9 @@ void connectCompanyWindows(THauptfenster& main, CompanyFlow& flow, DataSession& 
     };
     main.setActionHandler(QStringLiteral("Action_Mandant"), [&flow, passwordsEditable] {
         flow.setPasswordsEditable(passwordsEditable());
-        flow.chooseCompany();
+        // A failed sign-on at opening ends the program.
+        if (flow.chooseCompany() == CompanyFlow::Outcome::SignOnFailed)
+            QCoreApplication::exit(1);
     });
     main.setActionHandler(QStringLiteral("Action_Firmendaten"), [&flow, passwordsEditable] {
         flow.setPasswordsEditable(passwordsEditable());

@@ -197,4 +197,30 @@ TEST_F(CompanyWizard, TaxOfficeSearchOpensTheConfiguredAddress)
     EXPECT_EQ(catcher.opened, QUrl("https://example.org/fa"));
 }
 
+TEST_F(CompanyWizard, YearListReachesTheCurrentAndTheCompanysYear)
+{
+    // The list of old ran from 1995 to 2010 only; later years must be choosable.
+    clock.set(QDateTime(QDate(2026, 3, 1), QTime(8, 0)));
+    {
+        TMandant_Ass w(context(), WizardMode::NewCompany, 0);
+        auto* year = child<QComboBox>(&w, "CB_Jahr");
+        EXPECT_EQ(year->itemText(0), "1995");
+        EXPECT_EQ(year->itemText(year->count() - 1), "2026");
+        EXPECT_EQ(year->currentText(), "2026");
+        EXPECT_TRUE(year->isEnabled());
+    }
+    {
+        Database p(P);
+        ASSERT_TRUE(p.exec("INSERT INTO MANDANT (Mandant, MandantenNr, Firma1, Jahr_Start) "
+                           "VALUES (1, '1', 'Alt', '1993-04-01')"));
+    }
+    TMandant_Ass w(context(), WizardMode::EditChosen, 1);
+    auto* year = child<QComboBox>(&w, "CB_Jahr");
+    EXPECT_EQ(year->itemText(0), "1993");
+    EXPECT_EQ(year->currentText(), "1993");
+    EXPECT_TRUE(year->isEnabled()) << "no directory yet";
+    EXPECT_TRUE(child<QRadioButton>(&w, "RB_Geschaeftsjahr")->isChecked());
+    EXPECT_EQ(child<QComboBox>(&w, "CB_Monat")->currentText(), "April");
+}
+
 #include "tmandant_ass_test.moc"
