@@ -46,7 +46,7 @@ StartConfigRead readStartConfigFile(const QString& programDir, CompanyState& sta
     const auto c = ConfigLines::read(file);
     const auto company = c ? c->integer(1) : std::nullopt;
     const auto year = c ? c->integer(3) : std::nullopt;
-    if (!company || !year || c->text(2).trimmed().isEmpty()) {
+    if (!company || !year) {
         result.damaged = true;
         result.problem = QStringLiteral("Die Startkonfiguration ") + QDir::toNativeSeparators(file)
                          + QStringLiteral(" ist beschädigt und wird nicht verwendet.");
