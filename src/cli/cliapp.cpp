@@ -15,6 +15,7 @@ const char* kUsage =
     "  company list              Mandanten auflisten\n"
     "  company create --firma1 NAME [--chart \"SKR 03\"] [--year JAHR] [--start-month M] ...\n"
     "  company open NUMMER [--year JAHR]\n"
+    "  company delete NUMMER     Mandanten aus der Liste löschen (Verzeichnis bleibt)\n"
     "  state                     Zustand des geöffneten Mandanten\n"
     "  accounts [--group 0..3] [--tree]\n"
     "  check [--full]            Tabellenstruktur prüfen\n"

@@ -167,9 +167,25 @@ int open(Context& c)
     return Success;
 }
 
+int remove(Context& c)
+{
+    if (c.line().words.size() != 3)
+        return c.fail(Usage, QStringLiteral("company delete erwartet die Nummer des Mandanten."));
+    const auto mandant = parseInteger(c.line().words[2]);
+    if (!mandant)
+        return c.fail(Usage, QStringLiteral("Die Nummer des Mandanten ist keine Zahl: ") + c.line().words[2]);
+    if (const int rc = c.rejectUnusedOptions(); rc != Success)
+        return rc;
+    if (const int rc = c.start(); rc != Success)
+        return rc;
+    if (!findCompany(c.programDir(), *mandant))
+        return c.fail(Refused, QStringLiteral("Den Mandanten ") + QString::number(*mandant) + QStringLiteral(" gibt es nicht."));
+    return deleteCompany(c.programDir(), *mandant, c.ui()) ? Success : Refused;
+}
+
 } // namespace
 
-// company list | create | open
+// company list | create | open | delete
 int runCompany(Context& c)
 {
     const QStringList& w = c.line().words;
@@ -180,7 +196,9 @@ int runCompany(Context& c)
         return create(c);
     if (sub == QLatin1String("open"))
         return open(c);
-    return c.fail(Usage, QStringLiteral("company erwartet list, create oder open."));
+    if (sub == QLatin1String("delete"))
+        return remove(c);
+    return c.fail(Usage, QStringLiteral("company erwartet list, create, open oder delete."));
 }
 
 } // namespace kx::cli
