@@ -1,0 +1,54 @@
+#include "vatkeys.h"
+
+#include "datastore/database.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace kx {
+
+double VatKey::rateOn(const QDate& date, TaxationMethod method) const
+{
+    if (method == TaxationMethod::NoVat)
+        return 0;
+    return (newValuesOn(date) ? newRate : rate) / 100.0;
+}
+
+qint64 VatKey::taxAccountOn(const QDate& date, TaxationMethod method) const
+{
+    if (method == TaxationMethod::NoVat)
+        return 0;
+    return newValuesOn(date) ? newTaxAccount : taxAccount;
+}
+
+qint64 VatKey::cashBasisTaxAccountOn(const QDate& date, TaxationMethod method) const
+{
+    if (method == TaxationMethod::NoVat)
+        return 0;
+    return cashBasisAccount != 0 ? cashBasisAccount : taxAccountOn(date, method);
+}
+
+std::optional<VatKey> readVatKey(Database& db, int number)
+{
+    QSqlQuery q = db.select(QStringLiteral("SELECT * FROM MWST WHERE MwSt_Satz=?"), {number});
+    if (!q.next())
+        return std::nullopt;
+    const QSqlRecord r = q.record();
+    VatKey k;
+    k.number = r.value(QStringLiteral("MwSt_Satz")).toInt();
+    k.name = r.value(QStringLiteral("Name")).toString();
+    k.rate = r.value(QStringLiteral("MwSt")).toDouble();
+    k.newRate = r.value(QStringLiteral("NMwSt")).toDouble();
+    k.changeDate = QDate::fromString(r.value(QStringLiteral("Datum")).toString(), Qt::ISODate);
+    k.taxAccount = r.value(QStringLiteral("Steuerkonto")).toLongLong();
+    k.newTaxAccount = r.value(QStringLiteral("NSteuerkonto")).toLongLong();
+    k.cashBasisAccount = r.value(QStringLiteral("IST_Steuerkonto")).toLongLong();
+    k.discountAccount = r.value(QStringLiteral("Skonto")).toLongLong();
+    k.reductionAccount = r.value(QStringLiteral("Minderung")).toLongLong();
+    k.fromGross = r.value(QStringLiteral("RKosten")).toInt() != 0;
+    k.returnLine = r.value(QStringLiteral("UST-Pos")).toInt();
+    k.listIndex = r.value(QStringLiteral("CB_Index")).toInt();
+    return k;
+}
+
+} // namespace kx

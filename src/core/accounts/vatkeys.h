@@ -1,0 +1,43 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace kx {
+
+class Database;
+
+// The company's taxation method (MANDANT.UST_Art).
+enum class TaxationMethod { Accrual = 0, CashBasis = 1, NoVat = 2 };
+
+// One VAT key (MWST row). Rate and tax account change on Datum: before it
+// MwSt and Steuerkonto hold, from it on NMwSt and NSteuerkonto.
+struct VatKey {
+    int number = 0;          // MwSt_Satz
+    QString name;
+    double rate = 0;         // MwSt, percent
+    double newRate = 0;      // NMwSt, percent
+    QDate changeDate;        // Datum; invalid: the new values always hold
+    qint64 taxAccount = 0;   // Steuerkonto
+    qint64 newTaxAccount = 0;  // NSteuerkonto
+    qint64 cashBasisAccount = 0; // IST_Steuerkonto
+    qint64 discountAccount = 0;  // Skonto
+    qint64 reductionAccount = 0; // Minderung
+    bool fromGross = false;  // RKosten
+    int returnLine = 0;      // UST-Pos
+    int listIndex = 0;       // CB_Index
+
+    // The change date itself belongs to the new values.
+    bool newValuesOn(const QDate& date) const { return !changeDate.isValid() || changeDate <= date; }
+    // Fraction of the net amount (0.19 for 19 %); 0 without VAT.
+    double rateOn(const QDate& date, TaxationMethod method) const;
+    qint64 taxAccountOn(const QDate& date, TaxationMethod method) const;
+    // Under cash-basis VAT the tax waits on IST_Steuerkonto until payment;
+    // a key without one books to its regular tax account.
+    qint64 cashBasisTaxAccountOn(const QDate& date, TaxationMethod method) const;
+};
+
+// The key of that number in the MWST table of db.
+std::optional<VatKey> readVatKey(Database& db, int number);
+
+} // namespace kx
