@@ -180,3 +180,34 @@ TEST(Cli, CheckReportsEveryLevel)
     EXPECT_EQ(r.json().array().size(), 3);
     EXPECT_EQ(r.json().array().at(2).toObject().value("Vorlage").toString(), "start_jahr");
 }
+
+TEST(Cli, AccountGroupsAndTheClassificationTree)
+{
+    CliRunner cli;
+    ASSERT_EQ(cli.run({"company", "create", "--firma1", "A", "--chart", "SKR 04", "--year", "2009"}).exitCode, 0);
+    ASSERT_EQ(cli.run({"company", "open", "1"}).exitCode, 0);
+    const int all = cli.run({"--format", "json", "accounts"}).json().array().size();
+    EXPECT_EQ(cli.run({"--format", "json", "accounts", "--group", "1"}).json().array().size(), all)
+        << "the delivered chart holds general-ledger accounts only";
+    EXPECT_EQ(cli.run({"--format", "json", "accounts", "--group", "2"}).json().array().size(), 0);
+    EXPECT_EQ(cli.run({"accounts", "--group", "7"}).exitCode, 2);
+
+    const auto r = cli.run({"--format", "json", "accounts", "--tree"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject root = r.json().object();
+    EXPECT_EQ(root.value("Text").toString(), "alle Konten");
+    // Receivables 1200 of SKR 04 hang below the node of their levels.
+    std::function<QJsonObject(const QJsonObject&)> holder = [&](const QJsonObject& node) -> QJsonObject {
+        for (const auto& a : node.value("Konten").toArray())
+            if (a.toObject().value("Kontonummer").toInt() == 1200)
+                return node;
+        for (const auto& child : node.value("Unterebenen").toArray())
+            if (const QJsonObject found = holder(child.toObject()); !found.isEmpty())
+                return found;
+        return {};
+    };
+    const QJsonObject node = holder(root);
+    ASSERT_FALSE(node.isEmpty());
+    EXPECT_EQ(node.value("Ebene3").toInt(), 19);
+    EXPECT_EQ(node.value("Ebene0").toInt(), 1);
+}
