@@ -5,10 +5,13 @@
 #include "datastore/database.h"
 
 #include <QJsonArray>
+#include <QMultiHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlRecord>
 #include <QTextStream>
+#include <algorithm>
+#include <functional>
 
 namespace kx::cli {
 

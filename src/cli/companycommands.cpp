@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QSqlRecord>
+#include <algorithm>
+#include <tuple>
 
 namespace kx::cli {
 
@@ -68,17 +70,17 @@ int create(Context& c)
 
     const auto chart = c.option(QStringLiteral("chart"));
     std::optional<int> year, month, ust, ab, land, receivables, payables;
-    int rc = Success;
+    int checked = Success;
     for (auto [name, low, high, target] :
          {std::tuple{"year", 1900, 9999, &year}, std::tuple{"start-month", 1, 12, &month},
           std::tuple{"ust-art", 0, 2, &ust}, std::tuple{"ab-art", 0, 1, &ab},
           std::tuple{"land", -1, int(federalStates().size()) - 1, &land},
           std::tuple{"sammel-forderungen", 0, 999999999, &receivables},
           std::tuple{"sammel-verbindlichkeiten", 0, 999999999, &payables}})
-        if (rc == Success)
-            rc = intOption(c, QString::fromLatin1(name), low, high, *target);
-    if (rc != Success)
-        return rc;
+        if (checked == Success)
+            checked = intOption(c, QString::fromLatin1(name), low, high, *target);
+    if (checked != Success)
+        return checked;
     if (const int unused = c.rejectUnusedOptions(); unused != Success)
         return unused;
     if (c.flag(QStringLiteral("euro")) && c.flag(QStringLiteral("national-currency")))
