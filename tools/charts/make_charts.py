@@ -181,6 +181,12 @@ HGB_ITEMS = {
     "GuV Gewinnvortrag": (0, 5, NONE, NONE), "GuV Entnahme": (0, 5, NONE, NONE),
 }
 
+# Appropriation of the result booked through the P&L (profit carried forward
+# after appropriation, withdrawals from and transfers to reserves out of the
+# result); tax-law reserves (§ 6b, § 7g, R 6.6) stay operating items.
+APPROPRIATION = re.compile(r"^(Gewinnvortrag|Verlustvortrag) nach Verwendung|^Entnahmen a(us|\.)"
+                           r"|^Einstellungen in (gesamthänderisch|andere Ergebnis|die Rücklage für Anteile)")
+APPROPRIATION_ITEM = (0, 5, NONE, NONE)
 OUTPUT_VAT = (2, 13, 26, NONE)
 INPUT_VAT = (1, 6, 21, 20)
 CARRY_FORWARD = (3, NONE, NONE, NONE)
@@ -311,6 +317,10 @@ def classify(chart, row):
             return HGB_ITEMS["GuV 1"]
         raise ValueError(f"{chart} {number}: keine Position")
     item = HGB_ITEMS[key]
+    if level0 == 0 and APPROPRIATION.search(name):
+        return APPROPRIATION_ITEM
+    if level0 == 0 and kind.startswith("income") and item[1] == 2 and re.match(r"(Außerordentliche|Nichtoperative) Erträge", name):
+        return HGB_ITEMS["GuV 4"]  # income the facts filed among the expenses
     if level0 == 0 and item[0] != 0:
         return HGB_ITEMS["GuV 5"]  # stock accounts charged to the P&L (SKR 03 3990)
     if level0 in (1, 2) and item[0] == 0:
