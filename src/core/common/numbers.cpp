@@ -20,11 +20,6 @@ double powerOfTen(int n)
     return m;
 }
 
-bool isAsciiDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
 // Reads a plain number: optional sign, digits with at most one decimal
 // separator, optional exponent, nothing else (no grouping, no blanks, no
 // "inf"). Empty when the text is not such a number or is out of range.

@@ -8,6 +8,8 @@ namespace kx {
 
 // A blank is a space or a control character (tab, line break).
 bool isBlank(QChar c);
+// 0 to 9 only, no other scripts' digits.
+bool isAsciiDigit(QChar c);
 
 // The characters from position p to the end; p below 1 counts as 1.
 QString tailFrom(const QString& text, int position);
