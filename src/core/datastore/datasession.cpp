@@ -150,7 +150,13 @@ bool DataSession::readStartConfiguration()
 {
     const StartConfigRead read = readStartConfigFile(state_.Programmverzeichnis, state_);
     if (read.damaged) {
-        ui_.warning(read.problem);
+        // The next shutdown writes the file anew: its old text is kept beside it.
+        const QString kept = read.file + QStringLiteral(".beschaedigt");
+        QString message = read.problem;
+        if (QFileInfo::exists(kept) || copyFile(read.file, kept))
+            message += QStringLiteral("\nDer alte Inhalt bleibt in ") + QDir::toNativeSeparators(kept)
+                       + QStringLiteral(" erhalten.");
+        ui_.warning(message);
         return false;
     }
     if (!read.wasRead())

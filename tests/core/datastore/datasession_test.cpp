@@ -146,7 +146,7 @@ TEST_F(DataSessionTest, UnusableStartConfigurationsOpenNothing)
     EXPECT_FALSE(session->readStartConfiguration());
     QFile::rename(r.yearDir + ".alt", r.yearDir);
 
-    // A damaged file: a clear message, the file stays for inspection.
+    // A damaged file: a clear message, and its text is kept.
     QFile cfg(P + "/FIBU5.CFG");
     ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
     cfg.write("\x01\x02 kaputt");
@@ -156,7 +156,10 @@ TEST_F(DataSessionTest, UnusableStartConfigurationsOpenNothing)
     EXPECT_FALSE(session->readStartConfiguration());
     ASSERT_EQ(ui.texts().size(), 1);
     EXPECT_TRUE(ui.texts()[0].startsWith("Die Startkonfiguration "));
-    EXPECT_TRUE(QFile::exists(P + "/FIBU5.CFG"));
+    EXPECT_TRUE(ui.texts()[0].contains("FIBU5.CFG.beschaedigt"));
+    QFile kept(P + "/FIBU5.CFG.beschaedigt");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "\x01\x02 kaputt") << "kept before the next shutdown writes the file anew";
 }
 
 TEST_F(DataSessionTest, CompanyWithoutDirectoryIsNotOpened)
