@@ -1,11 +1,14 @@
+#include "datastore/companystate.h"
+#include "datastore/datasession.h"
 #include "datastore/paths.h"
+#include "datastore/settingsstore.h"
+#include "shell/guiquestions.h"
 #include "shell/hauptfenster.h"
-#include "shell/shellsettings.h"
+#include "shell/waitingwindow.h"
 #include "shell/wheelfilter.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -15,6 +18,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZEM-Kontorix"));
     QApplication::setOrganizationName(QStringLiteral("ZEM-Software"));
+    // Accounts are dragged from the account list after 5 pixels of movement.
     QApplication::setStartDragDistance(5);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
@@ -27,19 +31,39 @@ int main(int argc, char** argv)
     QCommandLineParser args;
     args.setApplicationDescription(QStringLiteral("ZEM-Kontorix Finanzbuchhaltung"));
     args.addHelpOption();
-    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Datenverzeichnis"),
+    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Datenverzeichnis (Programmverzeichnis)"),
                                         QStringLiteral("VERZEICHNIS"));
     args.addOption(dataOption);
     args.process(app);
 
-    const QString programDir = kx::resolveDataRoot(args.value(dataOption));
-    QDir().mkpath(programDir);
-
     kx::gui::WheelToCursorKeys wheel;
     app.installEventFilter(&wheel);
 
-    kx::gui::IniShellSettings settings(kx::gui::IniShellSettings::defaultFileName());
-    kx::gui::THauptfenster w(programDir, &settings);
-    w.showMaximized();
+    kx::CompanyState state;
+    kx::SettingsStore settings;
+    kx::gui::GuiQuestions ui;
+    kx::gui::TWarten_Neu waiting;
+    kx::DataSession session(state, ui, settings);
+    session.setProgress(&waiting);
+    if (!session.start(kx::resolveDataRoot(args.value(dataOption)), kx::resolveShareDir())) {
+        ui.error(session.problem());
+        return 1;
+    }
+
+    kx::gui::THauptfenster window(session, ui, settings);
+    ui.setParentWidget(&window);
+    window.showMaximized();
+
+    // The company-year of the last run; without one the company chooser takes over.
+    if (session.readStartConfiguration()) {
+        const kx::OpenedYear opened = session.openCompanyYear(state.Jahrverzeichnis);
+        waiting.finish();
+        if (opened.ok())
+            window.companyOpened(opened.actions);
+        else if (opened.status == kx::OpenedYear::Status::SignOnFailed)
+            return 0;
+        else
+            ui.error(opened.problem);
+    }
     return app.exec();
 }

@@ -3,6 +3,8 @@
 #include "hauptfenster.h"
 
 #include "accountmanager.h"
+#include "datastore/datasession.h"
+#include "optionswindow.h"
 #include "startpage.h"
 
 #include <QApplication>
@@ -42,9 +44,10 @@ void THauptfenster::Action_CloseExecute()
 
 void THauptfenster::Action_OptionenExecute()
 {
-    TOptionen window(postingOptions_, this);
+    // Taken over into the running system; the start configuration is written at shutdown.
+    TOptionen window(state().posting, this);
     if (window.exec() == QDialog::Accepted)
-        postingOptions_ = window.options();
+        state().posting = window.options();
 }
 
 void THauptfenster::Action_AboutExecute()
@@ -99,7 +102,7 @@ void THauptfenster::Action_HTree_Order_BezExecute()
 void THauptfenster::helpExecute()
 {
     // Without the help file there is nothing to open.
-    const QString file = QDir(programDir_).filePath(QStringLiteral("kontorix.chm"));
+    const QString file = QDir(state().Programmverzeichnis).filePath(QStringLiteral("kontorix.chm"));
     if (QFileInfo::exists(file))
         QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
@@ -108,7 +111,7 @@ void THauptfenster::systemInfoExecute()
 {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Systeminfo"),
                     QStringLiteral("Programm: %1\nProgrammverzeichnis: %2\nBetriebssystem: %3\nQt: %4")
-                        .arg(company_.programTitle.trimmed(), QDir::toNativeSeparators(programDir_),
+                        .arg(CompanyState::Programmtitel().trimmed(), QDir::toNativeSeparators(state().Programmverzeichnis),
                              QSysInfo::prettyProductName(), QString::fromLatin1(qVersion())),
                     QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("Systeminfo"));
