@@ -235,6 +235,7 @@ void THauptfenster::refreshCaption()
 void THauptfenster::companyOpened(const CompanyActions& actions)
 {
     refreshCaption();
+    showPasswordProtection();
     actions_.value(QStringLiteral("Action_UST"))->setVisible(actions.vatReturnVisible);
     actions_.value(QStringLiteral("Action_USTDauerfrist"))->setVisible(actions.vatReturnVisible);
     actions_.value(QStringLiteral("Action_ZMMeldung"))->setVisible(actions.recapitulativeVisible);
@@ -288,6 +289,7 @@ void THauptfenster::showEvent(QShowEvent* e)
         return;
     shownOnce_ = true;
     applyViewFlags(ViewFlags::load(settings_));
+    showPasswordProtection();
     session_.writeProgramSettings();
     startPage_->showPage(StartPage::InfoPage);
 }

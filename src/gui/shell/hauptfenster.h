@@ -96,6 +96,8 @@ private:
 
     // Handlers of the actions this window owns itself.
     void Action_CloseExecute();
+    void Action_PasswortschutzExecute();
+    void showPasswordProtection();
     void Action_OptionenExecute();
     void Action_AboutExecute();
     void Action_InfoExecute();

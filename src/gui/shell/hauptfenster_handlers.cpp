@@ -3,6 +3,7 @@
 #include "hauptfenster.h"
 
 #include "accountmanager.h"
+#include "actiontable.h"
 #include "datastore/datasession.h"
 #include "optionswindow.h"
 #include "startpage.h"
@@ -22,6 +23,7 @@ void THauptfenster::installHandlers()
     using Handler = void (THauptfenster::*)();
     const QList<QPair<QString, Handler>> table = {
         {QStringLiteral("Action_Close"), &THauptfenster::Action_CloseExecute},
+        {QStringLiteral("Action_Passwortschutz"), &THauptfenster::Action_PasswortschutzExecute},
         {QStringLiteral("Action_Optionen"), &THauptfenster::Action_OptionenExecute},
         {QStringLiteral("Action_About"), &THauptfenster::Action_AboutExecute},
         {QStringLiteral("Action_Info"), &THauptfenster::Action_InfoExecute},
@@ -40,6 +42,21 @@ void THauptfenster::installHandlers()
 void THauptfenster::Action_CloseExecute()
 {
     close();
+}
+
+// Takes effect at the next company opening; written with the start configuration.
+void THauptfenster::Action_PasswortschutzExecute()
+{
+    state().Passwortschutz = !state().Passwortschutz;
+    showPasswordProtection();
+}
+
+void THauptfenster::showPasswordProtection()
+{
+    QAction* a = action(QStringLiteral("Action_Passwortschutz"));
+    a->setText(state().Passwortschutz ? QStringLiteral("Passwortschutz deaktivieren") : QStringLiteral("Passwortschutz aktivieren"));
+    a->setStatusTip(plainCaption(a->text()));
+    a->setToolTip(a->statusTip());
 }
 
 void THauptfenster::Action_OptionenExecute()

@@ -99,7 +99,7 @@ TEST_F(MainWindowTest, ActionsCarryTheirCaptionsAndShortcuts)
 TEST_F(MainWindowTest, ActionsWhoseWindowsComeLaterAreDisabled)
 {
     for (const char* name : {"Action_Stapelbuchen", "Action_Mandant", "Action_Bilanz", "Action_UST", "Action_Sichern",
-                             "Action_OnlineUpdate", "Action_Passwortschutz"})
+                             "Action_OnlineUpdate", "Action_MainPass"})
         EXPECT_FALSE(act(name)->isEnabled()) << name;
     for (const char* name : {"Action_Close", "Action_Optionen", "Action_About", "Action_Info", "Action_HTree_Order_Bez"})
         EXPECT_TRUE(act(name)->isEnabled()) << name;
@@ -117,6 +117,19 @@ TEST_F(MainWindowTest, EveryActionIsBoundToAMenuOrButton)
             EXPECT_FALSE(a->associatedObjects().isEmpty()) << a->objectName().toStdString();
         }
     }
+}
+
+TEST_F(MainWindowTest, PasswordProtectionActionTogglesAndSaysWhatItWouldDo)
+{
+    window.show();
+    QAction* a = act("Action_Passwortschutz");
+    EXPECT_EQ(a->text(), QStringLiteral("Passwortschutz aktivieren"));
+    a->trigger();
+    EXPECT_TRUE(state.Passwortschutz);
+    EXPECT_EQ(a->text(), QStringLiteral("Passwortschutz deaktivieren"));
+    a->trigger();
+    EXPECT_FALSE(state.Passwortschutz);
+    EXPECT_EQ(a->text(), QStringLiteral("Passwortschutz aktivieren"));
 }
 
 TEST_F(MainWindowTest, MenuBarHasTheMenusInOrder)
