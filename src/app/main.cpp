@@ -1,16 +1,17 @@
 #include "common/clock.h"
 #include "datastore/companyflow.h"
 #include "datastore/companyshell.h"
+#include "datastore/companystate.h"
 #include "datastore/datasession.h"
 #include "datastore/paths.h"
 #include "datastore/settingsstore.h"
+#include "shell/guiquestions.h"
 #include "shell/hauptfenster.h"
-#include "shell/shellsettings.h"
+#include "shell/waitingwindow.h"
 #include "shell/wheelfilter.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZEM-Kontorix"));
     QApplication::setOrganizationName(QStringLiteral("ZEM-Software"));
+    // Accounts are dragged from the account list after 5 pixels of movement.
     QApplication::setStartDragDistance(5);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 
@@ -32,33 +34,34 @@ int main(int argc, char** argv)
     QCommandLineParser args;
     args.setApplicationDescription(QStringLiteral("ZEM-Kontorix Finanzbuchhaltung"));
     args.addHelpOption();
-    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Datenverzeichnis"),
+    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Datenverzeichnis (Programmverzeichnis)"),
                                         QStringLiteral("VERZEICHNIS"));
     args.addOption(dataOption);
     args.process(app);
 
-    const QString programDir = kx::resolveDataRoot(args.value(dataOption));
-    QDir().mkpath(programDir);
-
     kx::gui::WheelToCursorKeys wheel;
     app.installEventFilter(&wheel);
 
-    kx::gui::IniShellSettings settings(kx::gui::IniShellSettings::defaultFileName());
-    kx::gui::THauptfenster w(programDir, &settings);
-
-    // The company state and data session of this run; the company windows
-    // open the last company-year when the main window first shows.
     kx::CompanyState state;
-    kx::SettingsStore workstation;
-    kx::DataSession session(state, w.questions(), workstation);
-    if (!session.start(programDir, kx::resolveShareDir())) {
-        w.questions().error(session.problem());
+    kx::SettingsStore settings;
+    kx::gui::GuiQuestions ui;
+    kx::gui::TWarten_Neu waiting;
+    kx::DataSession session(state, ui, settings);
+    session.setProgress(&waiting);
+    if (!session.start(kx::resolveDataRoot(args.value(dataOption)), kx::resolveShareDir())) {
+        ui.error(session.problem());
         return 1;
     }
-    kx::SystemClock clock;
-    kx::gui::CompanyFlow companies({session, w.questions(), clock, workstation, false}, &w);
-    kx::gui::connectCompanyWindows(w, companies, session);
 
-    w.showMaximized();
+    kx::gui::THauptfenster window(session, ui, settings);
+    ui.setParentWidget(&window);
+
+    // The company-year of the last run opens when the window first shows;
+    // without one the company chooser takes over.
+    kx::SystemClock clock;
+    kx::gui::CompanyFlow companies({session, ui, clock, settings, false}, &window);
+    kx::gui::connectCompanyWindows(window, companies);
+    QObject::connect(&companies, &kx::gui::CompanyFlow::companyOpened, &waiting, &kx::gui::TWarten_Neu::finish);
+    window.showMaximized();
     return app.exec();
 }

@@ -7,6 +7,7 @@ namespace kx {
 namespace {
 const QString kNotSetUp = QStringLiteral("Der Mandant ist nicht richtig eingestellt!\r");
 
+// A message window "Achtung:" with the single button "&weiter".
 Question noticeWithContinue(const QString& text)
 {
     Question q;
@@ -56,11 +57,6 @@ QString taxNumberForFiling(const QString& taxNumber)
     QString t = taxNumber;
     t.replace(QLatin1Char('.'), QLatin1Char('/'));
     return t;
-}
-
-Question closedWindowsNotice()
-{
-    return noticeWithContinue(QStringLiteral("Bei dieser Funktion müssen alle Fenster erst geschlossen werden!"));
 }
 
 } // namespace kx

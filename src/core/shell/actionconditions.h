@@ -24,8 +24,4 @@ CompanySetupPage requireTaxOfficeNumber(UserQuestions& ui, const QString& taxOff
 // The tax number as the filing window shows it: every "." becomes "/".
 QString taxNumberForFiling(const QString& taxNumber);
 
-// Changing the data set needs every document window closed; this is the
-// notice shown when one is still open ("Achtung:", single button "&weiter").
-Question closedWindowsNotice();
-
 } // namespace kx

@@ -33,7 +33,7 @@ bool CompanyFlow::eventFilter(QObject* watched, QEvent* event)
         // After the frame is on screen, so the chooser opens above it.
         QTimer::singleShot(0, this, [this] {
             if (startUp() == Outcome::SignOnFailed)
-                QCoreApplication::exit(1);
+                QCoreApplication::exit(0);
         });
     }
     return QObject::eventFilter(watched, event);

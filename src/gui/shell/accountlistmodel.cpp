@@ -15,7 +15,7 @@ void AccountListModel::setDatabase(Database* db)
     refresh();
 }
 
-void AccountListModel::setFilter(const SqlClause& filter)
+void AccountListModel::setFilter(const SqlFragment& filter)
 {
     filter_ = filter;
     refresh();

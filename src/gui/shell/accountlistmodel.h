@@ -19,7 +19,7 @@ public:
 
     // The open year's database; null shows an empty list.
     void setDatabase(Database* db);
-    void setFilter(const SqlClause& filter);
+    void setFilter(const SqlFragment& filter);
     void setOrder(AccountListOrder order);
     AccountListOrder order() const { return order_; }
 
@@ -38,7 +38,7 @@ private:
     void refresh();
 
     Database* db_ = nullptr;
-    SqlClause filter_;
+    SqlFragment filter_;
     AccountListOrder order_ = AccountListOrder::ByNumber;
 };
 

@@ -1,7 +1,6 @@
 #include "accountmanager.h"
 
 #include "accountlistmodel.h"
-#include "shell/accountlistquery.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -16,7 +15,7 @@
 namespace kx::gui {
 
 namespace {
-constexpr int kLevelsRole = Qt::UserRole + 1;
+constexpr int kNodeRole = Qt::UserRole + 1;
 
 QLabel* partHeading(const QString& caption, QWidget* parent)
 {
@@ -145,21 +144,23 @@ QWidget* AccountManager::makeListPart()
     return part;
 }
 
-void AccountManager::setTree(const QList<AccountTreeNode>& roots)
+void AccountManager::setTree(const ClassificationTree& tree)
 {
+    classification_ = tree;
     tree_->clear();
-    addNodes(nullptr, roots);
+    if (!classification_.nodes().isEmpty())
+        addNodes(nullptr, ClassificationTree::root());
 }
 
-void AccountManager::addNodes(QTreeWidgetItem* parent, const QList<AccountTreeNode>& nodes)
+void AccountManager::addNodes(QTreeWidgetItem* parent, int node)
 {
-    for (const AccountTreeNode& n : nodes) {
-        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree_);
-        item->setText(0, n.text);
-        item->setToolTip(0, n.text);
-        item->setData(0, kLevelsRole, QVariant::fromValue(QList<int>(n.levels.begin(), n.levels.end())));
-        addNodes(item, n.children);
-    }
+    const ClassificationTree::Node& n = classification_.node(node);
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree_);
+    item->setText(0, n.text);
+    item->setToolTip(0, n.text);
+    item->setData(0, kNodeRole, node);
+    for (int child : n.children)
+        addNodes(item, child);
 }
 
 void AccountManager::setDatabase(Database* db)
@@ -171,12 +172,11 @@ void AccountManager::setDatabase(Database* db)
 void AccountManager::treeSelectionChanged()
 {
     const QList<QTreeWidgetItem*> selected = tree_->selectedItems();
-    if (selected.isEmpty()) {
+    if (selected.isEmpty() || classification_.nodes().isEmpty()) {
         model_->setFilter({});
         return;
     }
-    const QList<int> l = selected.first()->data(0, kLevelsRole).value<QList<int>>();
-    model_->setFilter(levelFilter({l.value(0, kNoLevel), l.value(1, kNoLevel), l.value(2, kNoLevel), l.value(3, kNoLevel)}));
+    model_->setFilter(classification_.accountFilter(selected.first()->data(0, kNodeRole).toInt()));
 }
 
 void AccountManager::expandTree()

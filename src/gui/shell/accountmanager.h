@@ -1,5 +1,5 @@
 #pragma once
-#include "accounttree.h"
+#include "accounts/classification.h"
 #include "shell/accountlistsearch.h"
 
 #include <QWidget>
@@ -29,7 +29,7 @@ public:
     AccountManager(const std::function<QAction*(const QString&)>& findAction, QWidget* parent = nullptr);
 
     // The classification tree built from the open year, and the year's database.
-    void setTree(const QList<AccountTreeNode>& roots);
+    void setTree(const ClassificationTree& tree);
     void setDatabase(Database* db);
 
     void expandTree();
@@ -45,7 +45,7 @@ public:
 private:
     QWidget* makeTreePart(const std::function<QAction*(const QString&)>& findAction);
     QWidget* makeListPart();
-    void addNodes(QTreeWidgetItem* parent, const QList<AccountTreeNode>& nodes);
+    void addNodes(QTreeWidgetItem* parent, int node);
     void treeSelectionChanged();
     void searchTextChanged(const QString& text);
     void positionAtSearchText();
@@ -60,6 +60,7 @@ private:
     QAction* orderByNumber_;
     QAction* orderByName_;
     AccountSearchState search_;
+    ClassificationTree classification_;
 };
 
 } // namespace kx::gui

@@ -10,7 +10,9 @@ namespace kx::gui {
 // carries exactly the question's caption, text and button captions.
 class GuiQuestions final : public UserQuestions {
 public:
-    explicit GuiQuestions(QWidget* parent) : parent_(parent) {}
+    explicit GuiQuestions(QWidget* parent = nullptr) : parent_(parent) {}
+    // The window the dialogs are centred on, once the main window exists.
+    void setParentWidget(QWidget* parent) { parent_ = parent; }
 
     int ask(const Question& q) override;
     void inform(Question::Kind kind, const QString& caption, const QString& text) override;

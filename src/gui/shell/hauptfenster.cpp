@@ -5,9 +5,11 @@
 #include "actiontable.h"
 #include "documentarea.h"
 #include "navigationbar.h"
+#include "datastore/companies.h"
+#include "datastore/database.h"
+#include "datastore/datasession.h"
 #include "datastore/paths.h"
-#include "shell/windowcaption.h"
-#include "shellsettings.h"
+#include "datastore/settingsstore.h"
 #include "startpage.h"
 
 #include <QAction>
@@ -24,12 +26,11 @@
 
 namespace kx::gui {
 
-THauptfenster::THauptfenster(QString programDir, ShellSettings* settings, QWidget* parent)
-    : QMainWindow(parent), programDir_(std::move(programDir)), settings_(settings), ownQuestions_(this),
-      questions_(&ownQuestions_)
+THauptfenster::THauptfenster(DataSession& session, UserQuestions& ui, SettingsStore& settings, QWidget* parent)
+    : QMainWindow(parent), session_(session), ui_(ui), settings_(settings)
 {
     setObjectName(QStringLiteral("THauptfenster"));
-    setWindowTitle(company_.programTitle);
+    setWindowTitle(CompanyState::Programmtitel());
     createActions();
     buildCentralArea();
     buildMenus();
@@ -48,6 +49,17 @@ THauptfenster::THauptfenster(QString programDir, ShellSettings* settings, QWidge
 }
 
 THauptfenster::~THauptfenster() = default;
+
+CompanyState& THauptfenster::state() const
+{
+    return session_.state();
+}
+
+QString THauptfenster::taxOfficeNumber() const
+{
+    const std::optional<QSqlRecord> company = findCompany(state().Programmverzeichnis, state().AktMandant);
+    return company ? company->value(QStringLiteral("F_Finanznr")).toString() : QString();
+}
 
 void THauptfenster::createActions()
 {
@@ -106,15 +118,15 @@ bool THauptfenster::conditionHolds(const QString& name)
     case ActionCondition::ClosedWindows:
         return requireClosedWindows();
     case ActionCondition::CollectiveAccounts:
-        missing = requireCollectiveAccounts(*questions_, company_.payablesAccount, company_.receivablesAccount);
+        missing = requireCollectiveAccounts(ui_, state().SammelkontoVerbindlichkeiten, state().SammelkontoForderungen);
         break;
     case ActionCondition::FederalState:
-        missing = requireFederalState(*questions_, company_.federalState);
+        missing = requireFederalState(ui_, state().land);
         break;
     case ActionCondition::TaxOffice:
-        missing = requireFederalState(*questions_, company_.federalState);
+        missing = requireFederalState(ui_, state().land);
         if (missing == CompanySetupPage::None)
-            missing = requireTaxOfficeNumber(*questions_, company_.taxOfficeNumber);
+            missing = requireTaxOfficeNumber(ui_, taxOfficeNumber());
         break;
     }
     if (missing == CompanySetupPage::None)
@@ -125,10 +137,7 @@ bool THauptfenster::conditionHolds(const QString& name)
 
 bool THauptfenster::requireClosedWindows()
 {
-    if (mdi_->subWindowList().isEmpty())
-        return true;
-    questions_->ask(closedWindowsNotice());
-    return false;
+    return kx::requireClosedWindows(ui_, int(mdi_->subWindowList().size()));
 }
 
 void THauptfenster::buildSpeedPanel()
@@ -195,7 +204,7 @@ void THauptfenster::buildCentralArea()
     splitter_->setSizes({220, 300, 800});
     setCentralWidget(splitter_);
 
-    startPage_->loadPages(programDir_, resolveShareDir());
+    startPage_->loadPages(state().Programmverzeichnis, resolveShareDir());
 }
 
 void THauptfenster::refreshActivation()
@@ -218,29 +227,32 @@ QMdiSubWindow* THauptfenster::addDocumentWindow(QWidget* window)
     return sub;
 }
 
-void THauptfenster::setCompany(const CompanyView& company)
+void THauptfenster::refreshCaption()
 {
-    company_ = company;
-    setWindowTitle(mainWindowCaption(company.programTitle, company.companyName, company.year));
-    for (const char* name : {"Action_UST", "Action_USTDauerfrist", "Action_ZMMeldung"})
-        actions_.value(QLatin1String(name))->setVisible(company.vatActionsVisible);
+    setWindowTitle(state().caption());
+}
+
+void THauptfenster::companyOpened(const CompanyActions& actions)
+{
+    refreshCaption();
+    showPasswordProtection();
+    actions_.value(QStringLiteral("Action_UST"))->setVisible(actions.vatReturnVisible);
+    actions_.value(QStringLiteral("Action_USTDauerfrist"))->setVisible(actions.vatReturnVisible);
+    actions_.value(QStringLiteral("Action_ZMMeldung"))->setVisible(actions.recapitulativeVisible);
     QAction* balance = actions_.value(QStringLiteral("Action_Bilanz"));
+    balance->setText(actions.balanceSheetCaption);
+    balance->setStatusTip(actions.balanceSheetHint);
+    balance->setToolTip(actions.balanceSheetHint);
     QAction* profit = actions_.value(QStringLiteral("Action_EAR"));
-    if (company.cashBasisAccounts) {
-        balance->setText(QStringLiteral("&Einnahme/Überschussrechnung"));
-        balance->setStatusTip(QStringLiteral("Einnahme/Überschussrechnung"));
-        profit->setText(QStringLiteral("&EAR-Formular"));
-        profit->setStatusTip(QStringLiteral("EAR-Formular"));
-        profit->setData(5);
-    } else {
-        balance->setText(QStringLiteral("&Bilanz"));
-        balance->setStatusTip(QStringLiteral("Bilanz"));
-        profit->setText(QStringLiteral("&Gewinn- und Verlustrechnung"));
-        profit->setStatusTip(QStringLiteral("Gewinn- und Verlustrechnung"));
-        profit->setData(0);
+    profit->setText(actions.profitLossCaption);
+    profit->setStatusTip(actions.profitLossHint);
+    profit->setToolTip(actions.profitLossHint);
+    profit->setData(actions.profitLossTag);
+
+    if (Database* year = session_.DB_Mandant_Jahr(); year && year->isOpen()) {
+        accountManager_->setTree(ClassificationTree::build(*year, ClassificationTree::Form::MainWindow));
+        accountManager_->setDatabase(year);
     }
-    balance->setToolTip(balance->statusTip());
-    profit->setToolTip(profit->statusTip());
 }
 
 void THauptfenster::applyViewFlags(const ViewFlags& flags)
@@ -276,8 +288,9 @@ void THauptfenster::showEvent(QShowEvent* e)
     if (shownOnce_)
         return;
     shownOnce_ = true;
-    if (settings_)
-        applyViewFlags(ViewFlags::load(*settings_));
+    applyViewFlags(ViewFlags::load(settings_));
+    showPasswordProtection();
+    session_.writeProgramSettings();
     startPage_->showPage(StartPage::InfoPage);
 }
 
@@ -291,24 +304,19 @@ void THauptfenster::changeEvent(QEvent* e)
 void THauptfenster::closeEvent(QCloseEvent* e)
 {
     if (!closingConfirmed_) {
-        Question q;
-        q.caption = QStringLiteral("Bestätigung");
-        q.text = shutdownQuestionText(company_.programTitle);
-        q.buttons = {QStringLiteral("&Ja"), QStringLiteral("&Nein")};
-        q.defaultButton = 0;
-        q.cancelButton = 1;
-        if (questions_->ask(q) != 0) {
+        if (!session_.confirmShutdown()) {
             e->ignore();
             return;
         }
         closingConfirmed_ = true;
-        Q_EMIT shuttingDown();
+        // A configuration that cannot be written does not keep the program running.
+        session_.writeStartConfiguration();
     }
-    if (settings_) {
-        ViewFlags f = view_;
-        f.openGroup = navBar_->currentIndex();
-        f.save(*settings_);
-    }
+    session_.writeProgramSettings();
+    ViewFlags f = view_;
+    f.openGroup = navBar_->currentIndex();
+    f.save(settings_);
+    settings_.sync();
     activationTimer_->stop();
     e->accept();
 }

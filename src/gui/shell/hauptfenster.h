@@ -1,6 +1,4 @@
 #pragma once
-#include "guiquestions.h"
-#include "optionswindow.h"
 #include "shell/actionconditions.h"
 #include "viewflags.h"
 
@@ -16,27 +14,20 @@ class QStackedWidget;
 class QTimer;
 class QToolBar;
 
+namespace kx {
+class DataSession;
+class SettingsStore;
+class UserQuestions;
+struct CompanyActions;
+struct CompanyState;
+} // namespace kx
+
 namespace kx::gui {
 
 class AccountManager;
 class DocumentArea;
 class NavigationBar;
-class ShellSettings;
 class StartPage;
-
-// What the main window shows of the open company-year and what its actions
-// check before they open their windows.
-struct CompanyView {
-    QString programTitle = QStringLiteral("ZEM-Kontorix 2009 V5.02 ");
-    QString companyName;
-    int year = 0;
-    int payablesAccount = 0;    // SammelkontoVerbindlichkeiten
-    int receivablesAccount = 0; // SammelkontoForderungen
-    int federalState = -1;      // index of the tax office's federal state
-    QString taxOfficeNumber;    // F_Finanznr
-    bool vatActionsVisible = true; // UST_Art is not 2
-    bool cashBasisAccounts = false; // AB_Art is 1
-};
 
 // THauptfenster: the frame in which the user works. Every function is one of
 // its actions; an action whose window is not there yet stays disabled until
@@ -44,7 +35,9 @@ struct CompanyView {
 class THauptfenster : public QMainWindow {
     Q_OBJECT
 public:
-    THauptfenster(QString programDir, ShellSettings* settings, QWidget* parent = nullptr);
+    // The session holds the company state and the connections; ui answers
+    // the questions of the shell and of the session alike.
+    THauptfenster(DataSession& session, UserQuestions& ui, SettingsStore& settings, QWidget* parent = nullptr);
     ~THauptfenster() override;
 
     DocumentArea* documentArea() const { return mdi_; }
@@ -57,16 +50,14 @@ public:
     void setActionHandler(const QString& name, std::function<void()> handler);
     bool hasHandler(const QString& name) const { return handlers_.contains(name); }
 
-    // Shows the open company-year: caption, action captions and visibility.
-    void setCompany(const CompanyView& company);
-    const CompanyView& company() const { return company_; }
+    // After a company-year was opened: caption, the actions that follow the
+    // company, the account manager on the year's accounts.
+    void companyOpened(const CompanyActions& actions);
+    // The caption alone, after the company data changed.
+    void refreshCaption();
 
-    // The questions of the shell and of the runs it starts; tests replace it.
-    void setQuestions(UserQuestions* questions) { questions_ = questions; }
-    UserQuestions& questions() const { return *questions_; }
-
-    const PostingWindowOptions& postingOptions() const { return postingOptions_; }
-    void setPostingOptions(const PostingWindowOptions& o) { postingOptions_ = o; }
+    DataSession& session() const { return session_; }
+    UserQuestions& questions() const { return ui_; }
 
     const ViewFlags& viewFlags() const { return view_; }
     void applyViewFlags(const ViewFlags& flags);
@@ -80,8 +71,6 @@ public:
 Q_SIGNALS:
     // The company wizard is to open on this page after a failed check.
     void companySetupRequested(kx::CompanySetupPage page);
-    // The user said Yes to the shutdown question: write the configuration now.
-    void shuttingDown();
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -102,9 +91,13 @@ private:
     void refreshActivation();
     void fillWindowMenu();
     void setViewFlag(bool ViewFlags::*flag, bool value);
+    CompanyState& state() const;
+    QString taxOfficeNumber() const;
 
     // Handlers of the actions this window owns itself.
     void Action_CloseExecute();
+    void Action_PasswortschutzExecute();
+    void showPasswordProtection();
     void Action_OptionenExecute();
     void Action_AboutExecute();
     void Action_InfoExecute();
@@ -118,12 +111,9 @@ private:
     void helpExecute();
     void systemInfoExecute();
 
-    QString programDir_;
-    ShellSettings* settings_;
-    GuiQuestions ownQuestions_;
-    UserQuestions* questions_;
-    CompanyView company_;
-    PostingWindowOptions postingOptions_;
+    DataSession& session_;
+    UserQuestions& ui_;
+    SettingsStore& settings_;
     ViewFlags view_;
     bool shownOnce_ = false;
     bool closingConfirmed_ = false;

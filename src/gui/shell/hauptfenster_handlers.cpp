@@ -3,6 +3,9 @@
 #include "hauptfenster.h"
 
 #include "accountmanager.h"
+#include "actiontable.h"
+#include "datastore/datasession.h"
+#include "optionswindow.h"
 #include "startpage.h"
 
 #include <QApplication>
@@ -20,6 +23,7 @@ void THauptfenster::installHandlers()
     using Handler = void (THauptfenster::*)();
     const QList<QPair<QString, Handler>> table = {
         {QStringLiteral("Action_Close"), &THauptfenster::Action_CloseExecute},
+        {QStringLiteral("Action_Passwortschutz"), &THauptfenster::Action_PasswortschutzExecute},
         {QStringLiteral("Action_Optionen"), &THauptfenster::Action_OptionenExecute},
         {QStringLiteral("Action_About"), &THauptfenster::Action_AboutExecute},
         {QStringLiteral("Action_Info"), &THauptfenster::Action_InfoExecute},
@@ -40,11 +44,27 @@ void THauptfenster::Action_CloseExecute()
     close();
 }
 
+// Takes effect at the next company opening; written with the start configuration.
+void THauptfenster::Action_PasswortschutzExecute()
+{
+    state().Passwortschutz = !state().Passwortschutz;
+    showPasswordProtection();
+}
+
+void THauptfenster::showPasswordProtection()
+{
+    QAction* a = action(QStringLiteral("Action_Passwortschutz"));
+    a->setText(state().Passwortschutz ? QStringLiteral("Passwortschutz deaktivieren") : QStringLiteral("Passwortschutz aktivieren"));
+    a->setStatusTip(plainCaption(a->text()));
+    a->setToolTip(a->statusTip());
+}
+
 void THauptfenster::Action_OptionenExecute()
 {
-    TOptionen window(postingOptions_, this);
+    // Taken over into the running system; the start configuration is written at shutdown.
+    TOptionen window(state().posting, this);
     if (window.exec() == QDialog::Accepted)
-        postingOptions_ = window.options();
+        state().posting = window.options();
 }
 
 void THauptfenster::Action_AboutExecute()
@@ -99,7 +119,7 @@ void THauptfenster::Action_HTree_Order_BezExecute()
 void THauptfenster::helpExecute()
 {
     // Without the help file there is nothing to open.
-    const QString file = QDir(programDir_).filePath(QStringLiteral("kontorix.chm"));
+    const QString file = QDir(state().Programmverzeichnis).filePath(QStringLiteral("kontorix.chm"));
     if (QFileInfo::exists(file))
         QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
@@ -108,7 +128,7 @@ void THauptfenster::systemInfoExecute()
 {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Systeminfo"),
                     QStringLiteral("Programm: %1\nProgrammverzeichnis: %2\nBetriebssystem: %3\nQt: %4")
-                        .arg(company_.programTitle.trimmed(), QDir::toNativeSeparators(programDir_),
+                        .arg(CompanyState::Programmtitel().trimmed(), QDir::toNativeSeparators(state().Programmverzeichnis),
                              QSysInfo::prettyProductName(), QString::fromLatin1(qVersion())),
                     QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("Systeminfo"));

@@ -25,6 +25,7 @@ T* withHint(T* w, const QString& name, const QString& hint)
 
 TOptionen::TOptionen(const PostingWindowOptions& current, QWidget* parent)
     : QDialog(parent),
+      current_(current),
       proposeLast_(withHint(new QRadioButton(QStringLiteral("letzte Buchung wieder vorschlagen")), QStringLiteral("RB_Vorschlagen"),
                             QStringLiteral("wenn Sie eine neue Buchung eingeben, so wird immer die zuletzt eingegebene wieder vorgeschlagen"))),
       alwaysEmpty_(withHint(new QRadioButton(QStringLiteral("Buchungsmaske immer leeren")), QStringLiteral("RB_Leeren"),
@@ -79,20 +80,20 @@ TOptionen::TOptionen(const PostingWindowOptions& current, QWidget* parent)
     alwaysEmpty_->setChecked(current.maskEmptied);
     maximised_->setChecked(current.maximised);
     tableBelow_->setChecked(current.tableBelow);
-    bothCurrencies_->setChecked(current.bothCurrencies);
-    startInDate_->setChecked(current.entryStartsInDate);
-    textFromAccounts_->setChecked(current.textFromAccounts);
+    bothCurrencies_->setChecked(current.showBothCurrencies);
+    startInDate_->setChecked(current.startInDocumentDate);
+    textFromAccounts_->setChecked(current.textFromAccountNames);
 }
 
 PostingWindowOptions TOptionen::options() const
 {
-    PostingWindowOptions o;
+    PostingWindowOptions o = current_;
     o.maskEmptied = alwaysEmpty_->isChecked();
     o.maximised = maximised_->isChecked();
     o.tableBelow = tableBelow_->isChecked();
-    o.bothCurrencies = bothCurrencies_->isChecked();
-    o.entryStartsInDate = startInDate_->isChecked();
-    o.textFromAccounts = textFromAccounts_->isChecked();
+    o.showBothCurrencies = bothCurrencies_->isChecked();
+    o.startInDocumentDate = startInDate_->isChecked();
+    o.textFromAccountNames = textFromAccounts_->isChecked();
     return o;
 }
 

@@ -1,21 +1,12 @@
 #pragma once
+#include "datastore/companystate.h"
+
 #include <QDialog>
 
 class QCheckBox;
 class QRadioButton;
 
 namespace kx::gui {
-
-// The posting-window options of the start configuration as the options
-// window edits them (their effect belongs to the posting window).
-struct PostingWindowOptions {
-    bool maskEmptied = true;        // line 9
-    bool maximised = false;         // line 8
-    bool tableBelow = false;        // line 7
-    bool bothCurrencies = false;    // line 10 stores the inverse
-    bool entryStartsInDate = false; // line 15
-    bool textFromAccounts = false;  // line 16
-};
 
 // TOptionen ("Optionen", page "Buchungen"): filled from the current options
 // when shown; OK takes them over, cancel leaves them as they were.
@@ -27,6 +18,7 @@ public:
     PostingWindowOptions options() const;
 
 private:
+    PostingWindowOptions current_;
     QRadioButton* proposeLast_;
     QRadioButton* alwaysEmpty_;
     QCheckBox* maximised_;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QScrollArea>
 #include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QTextBrowser>
@@ -137,7 +138,12 @@ QWidget* StartPage::makeGroupPage(const QList<QPair<QString, QStringList>>& grou
     down->addSpacing(30);
     down->addLayout(across);
     down->addStretch(1);
-    return page;
+    // A narrow window scrolls the groups instead of growing the main window.
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(page);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    return scroll;
 }
 
 void StartPage::loadPages(const QString& programDir, const QString& shareDir)

@@ -1,6 +1,6 @@
 #include "viewflags.h"
 
-#include "shellsettings.h"
+#include "datastore/settingsstore.h"
 
 namespace kx::gui {
 
@@ -8,7 +8,7 @@ namespace {
 const QString kSection = QStringLiteral("Masken");
 }
 
-ViewFlags ViewFlags::load(const ShellSettings& s)
+ViewFlags ViewFlags::load(const SettingsStore& s)
 {
     ViewFlags f;
     f.navigationBar = s.readFlag(kSection, QStringLiteral("VIS_OutlookGroup"), 1) != 0;
@@ -23,7 +23,7 @@ ViewFlags ViewFlags::load(const ShellSettings& s)
     return f;
 }
 
-void ViewFlags::save(ShellSettings& s) const
+void ViewFlags::save(SettingsStore& s) const
 {
     s.writeString(kSection, QStringLiteral("OutlookGroup"), QString::number(openGroup));
     s.writeFlag(kSection, QStringLiteral("VIS_OutlookGroup"), navigationBar);

@@ -1,8 +1,10 @@
 #pragma once
 
-namespace kx::gui {
+namespace kx {
+class SettingsStore;
+}
 
-class ShellSettings;
+namespace kx::gui {
 
 // Which areas of the main window the user has shown or switched off, and the
 // navigation bar's open group; kept in the settings section "Masken".
@@ -15,8 +17,8 @@ struct ViewFlags {
     bool backgroundOff = false; // VIS_E_Hintergrund_Off
     int openGroup = 8;          // OutlookGroup
 
-    static ViewFlags load(const ShellSettings& settings);
-    void save(ShellSettings& settings) const;
+    static ViewFlags load(const SettingsStore& settings);
+    void save(SettingsStore& settings) const;
 };
 
 } // namespace kx::gui

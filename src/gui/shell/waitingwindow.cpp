@@ -97,6 +97,9 @@ void WaitingWindow::start(const QString& headline)
 
 void WaitingWindow::repaintNow()
 {
+    // A run that reports progress shows the window; the caller closes it with finish().
+    if (!isVisible())
+        show();
     // Lets the window system repaint and the "Abbruch" button be pressed.
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }

@@ -25,7 +25,8 @@ public:
     void setAction(const QString& text) override;
     void setPercent(int percent) override;
 
-    // Shows the window non-modally with the bar at 0.
+    // Shows the window non-modally with the bar at 0; any progress a run
+    // reports shows it as well.
     void start(const QString& headline);
     // Closes the window at the end of the run.
     void finish() { hide(); }

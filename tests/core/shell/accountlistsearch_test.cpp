@@ -48,19 +48,13 @@ TEST(SearchOrderSwitch, ChoosingAnOrderClearsTheMark)
     EXPECT_FALSE(s.switchedAutomatically);
 }
 
-TEST(LevelFilter, TakesCodesBelow9999FromTheDeepestLevelUp)
+TEST(AccountListStatement, AddsTheTreeFilterAndTheOrder)
 {
-    SqlClause c = levelFilter({1, 9999, 9999, 9999});
-    EXPECT_EQ(c.where, QStringLiteral("Ebene0=?"));
-    EXPECT_EQ(c.binds, QVariantList{1});
-
-    c = levelFilter({2, 14, 18, 9999});
-    EXPECT_EQ(c.where, QStringLiteral("Ebene2=? AND Ebene1=? AND Ebene0=?"));
-    EXPECT_EQ(c.binds, (QVariantList{18, 14, 2}));
-
-    c = levelFilter({9999, 9999, 9999, 9999});
-    EXPECT_TRUE(c.where.isEmpty());
-    EXPECT_EQ(accountListStatement(O::ByNumber, c), QStringLiteral("SELECT Kontonummer, Kontobezeichnung FROM KONTEN ORDER BY Kontonummer"));
+    EXPECT_EQ(accountListStatement(O::ByNumber, {}),
+              QStringLiteral("SELECT Kontonummer, Kontobezeichnung FROM KONTEN ORDER BY Kontonummer"));
+    EXPECT_EQ(accountListStatement(O::ByName, {QStringLiteral("Ebene2=? AND Ebene0=?"), {17, 1}}),
+              QStringLiteral("SELECT Kontonummer, Kontobezeichnung FROM KONTEN WHERE Ebene2=? AND Ebene0=? "
+                             "ORDER BY Kontobezeichnung COLLATE NOCASE, Kontonummer"));
 }
 
 TEST(TaxOfficeNumber, MustBeFourCharactersReadingAsANonZeroNumber)

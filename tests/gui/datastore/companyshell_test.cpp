@@ -3,7 +3,6 @@
 #include "datastore/companyflow.h"
 #include "datastore/companyshell.h"
 #include "shell/hauptfenster.h"
-#include "shell/shellsettings.h"
 
 #include <QAction>
 
@@ -17,11 +16,9 @@ using CompanyShell = test::CompanyWindowsFixture;
 
 TEST_F(CompanyShell, FirstShowStartsUpAndFirmendatenRenewsTheMainWindow)
 {
-    gui::MemorySettings shellSettings;
-    gui::THauptfenster main(P, &shellSettings);
-    main.setQuestions(&ui);
+    gui::THauptfenster main(*session, ui, settings);
     CompanyFlow flow(context(), &main);
-    gui::connectCompanyWindows(main, flow, *session);
+    gui::connectCompanyWindows(main, flow);
 
     whenModal("TMandant_be", [](QWidget* chooser) {
         whenModal("TMandant_Ass", [](QWidget* wizard) {
@@ -32,8 +29,7 @@ TEST_F(CompanyShell, FirstShowStartsUpAndFirmendatenRenewsTheMainWindow)
     });
     main.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return state.AktMandant == 1; }, 10000));
-    EXPECT_EQ(main.company().companyName, "Start GmbH");
-    EXPECT_EQ(main.company().payablesAccount, 1600);
+    EXPECT_TRUE(main.action("Action_UST")->isVisible());
     EXPECT_EQ(main.windowTitle(), "ZEM-Kontorix 2009 V5.02 [Mandant: Start GmbH Jahr: 2009]");
 
     whenModal("TMandant_Ass", [](QWidget* wizard) {
@@ -41,6 +37,5 @@ TEST_F(CompanyShell, FirstShowStartsUpAndFirmendatenRenewsTheMainWindow)
         click(wizard, "BB_Speichern");
     });
     main.action("Action_Firmendaten")->trigger();
-    EXPECT_EQ(main.company().companyName, "Umbenannt GmbH");
     EXPECT_EQ(main.windowTitle(), "ZEM-Kontorix 2009 V5.02 [Mandant: Umbenannt GmbH Jahr: 2009]");
 }

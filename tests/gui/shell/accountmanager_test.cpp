@@ -1,8 +1,13 @@
+#include "accounts/classification.h"
+#include "datastore/companystate.h"
 #include "datastore/database.h"
+#include "datastore/datasession.h"
+#include "datastore/schema.h"
+#include "datastore/settingsstore.h"
+#include "datastore/tablebuilder.h"
 #include "shell/accountlistmodel.h"
 #include "shell/accountmanager.h"
 #include "shell/hauptfenster.h"
-#include "shell/shellsettings.h"
 #include "support/testenv.h"
 
 #include <QAction>
@@ -20,10 +25,17 @@ namespace {
 // A few accounts of a chart: money accounts, receivables, revenue.
 class AccountManagerTest : public ::testing::Test {
 protected:
-    AccountManagerTest() : db(dir.path()), window(dir.path(), &settings)
+    AccountManagerTest()
     {
-        db.exec(QStringLiteral("CREATE TABLE KONTEN (Kontonummer INTEGER PRIMARY KEY, Kontobezeichnung TEXT(40), "
-                               "Ebene0 INTEGER, Ebene1 INTEGER, Ebene2 INTEGER, Ebene3 INTEGER)"));
+        QString error;
+        const auto schema = Schema::loadDirectory(test::sourcePath(QStringLiteral("install/schema/start_jahr")), &error);
+        for (const char* t : {"BILANZ", "KO_ART", "KO_UART", "KONTEN"}) {
+            const TableDef* def = schema->table(QLatin1String(t));
+            createTable(db, *def, def->name, &error);
+        }
+        db.exec(QStringLiteral("INSERT INTO BILANZ (Art, Bilanzpos, Bilanztext, \"Index\") VALUES "
+                               "(1, 12, 'Umlaufvermögen', 0), (2, 20, 'Verbindlichkeiten', 0)"));
+        db.exec(QStringLiteral("INSERT INTO KO_ART (Art, Kontenart, \"Art des Kontos\", \"Index\") VALUES (12, 17, 'Geldkonten', 0)"));
         const QVariantList rows[] = {
             {1000, "Kasse", 1, 12, 17, 9999},       {1200, "Bank", 1, 12, 17, 9999},
             {1400, "Forderungen aus Lieferungen und Leistungen", 1, 11, 9999, 19},
@@ -32,7 +44,9 @@ protected:
             {1360, "Geldtransit", 1, 12, 17, 9999},
         };
         for (const QVariantList& r : rows)
-            db.exec(QStringLiteral("INSERT INTO KONTEN VALUES (?,?,?,?,?,?)"), r);
+            db.exec(QStringLiteral("INSERT INTO KONTEN (Kontonummer, Kontobezeichnung, Ebene0, Ebene1, Ebene2, Ebene3) "
+                                   "VALUES (?,?,?,?,?,?)"),
+                    r);
         manager = window.accountManager();
         manager->setDatabase(&db);
         search = manager->findChild<QLineEdit*>(QStringLiteral("ED_Suche"));
@@ -61,9 +75,12 @@ protected:
     }
 
     test::TempDir dir;
-    Database db;
-    MemorySettings settings;
-    THauptfenster window;
+    Database db{dir.path()};
+    CompanyState state;
+    ScriptedQuestions ui;
+    SettingsStore settings{dir.filePath(QStringLiteral("einstellungen.ini"))};
+    DataSession session{state, ui, settings};
+    THauptfenster window{session, ui, settings};
     AccountManager* manager = nullptr;
     QLineEdit* search = nullptr;
     QTableView* list = nullptr;
@@ -110,23 +127,29 @@ TEST_F(AccountManagerTest, OrderButtonsAndColumnTitlesSetTheOrderTheUserKeeps)
 
 TEST_F(AccountManagerTest, TreeNodeFiltersTheListByItsLevels)
 {
-    AccountTreeNode assets{QStringLiteral("Aktiva"), {1, 9999, 9999, 9999}, {}};
-    assets.children.append({QStringLiteral("Geldkonten"), {1, 12, 17, 9999}, {}});
-    AccountTreeNode liabilities{QStringLiteral("Passiva"), {2, 9999, 9999, 9999}, {}};
-    manager->setTree({assets, liabilities});
-    auto* tree = manager->findChild<QTreeWidget*>(QStringLiteral("TV_Kontenaufbau"));
+    const ClassificationTree tree = ClassificationTree::build(db, ClassificationTree::Form::MainWindow);
+    manager->setTree(tree);
+    auto* view = manager->findChild<QTreeWidget*>(QStringLiteral("TV_Kontenaufbau"));
+    const auto item = [view](const QString& text) {
+        const QList<QTreeWidgetItem*> found = view->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.first();
+    };
+    ASSERT_NE(item(QStringLiteral("Geldkonten")), nullptr);
 
-    tree->setCurrentItem(tree->topLevelItem(0));
-    EXPECT_EQ(shownAccounts(), (QList<qint64>{1000, 1200, 1360, 1400}));
-    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    view->setCurrentItem(view->topLevelItem(0)); // "alle Konten"
+    EXPECT_EQ(shownAccounts().size(), 7);
+    view->setCurrentItem(item(QStringLiteral("Umlaufvermögen"))); // Ebene0 = 1, Ebene1 = 12
     EXPECT_EQ(shownAccounts(), (QList<qint64>{1000, 1200, 1360}));
-    tree->setCurrentItem(tree->topLevelItem(1));
+    view->setCurrentItem(item(QStringLiteral("Geldkonten")));
+    EXPECT_EQ(shownAccounts(), (QList<qint64>{1000, 1200, 1360}));
+    view->setCurrentItem(item(QStringLiteral("Verbindlichkeiten"))->parent()); // Ebene0 = 2
     EXPECT_EQ(shownAccounts(), (QList<qint64>{1600}));
 
     window.findChild<QAction*>(QStringLiteral("Action_HTree_Expand"))->trigger();
-    EXPECT_TRUE(tree->topLevelItem(0)->isExpanded());
+    EXPECT_TRUE(view->topLevelItem(0)->isExpanded());
+    EXPECT_TRUE(item(QStringLiteral("Umlaufvermögen"))->isExpanded());
     window.findChild<QAction*>(QStringLiteral("Action_HTree_Close"))->trigger();
-    EXPECT_FALSE(tree->topLevelItem(0)->isExpanded());
+    EXPECT_FALSE(view->topLevelItem(0)->isExpanded());
 }
 
 } // namespace

@@ -1,9 +1,12 @@
+#include "datastore/companystate.h"
+#include "datastore/datasession.h"
+#include "datastore/settingsstore.h"
 #include "modalhelper.h"
 #include "shell/actiontable.h"
 #include "shell/documentarea.h"
 #include "shell/hauptfenster.h"
 #include "shell/navigationbar.h"
-#include "shell/shellsettings.h"
+#include "shell/guiquestions.h"
 #include "shell/startpage.h"
 #include "support/testenv.h"
 
@@ -14,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSet>
+#include <QFile>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
@@ -23,9 +27,15 @@
 namespace kx::gui {
 namespace {
 
-class MainWindowTest : public ::testing::Test {
+// The program directory P is a fresh temporary directory; no company is open.
+struct ProgramDir {
+    ProgramDir() { state.Programmverzeichnis = dir.path(); }
+    test::TempDir dir;
+    CompanyState state;
+};
+
+class MainWindowTest : public ::testing::Test, protected ProgramDir {
 protected:
-    MainWindowTest() : window(dir.path(), &settings) { window.setQuestions(&ui); }
 
     QAction* act(const char* name) const { return window.findChild<QAction*>(QLatin1String(name)); }
 
@@ -37,10 +47,10 @@ protected:
         return doc;
     }
 
-    test::TempDir dir;
-    MemorySettings settings;
     ScriptedQuestions ui;
-    THauptfenster window;
+    SettingsStore settings{dir.filePath(QStringLiteral("einstellungen.ini"))};
+    DataSession session{state, ui, settings};
+    THauptfenster window{session, ui, settings};
 };
 
 TEST_F(MainWindowTest, HasEveryActionOfTheTableOnceByName)
@@ -89,7 +99,7 @@ TEST_F(MainWindowTest, ActionsCarryTheirCaptionsAndShortcuts)
 TEST_F(MainWindowTest, ActionsWhoseWindowsComeLaterAreDisabled)
 {
     for (const char* name : {"Action_Stapelbuchen", "Action_Mandant", "Action_Bilanz", "Action_UST", "Action_Sichern",
-                             "Action_OnlineUpdate", "Action_Passwortschutz"})
+                             "Action_OnlineUpdate", "Action_MainPass"})
         EXPECT_FALSE(act(name)->isEnabled()) << name;
     for (const char* name : {"Action_Close", "Action_Optionen", "Action_About", "Action_Info", "Action_HTree_Order_Bez"})
         EXPECT_TRUE(act(name)->isEnabled()) << name;
@@ -107,6 +117,19 @@ TEST_F(MainWindowTest, EveryActionIsBoundToAMenuOrButton)
             EXPECT_FALSE(a->associatedObjects().isEmpty()) << a->objectName().toStdString();
         }
     }
+}
+
+TEST_F(MainWindowTest, PasswordProtectionActionTogglesAndSaysWhatItWouldDo)
+{
+    window.show();
+    QAction* a = act("Action_Passwortschutz");
+    EXPECT_EQ(a->text(), QStringLiteral("Passwortschutz aktivieren"));
+    a->trigger();
+    EXPECT_TRUE(state.Passwortschutz);
+    EXPECT_EQ(a->text(), QStringLiteral("Passwortschutz deaktivieren"));
+    a->trigger();
+    EXPECT_FALSE(state.Passwortschutz);
+    EXPECT_EQ(a->text(), QStringLiteral("Passwortschutz aktivieren"));
 }
 
 TEST_F(MainWindowTest, MenuBarHasTheMenusInOrder)
@@ -146,13 +169,20 @@ TEST_F(MainWindowTest, NavigationBarGroupsAndOpenGroup)
 TEST_F(MainWindowTest, CaptionAndActionsFollowTheOpenCompany)
 {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("ZEM-Kontorix 2009 V5.02 "));
-    CompanyView c;
-    c.companyName = QStringLiteral("Müller & Söhne GmbH");
-    c.year = 2009;
-    c.vatActionsVisible = false;
-    c.cashBasisAccounts = true;
-    window.setCompany(c);
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("ZEM-Kontorix 2009 V5.02  [Mandant: Müller & Söhne GmbH Jahr: 2009]"));
+    state.MandantName = QStringLiteral("Müller & Söhne GmbH");
+    state.AktJahr = 2009;
+    CompanyActions cashBasis;
+    cashBasis.vatReturnVisible = false;
+    cashBasis.recapitulativeVisible = false;
+    cashBasis.balanceSheetCaption = QStringLiteral("&Einnahme/Überschussrechnung");
+    cashBasis.balanceSheetHint = QStringLiteral("Einnahme/Überschussrechnung");
+    cashBasis.profitLossCaption = QStringLiteral("&EAR-Formular");
+    cashBasis.profitLossHint = QStringLiteral("EAR-Formular");
+    cashBasis.profitLossTag = 5;
+    window.companyOpened(cashBasis);
+    EXPECT_EQ(window.windowTitle(), state.caption());
+    EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("ZEM-Kontorix 2009 V5.02 ")));
+    EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("[Mandant: Müller & Söhne GmbH Jahr: 2009]")));
     for (const char* name : {"Action_UST", "Action_USTDauerfrist", "Action_ZMMeldung"})
         EXPECT_FALSE(act(name)->isVisible()) << name;
     EXPECT_EQ(act("Action_Bilanz")->text(), QStringLiteral("&Einnahme/Überschussrechnung"));
@@ -160,9 +190,7 @@ TEST_F(MainWindowTest, CaptionAndActionsFollowTheOpenCompany)
     EXPECT_EQ(act("Action_EAR")->statusTip(), QStringLiteral("EAR-Formular"));
     EXPECT_EQ(act("Action_EAR")->data().toInt(), 5);
 
-    c.vatActionsVisible = true;
-    c.cashBasisAccounts = false;
-    window.setCompany(c);
+    window.companyOpened(CompanyActions{});
     EXPECT_TRUE(act("Action_ZMMeldung")->isVisible());
     EXPECT_EQ(act("Action_Bilanz")->text(), QStringLiteral("&Bilanz"));
     EXPECT_EQ(act("Action_EAR")->text(), QStringLiteral("&Gewinn- und Verlustrechnung"));
@@ -171,12 +199,12 @@ TEST_F(MainWindowTest, CaptionAndActionsFollowTheOpenCompany)
 
 TEST_F(MainWindowTest, ShutdownAsksAndNoKeepsTheWindowOpen)
 {
-    QSignalSpy shutdown(&window, &THauptfenster::shuttingDown);
+    const QString startConfig = dir.filePath(QStringLiteral("FIBU5.CFG"));
     window.show();
     ui.addAnswer(1); // "&Nein"
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(shutdown.count(), 0);
+    EXPECT_FALSE(QFile::exists(startConfig));
     EXPECT_EQ(settings.readString(QStringLiteral("Masken"), QStringLiteral("OutlookGroup"), QStringLiteral("unset")),
               QStringLiteral("unset"));
     ASSERT_EQ(ui.asked().size(), 1);
@@ -187,14 +215,17 @@ TEST_F(MainWindowTest, ShutdownAsksAndNoKeepsTheWindowOpen)
     ui.addAnswer(0); // "&Ja"
     EXPECT_TRUE(window.close());
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(shutdown.count(), 1);
+    EXPECT_TRUE(QFile::exists(startConfig));
     EXPECT_EQ(settings.readString(QStringLiteral("Masken"), QStringLiteral("OutlookGroup"), QString()), QStringLiteral("8"));
 }
 
-TEST_F(MainWindowTest, ShutdownQuestionIsARealYesNoBox)
+TEST(MainWindowShutdown, AsksInTheQuestionDialogWithJaAndNein)
 {
-    GuiQuestions real(&window);
-    window.setQuestions(&real);
+    ProgramDir p;
+    GuiQuestions real;
+    SettingsStore settings(p.dir.filePath(QStringLiteral("einstellungen.ini")));
+    DataSession session(p.state, real, settings);
+    THauptfenster window(session, real, settings);
     window.show();
     test::onNextModal([](QWidget* box) {
         QPushButton* no = nullptr;
@@ -206,9 +237,6 @@ TEST_F(MainWindowTest, ShutdownQuestionIsARealYesNoBox)
     });
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(window.isVisible());
-    window.setQuestions(&ui);
-    ui.addAnswer(0);
-    window.close();
 }
 
 TEST_F(MainWindowTest, ActionsNeedingClosedWindowsRefuseWhileOneIsOpen)
@@ -240,10 +268,8 @@ TEST_F(MainWindowTest, FailedCompanyChecksOpenTheWizardPageInstead)
         window.setActionHandler(QLatin1String(name), [&ran] { ++ran; });
     QSignalSpy wizard(&window, &THauptfenster::companySetupRequested);
 
-    CompanyView c;
-    c.payablesAccount = 1600; // receivables account missing
-    c.federalState = -1;
-    window.setCompany(c);
+    state.SammelkontoVerbindlichkeiten = 1600; // receivables account missing
+    state.land = -1;
     act("Action_Bilanz")->trigger();
     act("Action_UST")->trigger();
     EXPECT_EQ(ran, 0);
@@ -251,13 +277,11 @@ TEST_F(MainWindowTest, FailedCompanyChecksOpenTheWizardPageInstead)
     EXPECT_EQ(wizard.at(0).at(0).value<CompanySetupPage>(), CompanySetupPage::CollectiveAccounts);
     EXPECT_EQ(wizard.at(1).at(0).value<CompanySetupPage>(), CompanySetupPage::TaxOffice);
 
-    c.receivablesAccount = 1400;
-    c.federalState = 4;
-    c.taxOfficeNumber = QStringLiteral("21");
-    window.setCompany(c);
+    state.SammelkontoForderungen = 1400;
+    state.land = 4;
     act("Action_Bilanz")->trigger();
     act("Action_UST")->trigger();
-    act("Action_USTDauerfrist")->trigger(); // tax office number too short
+    act("Action_USTDauerfrist")->trigger(); // no company record, so no tax office number
     EXPECT_EQ(ran, 2);
     EXPECT_EQ(wizard.count(), 3);
     EXPECT_EQ(ui.asked().last().question.text, QStringLiteral("Die Finanzsamtsnummer ist falsch!\nBitte tragen Sie diese ein!"));
