@@ -31,9 +31,9 @@ const QStringList kPageCaptions = {QStringLiteral("1. Seite"), QStringLiteral("2
 
 QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
 {
+    // Enter on a focused button presses it; in the fields it moves on instead.
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
-    b->setAutoDefault(false);
     return b;
 }
 
