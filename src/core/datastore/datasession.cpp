@@ -7,7 +7,7 @@
 #include "fileops.h"
 #include "settingsstore.h"
 #include "startconfig.h"
-#include "structurecheck.h"
+#include "checkruns.h"
 #include "tableops.h"
 #include "templateinstall.h"
 
@@ -186,14 +186,6 @@ bool DataSession::writeStartConfiguration()
     return start && company;
 }
 
-bool DataSession::runStructureCheck(const QString& dir, const QString& templateName)
-{
-    NullProgress quiet;
-    const CheckResult r = quickCheck(dir, QDir(state_.Programmverzeichnis).filePath(templateName), false, ui_,
-                                     progress_ ? *progress_ : static_cast<Progress&>(quiet));
-    return r == CheckResult::UpToDate;
-}
-
 OpenedYear DataSession::openCompanyYear(const QString& yearDir)
 {
     OpenedYear result;
@@ -222,9 +214,10 @@ OpenedYear DataSession::openCompanyYear(const QString& yearDir)
     company.finish();
     state_.MandantName = companyDisplayName(companyRecord);
 
-    const bool checked = runStructureCheck(p, QStringLiteral("MAN_ST"))
-                         && runStructureCheck(state_.Mandantverzeichnis, QStringLiteral("start_mandant"))
-                         && runStructureCheck(state_.Jahrverzeichnis, QStringLiteral("start_jahr"));
+    NullProgress quiet;
+    const bool checked = checkOnOpening({p, state_.Mandantverzeichnis, state_.Jahrverzeichnis, p}, ui_,
+                                        progress_ ? *progress_ : static_cast<Progress&>(quiet))
+                         == CheckResult::UpToDate;
     if (!checked) {
         result.status = OpenedYear::Status::StructureFailed;
         result.problem = QStringLiteral("Die Tabellenstruktur von ") + QDir::toNativeSeparators(state_.Jahrverzeichnis)

@@ -87,7 +87,6 @@ public:
 
 private:
     void chooseTempDirectory();
-    bool runStructureCheck(const QString& dir, const QString& templateName);
     void closeDatabases();
 
     CompanyState& state_;
