@@ -154,7 +154,7 @@ int open(Context& c)
     if (opened.ok() && year && *year != c.state().AktJahr)
         opened = c.session().changeYear(*year);
     if (!opened.ok())
-        return c.fail(opened.status == OpenedYear::Status::Opened ? Refused : DataError, opened.problem);
+        return c.fail(opened.status == OpenedYear::Status::Refused ? Refused : DataError, opened.problem);
     if (c.state().Passwortschutz)
         return c.fail(Refused, QStringLiteral("Der Passwortschutz ist eingeschaltet: kontorix-cli kann sich noch "
                                               "nicht anmelden."));

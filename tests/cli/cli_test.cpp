@@ -76,6 +76,12 @@ TEST(Cli, InitCreateOpenStateAccounts)
         EXPECT_TRUE(debtors.contains(key)) << key;
     EXPECT_TRUE(debtors.value("B_Saldo").isDouble()) << "amounts are JSON numbers";
     EXPECT_EQ(debtors.value("Ebene3").toInt(), 19);
+
+    // A year the company does not have is refused and the open year stays.
+    r = cli.run({"company", "open", "1", "--year", "2011"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("MELDUNG: Das Buchungsjahr 2011 fehlt.")) << r.err.toStdString();
+    EXPECT_EQ(cli.run({"--format", "json", "state"}).json().object().value("AktJahr").toInt(), 2009);
 }
 
 TEST(Cli, SqlIsReadOnlyOnTheOpenYear)

@@ -273,21 +273,39 @@ OpenedYear DataSession::chooseCompany(int mandant)
     if (dirName.isEmpty()) {
         ui_.information(kNoCompanyChosen);
         OpenedYear refused;
+        refused.status = OpenedYear::Status::Refused;
         refused.problem = kNoCompanyChosen;
+        return refused;
+    }
+    const QString companyDir = clean(QDir(p).filePath(dirName));
+    QString yearName;
+    if (hasDatabase(companyDir)) {
+        Database m(companyDir, Database::Mode::ExistingOnly);
+        auto readYear = [&](const QString& sql, const QVariantList& binds) {
+            QSqlQuery q = m.select(sql, binds);
+            if (!q.next())
+                return false;
+            year = q.value(0).toInt();
+            yearName = q.value(1).toString().trimmed();
+            return true;
+        };
+        // Without its record the year would be opened in the company directory
+        // itself and get year tables there: the latest year is taken instead.
+        if (!readYear(QStringLiteral("SELECT Buchungsjahr, Verzeichnis FROM BU_JAHR WHERE Buchungsjahr = ?"), {year}))
+            readYear(QStringLiteral("SELECT Buchungsjahr, Verzeichnis FROM BU_JAHR ORDER BY Buchungsjahr DESC"), {});
+    }
+    if (yearName.isEmpty()) {
+        OpenedYear refused;
+        refused.status = OpenedYear::Status::Refused;
+        refused.problem = QStringLiteral("Der Mandant hat kein Buchungsjahr in ") + QDir::toNativeSeparators(companyDir)
+                          + QLatin1Char('.');
+        ui_.error(refused.problem);
         return refused;
     }
     state_.AktMandant = mandant;
     state_.AktJahr = year;
-    state_.Mandantverzeichnis = clean(QDir(p).filePath(dirName));
-    QString yearDir = state_.Mandantverzeichnis;
-    if (hasDatabase(state_.Mandantverzeichnis)) {
-        Database m(state_.Mandantverzeichnis, Database::Mode::ExistingOnly);
-        const QString y =
-            m.scalar(QStringLiteral("SELECT Verzeichnis FROM BU_JAHR WHERE Buchungsjahr = ?"), {year}).toString().trimmed();
-        if (!y.isEmpty())
-            yearDir = clean(QDir(state_.Mandantverzeichnis).filePath(y));
-    }
-    OpenedYear opened = openCompanyYear(yearDir);
+    state_.Mandantverzeichnis = companyDir;
+    OpenedYear opened = openCompanyYear(clean(QDir(companyDir).filePath(yearName)));
     readCompanyConfig(state_.Mandantverzeichnis, state_);
     return opened;
 }
@@ -302,6 +320,7 @@ OpenedYear DataSession::changeYear(int year)
     }
     if (dirName.isEmpty()) {
         OpenedYear refused;
+        refused.status = OpenedYear::Status::Refused;
         refused.problem = QStringLiteral("Das Buchungsjahr ") + QString::number(year) + QStringLiteral(" fehlt.");
         return refused;
     }

@@ -204,8 +204,20 @@ TEST_F(DataSessionTest, ChangingTheYearReopensAndRemembersIt)
     EXPECT_EQ(state.Jahrverzeichnis, r.companyDir + "/2010");
     EXPECT_FALSE(state.EuroJahr) << "Status 2 is even: national currency";
     EXPECT_EQ(findCompany(P, r.mandant)->value("Buchungsjahr").toInt(), 2010);
-    EXPECT_FALSE(session->changeYear(2011).ok());
+    EXPECT_EQ(session->changeYear(2011).status, OpenedYear::Status::Refused);
     EXPECT_EQ(state.AktJahr, 2010);
+
+    // A company's next year without its record opens in its latest year,
+    // never in the company directory itself.
+    {
+        Database p(P, Database::Mode::ExistingOnly);
+        ASSERT_TRUE(p.exec("UPDATE MANDANT SET Buchungsjahr = 2012"));
+    }
+    ASSERT_TRUE(session->chooseCompany(r.mandant).ok());
+    EXPECT_EQ(state.AktJahr, 2010);
+    EXPECT_EQ(state.Jahrverzeichnis, r.companyDir + "/2010");
+    Database m(r.companyDir, Database::Mode::ExistingOnly);
+    EXPECT_FALSE(m.tableExists("KONTEN"));
 }
 
 TEST_F(DataSessionTest, ShutdownQuestionNoticeAndProgramSettings)
