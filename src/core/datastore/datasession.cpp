@@ -135,6 +135,11 @@ bool DataSession::start(const QString& programDir, const QString& shareDir)
     createDirectoryQuietly(QDir(p).filePath(QStringLiteral("TEMP")));
     QString error;
     refreshTemplates(p, shareDir, &error);
+    if (!hasDatabase(QDir(p).filePath(QStringLiteral("MAN_ST")))) {
+        problem_ = QStringLiteral("WICHTIG: Bitte installieren Sie das Programm nochmals!\nDie Vorlagen fehlen in ")
+                   + QDir::toNativeSeparators(shareDir) + QLatin1Char('.');
+        return false;
+    }
     // Locks of a crashed run of this host would block their records for ever.
     locks_ = std::make_unique<RecordLocks>(p);
     locks_->removeStale();

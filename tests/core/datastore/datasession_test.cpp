@@ -24,6 +24,14 @@ TEST_F(DataSessionTest, FirstStartPreparesAnEmptyDataRoot)
     EXPECT_TRUE(ui.texts().isEmpty());
 }
 
+TEST_F(DataSessionTest, WithoutInstalledTemplatesTheStartStops)
+{
+    CompanyState other;
+    DataSession broken(other, ui, settings);
+    EXPECT_FALSE(broken.start(home.filePath("leer"), home.filePath("keine-vorlagen")));
+    EXPECT_TRUE(broken.problem().startsWith("WICHTIG: Bitte installieren Sie das Programm nochmals!"));
+}
+
 TEST_F(DataSessionTest, OlderTemplatesAreReplacedAtStart)
 {
     ASSERT_TRUE(writeStructureVersion(P + "/start_jahr", 5.01));
