@@ -28,6 +28,7 @@ TEST(Cli, InitCreateOpenStateAccounts)
     auto r = cli.run({"init"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("Programmverzeichnis: " + cli.data()));
+    EXPECT_TRUE(r.out.contains("Struktur: aktuell"));
 
     r = cli.run({"company", "create", "--firma1", "Muster GmbH", "--chart", "SKR 03", "--year", "2009",
                  "--start-month", "7", "--ust-art", "1", "--steuernummer", "12/345/67890", "--f-finanznr", "2166",
