@@ -239,8 +239,11 @@ OpenedYear DataSession::openCompanyYear(const QString& yearDir)
         state_.EuroJahr = (status.toInt() & 1) != 0;
     state_.recomputeBookCurrency();
 
-    if (state_.Passwortschutz && signOn_ && !signOn_()) {
+    // Without a sign-on the protected company stays closed.
+    if (state_.Passwortschutz && !(signOn_ && signOn_())) {
         result.status = OpenedYear::Status::SignOnFailed;
+        result.problem = QStringLiteral("Die Anmeldung ist fehlgeschlagen.");
+        closeDatabases();
         return result;
     }
 

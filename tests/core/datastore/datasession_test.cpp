@@ -248,3 +248,17 @@ TEST_F(DataSessionTest, ShutdownQuestionNoticeAndProgramSettings)
     EXPECT_EQ(settings.readString("FIBU", "Verzeichnis"), P);
     EXPECT_EQ(settings.readString("FIBU", "AKT_MANDANT"), P + "/MAN1/2009");
 }
+
+TEST_F(DataSessionTest, ProtectedCompanyOpensOnlyAfterTheSignOn)
+{
+    const CompanyResult r = create("Geschützt");
+    state.Passwortschutz = true;
+    EXPECT_EQ(session->chooseCompany(r.mandant).status, OpenedYear::Status::SignOnFailed)
+        << "no sign-on given: stays closed";
+    EXPECT_EQ(session->DB_Mandant_Jahr(), nullptr);
+    int asked = 0;
+    session->setSignOn([&] { return ++asked == 2; });
+    EXPECT_EQ(session->chooseCompany(r.mandant).status, OpenedYear::Status::SignOnFailed);
+    EXPECT_TRUE(session->chooseCompany(r.mandant).ok());
+    EXPECT_EQ(asked, 2);
+}
