@@ -7,7 +7,7 @@
 #include "fileops.h"
 #include "settingsstore.h"
 #include "startconfig.h"
-#include "structurecheck.h"
+#include "checkruns.h"
 #include "tableops.h"
 #include "templateinstall.h"
 
@@ -135,6 +135,13 @@ bool DataSession::start(const QString& programDir, const QString& shareDir)
     createDirectoryQuietly(QDir(p).filePath(QStringLiteral("TEMP")));
     QString error;
     refreshTemplates(p, shareDir, &error);
+    if (!error.isEmpty())
+        ui_.warning(error);
+    if (!hasDatabase(QDir(p).filePath(QStringLiteral("MAN_ST")))) {
+        problem_ = QStringLiteral("WICHTIG: Bitte installieren Sie das Programm nochmals!\nDie Vorlagen fehlen in ")
+                   + QDir::toNativeSeparators(shareDir) + QLatin1Char('.');
+        return false;
+    }
     // Locks of a crashed run of this host would block their records for ever.
     locks_ = std::make_unique<RecordLocks>(p);
     locks_->removeStale();
@@ -153,7 +160,7 @@ bool DataSession::readStartConfiguration()
         // The next shutdown writes the file anew: its old text is kept beside it.
         const QString kept = read.file + QStringLiteral(".beschaedigt");
         QString message = read.problem;
-        if (QFileInfo::exists(kept) || copyFile(read.file, kept))
+        if (copyFile(read.file, kept))
             message += QStringLiteral("\nDer alte Inhalt bleibt in ") + QDir::toNativeSeparators(kept)
                        + QStringLiteral(" erhalten.");
         ui_.warning(message);
@@ -186,14 +193,6 @@ bool DataSession::writeStartConfiguration()
     return start && company;
 }
 
-bool DataSession::runStructureCheck(const QString& dir, const QString& templateName)
-{
-    NullProgress quiet;
-    const CheckResult r = quickCheck(dir, QDir(state_.Programmverzeichnis).filePath(templateName), false, ui_,
-                                     progress_ ? *progress_ : static_cast<Progress&>(quiet));
-    return r == CheckResult::UpToDate;
-}
-
 OpenedYear DataSession::openCompanyYear(const QString& yearDir)
 {
     OpenedYear result;
@@ -222,9 +221,10 @@ OpenedYear DataSession::openCompanyYear(const QString& yearDir)
     company.finish();
     state_.MandantName = companyDisplayName(companyRecord);
 
-    const bool checked = runStructureCheck(p, QStringLiteral("MAN_ST"))
-                         && runStructureCheck(state_.Mandantverzeichnis, QStringLiteral("start_mandant"))
-                         && runStructureCheck(state_.Jahrverzeichnis, QStringLiteral("start_jahr"));
+    NullProgress quiet;
+    const bool checked = checkOnOpening({p, state_.Mandantverzeichnis, state_.Jahrverzeichnis, p}, ui_,
+                                        progress_ ? *progress_ : static_cast<Progress&>(quiet))
+                         == CheckResult::UpToDate;
     if (!checked) {
         result.status = OpenedYear::Status::StructureFailed;
         result.problem = QStringLiteral("Die Tabellenstruktur von ") + QDir::toNativeSeparators(state_.Jahrverzeichnis)
@@ -241,8 +241,11 @@ OpenedYear DataSession::openCompanyYear(const QString& yearDir)
         state_.EuroJahr = (status.toInt() & 1) != 0;
     state_.recomputeBookCurrency();
 
-    if (state_.Passwortschutz && signOn_ && !signOn_()) {
+    // Without a sign-on the protected company stays closed.
+    if (state_.Passwortschutz && !(signOn_ && signOn_())) {
         result.status = OpenedYear::Status::SignOnFailed;
+        result.problem = QStringLiteral("Die Anmeldung ist fehlgeschlagen.");
+        closeDatabases();
         return result;
     }
 
@@ -280,21 +283,39 @@ OpenedYear DataSession::chooseCompany(int mandant)
     if (dirName.isEmpty()) {
         ui_.information(kNoCompanyChosen);
         OpenedYear refused;
+        refused.status = OpenedYear::Status::Refused;
         refused.problem = kNoCompanyChosen;
+        return refused;
+    }
+    const QString companyDir = clean(QDir(p).filePath(dirName));
+    QString yearName;
+    if (hasDatabase(companyDir)) {
+        Database m(companyDir, Database::Mode::ExistingOnly);
+        auto readYear = [&](const QString& sql, const QVariantList& binds) {
+            QSqlQuery q = m.select(sql, binds);
+            if (!q.next())
+                return false;
+            year = q.value(0).toInt();
+            yearName = q.value(1).toString().trimmed();
+            return true;
+        };
+        // Without its record the year would be opened in the company directory
+        // itself and get year tables there: the latest year is taken instead.
+        if (!readYear(QStringLiteral("SELECT Buchungsjahr, Verzeichnis FROM BU_JAHR WHERE Buchungsjahr = ?"), {year}))
+            readYear(QStringLiteral("SELECT Buchungsjahr, Verzeichnis FROM BU_JAHR ORDER BY Buchungsjahr DESC"), {});
+    }
+    if (yearName.isEmpty()) {
+        OpenedYear refused;
+        refused.status = OpenedYear::Status::Refused;
+        refused.problem = QStringLiteral("Der Mandant hat kein Buchungsjahr in ") + QDir::toNativeSeparators(companyDir)
+                          + QLatin1Char('.');
+        ui_.error(refused.problem);
         return refused;
     }
     state_.AktMandant = mandant;
     state_.AktJahr = year;
-    state_.Mandantverzeichnis = clean(QDir(p).filePath(dirName));
-    QString yearDir = state_.Mandantverzeichnis;
-    if (hasDatabase(state_.Mandantverzeichnis)) {
-        Database m(state_.Mandantverzeichnis, Database::Mode::ExistingOnly);
-        const QString y =
-            m.scalar(QStringLiteral("SELECT Verzeichnis FROM BU_JAHR WHERE Buchungsjahr = ?"), {year}).toString().trimmed();
-        if (!y.isEmpty())
-            yearDir = clean(QDir(state_.Mandantverzeichnis).filePath(y));
-    }
-    OpenedYear opened = openCompanyYear(yearDir);
+    state_.Mandantverzeichnis = companyDir;
+    OpenedYear opened = openCompanyYear(clean(QDir(companyDir).filePath(yearName)));
     readCompanyConfig(state_.Mandantverzeichnis, state_);
     return opened;
 }
@@ -309,6 +330,7 @@ OpenedYear DataSession::changeYear(int year)
     }
     if (dirName.isEmpty()) {
         OpenedYear refused;
+        refused.status = OpenedYear::Status::Refused;
         refused.problem = QStringLiteral("Das Buchungsjahr ") + QString::number(year) + QStringLiteral(" fehlt.");
         return refused;
     }

@@ -24,6 +24,14 @@ TEST_F(DataSessionTest, FirstStartPreparesAnEmptyDataRoot)
     EXPECT_TRUE(ui.texts().isEmpty());
 }
 
+TEST_F(DataSessionTest, WithoutInstalledTemplatesTheStartStops)
+{
+    CompanyState other;
+    DataSession broken(other, ui, settings);
+    EXPECT_FALSE(broken.start(home.filePath("leer"), home.filePath("keine-vorlagen")));
+    EXPECT_TRUE(broken.problem().startsWith("WICHTIG: Bitte installieren Sie das Programm nochmals!"));
+}
+
 TEST_F(DataSessionTest, OlderTemplatesAreReplacedAtStart)
 {
     ASSERT_TRUE(writeStructureVersion(P + "/start_jahr", 5.01));
@@ -204,8 +212,20 @@ TEST_F(DataSessionTest, ChangingTheYearReopensAndRemembersIt)
     EXPECT_EQ(state.Jahrverzeichnis, r.companyDir + "/2010");
     EXPECT_FALSE(state.EuroJahr) << "Status 2 is even: national currency";
     EXPECT_EQ(findCompany(P, r.mandant)->value("Buchungsjahr").toInt(), 2010);
-    EXPECT_FALSE(session->changeYear(2011).ok());
+    EXPECT_EQ(session->changeYear(2011).status, OpenedYear::Status::Refused);
     EXPECT_EQ(state.AktJahr, 2010);
+
+    // A company's next year without its record opens in its latest year,
+    // never in the company directory itself.
+    {
+        Database p(P, Database::Mode::ExistingOnly);
+        ASSERT_TRUE(p.exec("UPDATE MANDANT SET Buchungsjahr = 2012"));
+    }
+    ASSERT_TRUE(session->chooseCompany(r.mandant).ok());
+    EXPECT_EQ(state.AktJahr, 2010);
+    EXPECT_EQ(state.Jahrverzeichnis, r.companyDir + "/2010");
+    Database m(r.companyDir, Database::Mode::ExistingOnly);
+    EXPECT_FALSE(m.tableExists("KONTEN"));
 }
 
 TEST_F(DataSessionTest, ShutdownQuestionNoticeAndProgramSettings)
@@ -227,4 +247,18 @@ TEST_F(DataSessionTest, ShutdownQuestionNoticeAndProgramSettings)
     session->writeProgramSettings();
     EXPECT_EQ(settings.readString("FIBU", "Verzeichnis"), P);
     EXPECT_EQ(settings.readString("FIBU", "AKT_MANDANT"), P + "/MAN1/2009");
+}
+
+TEST_F(DataSessionTest, ProtectedCompanyOpensOnlyAfterTheSignOn)
+{
+    const CompanyResult r = create("Geschützt");
+    state.Passwortschutz = true;
+    EXPECT_EQ(session->chooseCompany(r.mandant).status, OpenedYear::Status::SignOnFailed)
+        << "no sign-on given: stays closed";
+    EXPECT_EQ(session->DB_Mandant_Jahr(), nullptr);
+    int asked = 0;
+    session->setSignOn([&] { return ++asked == 2; });
+    EXPECT_EQ(session->chooseCompany(r.mandant).status, OpenedYear::Status::SignOnFailed);
+    EXPECT_TRUE(session->chooseCompany(r.mandant).ok());
+    EXPECT_EQ(asked, 2);
 }
