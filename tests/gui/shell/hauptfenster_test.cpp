@@ -110,7 +110,7 @@ TEST_F(MainWindowTest, ActionsWhoseWindowsComeLaterAreDisabled)
 // Every action is reachable somewhere: a menu, the tool bar, a button.
 TEST_F(MainWindowTest, EveryActionIsBoundToAMenuOrButton)
 {
-    // The shortcut editor's own actions come with the shortcut buttons.
+    // These two are run by the shortcut buttons themselves.
     const QSet<QString> placedLater = {QStringLiteral("Action_Outlook_Edit"), QStringLiteral("Action_eigAusfuehren")};
     for (QAction* a : window.mainActions()) {
         if (!placedLater.contains(a->objectName())) {
