@@ -132,6 +132,22 @@ TEST_F(MainWindowTest, PasswordProtectionActionTogglesAndSaysWhatItWouldDo)
     EXPECT_EQ(a->text(), QStringLiteral("Passwortschutz aktivieren"));
 }
 
+TEST_F(MainWindowTest, OptionsAreTakenOverOnOkAndDiscardedOnCancel)
+{
+    const auto flipMaximisedAndPress = [](const char* button) {
+        test::onNextModal([button](QWidget* w) {
+            w->findChild<QAbstractButton*>(QStringLiteral("CB_Maximiert"))->click();
+            QTest::mouseClick(w->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+        });
+    };
+    flipMaximisedAndPress("BB_OK");
+    act("Action_Optionen")->trigger();
+    EXPECT_TRUE(state.posting.maximised);
+    flipMaximisedAndPress("BB_Abbruch");
+    act("Action_Optionen")->trigger();
+    EXPECT_TRUE(state.posting.maximised);
+}
+
 TEST_F(MainWindowTest, MenuBarHasTheMenusInOrder)
 {
     QStringList titles;
