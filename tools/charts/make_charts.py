@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the delivered charts of accounts and the classification tables.
 
-Reads the collected account facts (skr03.csv, skr04.csv of the reference
-folder) and writes, below install/data:
+Reads the collected account facts (skr03.csv, skr04.csv, ustva-kennzahlen.csv
+of the reference folder) and writes, below install/data:
 
   start_jahr/BILANZ.csv, KO_ART.csv, KO_UART.csv   the classification
   rahmen_SKR_03/, rahmen_SKR_04/                    today's charts (from 2007)
@@ -13,9 +13,12 @@ folder) and writes, below install/data:
 
 Usage: make_charts.py REFERENCE_DIR INSTALL_DATA_DIR
 
-Only the Python standard library is used. The build reads the written CSV
-files, never the reference folder; run this script again and commit its
-output whenever the rules below change. docs/charts.md explains the choices.
+Checks on the way: every account lands on a leaf of the classification, every
+VAT key names existing accounts, every return line is on the form of the
+years the chart serves (ustva-kennzahlen.csv). Only the Python standard
+library is used. The build reads the written CSV files, never the reference
+folder; run this script again and commit its output whenever the rules below
+change. docs/charts.md explains the choices.
 """
 import csv
 import os
@@ -108,7 +111,7 @@ KO_UART = [
     (10, 11, "Erträge aus anderen Wertpapieren und Ausleihungen des Finanzanlagevermögens"),
     (10, 12, "Sonstige Zinsen und ähnliche Erträge"),
     (14, 13, "1. Selbst geschaffene gewerbliche Schutzrechte und ähnliche Rechte und Werte"),
-    (14, 14, "2. Entgeltlich erworbene Konzessionen, gewerbliche Schutzrechte und ähnliche Rechte und Werte sowie Lizenzen"),
+    (14, 14, "2. Entgeltlich erworbene Konzessionen, Schutzrechte, ähnliche Rechte und Werte, Lizenzen"),
     (14, 15, "3. Geschäfts- oder Firmenwert"),
     (14, 16, "4. Geleistete Anzahlungen"),
     (13, 17, "1. Grundstücke, grundstücksgleiche Rechte und Bauten"),
@@ -178,6 +181,12 @@ HGB_ITEMS = {
     "GuV Gewinnvortrag": (0, 5, NONE, NONE), "GuV Entnahme": (0, 5, NONE, NONE),
 }
 
+# Appropriation of the result booked through the P&L (profit carried forward
+# after appropriation, withdrawals from and transfers to reserves out of the
+# result); tax-law reserves (§ 6b, § 7g, R 6.6) stay operating items.
+APPROPRIATION = re.compile(r"^(Gewinnvortrag|Verlustvortrag) nach Verwendung|^Entnahmen a(us|\.)"
+                           r"|^Einstellungen in (gesamthänderisch|andere Ergebnis|die Rücklage für Anteile)")
+APPROPRIATION_ITEM = (0, 5, NONE, NONE)
 OUTPUT_VAT = (2, 13, 26, NONE)
 INPUT_VAT = (1, 6, 21, 20)
 CARRY_FORWARD = (3, NONE, NONE, NONE)
@@ -188,7 +197,13 @@ CHANGE_DATE = "2007-01-01"  # 16 % became 19 %
 
 
 def vat_keys(chart):
-    """The VAT keys of a small firm. Rates and tax accounts change on 2007-01-01."""
+    """The VAT keys of a small firm. Rates and tax accounts change on 2007-01-01.
+
+    The DATEV export picks the automatic DATEV key from the name: "UMS" makes
+    an output-tax key, "VOR" an input-tax key. Only the plain domestic keys
+    may carry these letters; the others are exported with their tax booked
+    out, so their names say "USt"/"VSt". Names hold at most 40 characters.
+    """
     a = {
         "skr03": dict(ust7=1771, ust16=1775, ust19=1776, ist7=1761, ist19=1766,
                       vst7=1571, vst16=1575, vst19=1576,
@@ -206,15 +221,15 @@ def vat_keys(chart):
     # MwSt_Satz, Name, MwSt, NMwSt, Steuerkonto, NSteuerkonto, IST_Steuerkonto, Skonto, Minderung, UST-Pos, DateV
     return [
         (0, "keine Steuer", 0, 0, 0, 0, 0, 0, 0, 0, 0),
-        (1, "USt 7 %", 7, 7, a["ust7"], a["ust7"], a["ist7"], a["sk_given7"], a["red7"], 86, 2),
-        (2, "USt 19 % (bis 2006 16 %)", 16, 19, a["ust16"], a["ust19"], a["ist19"], a["sk_given19"], a["red19"], 81, 3),
-        (3, "VSt 7 %", 7, 7, a["vst7"], a["vst7"], 0, a["sk_recv7"], a["bonus7"], 66, 8),
-        (4, "VSt 19 % (bis 2006 16 %)", 16, 19, a["vst16"], a["vst19"], 0, a["sk_recv19"], a["bonus19"], 66, 9),
-        (5, "steuerfreie innergem. Lieferung", 0, 0, 0, 0, 0, 0, 0, 41, 11),
-        (6, "innergem. Erwerb USt 19 % (bis 2006 16 %)", 16, 19, a["igust16"], a["igust19"], 0, 0, 0, 89, 13),
-        (7, "innergem. Erwerb USt 7 %", 7, 7, a["igust7"], a["igust7"], 0, 0, 0, 93, 12),
-        (8, "innergem. Erwerb VSt 19 % (bis 2006 16 %)", 16, 19, a["igvst16"], a["igvst19"], 0, 0, 0, 61, 19),
-        (9, "innergem. Erwerb VSt 7 %", 7, 7, a["igvst7"], a["igvst7"], 0, 0, 0, 61, 18),
+        (1, "Umsatzsteuer 7 %", 7, 7, a["ust7"], a["ust7"], a["ist7"], a["sk_given7"], a["red7"], 86, 2),
+        (2, "Umsatzsteuer 19 % (bis 2006 16 %)", 16, 19, a["ust16"], a["ust19"], a["ist19"], a["sk_given19"], a["red19"], 81, 3),
+        (3, "Vorsteuer 7 %", 7, 7, a["vst7"], a["vst7"], 0, a["sk_recv7"], a["bonus7"], 66, 8),
+        (4, "Vorsteuer 19 % (bis 2006 16 %)", 16, 19, a["vst16"], a["vst19"], 0, a["sk_recv19"], a["bonus19"], 66, 9),
+        (5, "steuerfreie ig. Lieferung", 0, 0, 0, 0, 0, 0, 0, 41, 11),
+        (6, "ig. Erwerb USt 19 % (bis 2006 16 %)", 16, 19, a["igust16"], a["igust19"], 0, 0, 0, 89, 13),
+        (7, "ig. Erwerb USt 7 %", 7, 7, a["igust7"], a["igust7"], 0, 0, 0, 93, 12),
+        (8, "ig. Erwerb VSt 19 % (bis 2006 16 %)", 16, 19, a["igvst16"], a["igvst19"], 0, 0, 0, 61, 19),
+        (9, "ig. Erwerb VSt 7 %", 7, 7, a["igvst7"], a["igvst7"], 0, 0, 0, 61, 18),
         (10, "§ 13b USt 19 % (bis 2006 16 %)", 16, 19, a["b13ust_old"], a["b13ust"], 0, 0, 0, 84, 94),
         (11, "§ 13b VSt 19 % (bis 2006 16 %)", 16, 19, a["b13vst_old"], a["b13vst"], 0, 0, 0, 67, 94),
     ]
@@ -302,6 +317,10 @@ def classify(chart, row):
             return HGB_ITEMS["GuV 1"]
         raise ValueError(f"{chart} {number}: keine Position")
     item = HGB_ITEMS[key]
+    if level0 == 0 and APPROPRIATION.search(name):
+        return APPROPRIATION_ITEM
+    if level0 == 0 and kind.startswith("income") and item[1] == 2 and re.match(r"(Außerordentliche|Nichtoperative) Erträge", name):
+        return HGB_ITEMS["GuV 4"]  # income the facts filed among the expenses
     if level0 == 0 and item[0] != 0:
         return HGB_ITEMS["GuV 5"]  # stock accounts charged to the P&L (SKR 03 3990)
     if level0 in (1, 2) and item[0] == 0:
@@ -460,6 +479,8 @@ def build_accounts(chart, rows, year):
             ustpos = USTPOS_2006.get(ustpos, ustpos) if re.search(r"16 ?%", row["name"]) else ustpos
         tax_account = levels in (OUTPUT_VAT, INPUT_VAT)
         key = DATEV_TO_KEY.get(datev_key(row["vat_key_hint"]), 0)
+        if re.search(r"^Steuerfreie innergemeinschaftliche Lieferung", row["name"]):
+            key = 5
         if tax_account or levels[0] == 3:
             key = 0
         function = 1 if tax_account and ustpos else function_code(row["name"], levels)
@@ -469,6 +490,18 @@ def build_accounts(chart, rows, year):
                         automatic=automatic, ustpos=ustpos, function=function,
                         bwa=bwa, ear=ear_line(row, levels, ustpos, bwa)))
     return out
+
+
+def form_lines(ref):
+    """Kennzahl -> list of (valid_from, valid_to) of the return form."""
+    lines = {}
+    for r in read_reference(os.path.join(ref, "ustva-kennzahlen.csv")):
+        lines.setdefault(int(r["kz"]), []).append((r["valid_from"] or "0000", r["valid_to"] or "9999"))
+    return lines
+
+
+def line_valid(lines, kz, year):
+    return any(f <= f"{year}-12-31" and t >= f"{year}-01-01" for f, t in lines.get(kz, []))
 
 
 def read_reference(path):
@@ -501,6 +534,7 @@ def check_classification():
     assert len(pos) == len(BILANZ) and len(kinds) == len(KO_ART)
     assert len({u for _, u, _ in KO_UART}) == len(KO_UART)
     assert all(a in pos for a, _, _ in KO_ART) and all(k in kinds for k, _, _ in KO_UART)
+    assert all(len(t) <= 100 for rows in (BILANZ, KO_ART, KO_UART) for _, _, t in rows)
 
 
 def leaf_levels():
@@ -525,6 +559,7 @@ def main():
     ref, data = sys.argv[1], sys.argv[2]
     check_classification()
     leaves = leaf_levels()
+    lines = form_lines(ref)
     write_csv(os.path.join(data, "start_jahr", "BILANZ.csv"), ["Art", "Bilanzpos", "Bilanztext", "Index"], with_index(BILANZ))
     write_csv(os.path.join(data, "start_jahr", "KO_ART.csv"), ["Art", "Kontenart", "Art des Kontos", "Index"], with_index(KO_ART))
     write_csv(os.path.join(data, "start_jahr", "KO_UART.csv"), ["Kontenart", "Unterordnung", "Unterordnungstext", "Index"], with_index(KO_UART))
@@ -543,7 +578,18 @@ def main():
             for a in accounts:
                 if a["levels"] not in leaves:
                     raise ValueError(f"{chart} {a['number']}: kein Blatt {a['levels']}")
+                # today's lines are on the forms of 2007 to 2009; the 2006 chart
+                # keeps the 19 % lines for the years after it
+                if a["ustpos"]:
+                    if year == 2006:
+                        on_form = any(line_valid(lines, a["ustpos"], y) for y in (2006, 2007))
+                    else:
+                        on_form = all(line_valid(lines, a["ustpos"], y) for y in (2007, 2009))
+                    if not on_form:
+                        raise ValueError(f"{chart} {a['number']}: Zeile {a['ustpos']} fehlt im Formular")
             keys = vat_keys(chart)
+            assert all(len(k[1]) <= 40 for k in keys)
+            assert all(len(a["name"]) <= 250 for a in accounts)
             for k in keys:
                 for acc in k[4:9]:
                     if acc and acc not in numbers:

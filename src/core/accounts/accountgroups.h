@@ -24,7 +24,6 @@ QString accountGroupCondition(AccountGroup group);
 struct AccountRange {
     qint64 from = 0;
     qint64 to = 0;
-    bool contains(qint64 number) const { return number >= from && number <= to; }
 };
 
 inline constexpr AccountRange kDebtorRange{10000, 69999};

@@ -139,7 +139,7 @@ SqlFragment ClassificationTree::accountFilter(int index) const
     const std::pair<const char*, int> levels[] = {
         {"Ebene3=?", n.key.ebene3}, {"Ebene2=?", n.key.ebene2}, {"Ebene1=?", n.key.ebene1}, {"Ebene0=?", n.key.ebene0}};
     for (const auto& [fragment, value] : levels) {
-        if (value == kNoLevel)
+        if (value >= kNoLevel)
             continue;
         if (!filter.sql.isEmpty())
             filter.sql += QStringLiteral(" AND ");
@@ -159,7 +159,7 @@ SqlFragment ClassificationTree::deepestLevelFilter(int index) const
                                                   {" WHERE Ebene1=?", n.key.ebene1},
                                                   {" WHERE Ebene0=?", n.key.ebene0}};
     for (const auto& [fragment, value] : levels)
-        if (value != kNoLevel)
+        if (value < kNoLevel)
             return {QLatin1String(fragment), {value}};
     return {};
 }

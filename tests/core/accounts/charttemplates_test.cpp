@@ -179,6 +179,11 @@ TEST_P(ChartTemplate, VatKeysChangeFrom16To19PercentOn2007)
     while (q.next()) {
         const VatKey k = key(q.value(QStringLiteral("MwSt_Satz")).toInt());
         EXPECT_EQ(k.listIndex, position++);
+        // the DATEV export takes its automatic key from "UMS" / "VOR" in the name
+        const QString upper = k.name.toUpper();
+        EXPECT_LE(k.name.size(), 40) << k.number;
+        EXPECT_EQ(upper.contains(QStringLiteral("UMS")), k.number == 1 || k.number == 2) << k.number;
+        EXPECT_EQ(upper.contains(QStringLiteral("VOR")), k.number == 3 || k.number == 4) << k.number;
         for (qint64 account : {k.taxAccount, k.newTaxAccount, k.cashBasisAccount, k.discountAccount, k.reductionAccount})
             if (account != 0) {
                 EXPECT_TRUE(accounts.contains(account)) << "Schlüssel " << k.number << " Konto " << account;

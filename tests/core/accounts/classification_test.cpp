@@ -1,4 +1,5 @@
 #include "accounts/classification.h"
+#include "accounts/levellists.h"
 #include "datastore/database.h"
 #include "datastore/schema.h"
 #include "datastore/tablebuilder.h"
@@ -133,4 +134,27 @@ TEST_F(ClassificationFixture, OutlineRootHasNoKeyAndListsEverything)
     EXPECT_TRUE(tree.expandsFirstLevel());
     EXPECT_TRUE(tree.deepestLevelFilter(ClassificationTree::root()).isEmpty());
     EXPECT_EQ(tree.nodes().size(), 17);
+}
+
+TEST_F(ClassificationFixture, EditorListsFollowTheParentAndPreselectByStoredIndex)
+{
+    auto codes = [](const QList<LevelEntry>& entries) {
+        QList<int> out;
+        for (const auto& e : entries)
+            out.append(e.code);
+        return out;
+    };
+    EXPECT_EQ(codes(levelEntries(db, 1, 1)), (QList<int>{10, 11}));
+    EXPECT_EQ(codes(levelEntries(db, 2, 11)), (QList<int>{17, 21}));
+    const auto subKinds = levelEntries(db, 3, 21);
+    ASSERT_EQ(subKinds.size(), 2);
+    EXPECT_EQ(subKinds[1].text, QStringLiteral("Vorsteuer"));
+    // a level without rows hides itself and the levels below
+    EXPECT_TRUE(levelEntries(db, 1, 3).isEmpty());
+    EXPECT_TRUE(levelEntries(db, 4, 0).isEmpty());
+
+    EXPECT_EQ(storedLevelIndex(db, 1, 11), 1);
+    EXPECT_EQ(storedLevelIndex(db, 2, 21), 1);
+    EXPECT_EQ(storedLevelIndex(db, 3, 19), 0);
+    EXPECT_EQ(storedLevelIndex(db, 3, 9999), -1);
 }
