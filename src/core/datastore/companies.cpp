@@ -12,6 +12,7 @@
 #include "startconfig.h"
 #include "structurecheck.h"
 #include "tableops.h"
+#include "versionmarker.h"
 #include "companystate.h"
 
 #include <QDir>
@@ -31,6 +32,13 @@ CompanyResult refuse(UserQuestions& ui, const QString& message)
     ui.error(message);
     CompanyResult r;
     r.problem = message;
+    return r;
+}
+
+CompanyResult refuseStartDate(UserQuestions& ui)
+{
+    CompanyResult r = refuse(ui, kBadStart);
+    r.refused = true;
     return r;
 }
 
@@ -110,8 +118,24 @@ CollectiveAccounts chosenCollectiveAccounts(const CompanyInput& input)
     return {input.payables.value_or(preset.payables), input.receivables.value_or(preset.receivables)};
 }
 
+// A new directory starts as a snapshot of its template: the same tables with
+// the template's records and the same version marker, which is what the
+// structure check would build table by table, in one step. The structure check
+// then runs as usual and finds nothing to do.
+bool seedFromTemplate(const QString& dir, const QString& templateDir)
+{
+    if (hasDatabase(dir))
+        return true;
+    Database tpl(templateDir, Database::Mode::ReadOnly);
+    if (!tpl.isOpen() || !tpl.exec(QStringLiteral("VACUUM INTO ?"), {databaseFile(dir)}))
+        return false;
+    const auto version = readStructureVersion(templateDir);
+    return version && writeStructureVersion(dir, *version);
+}
+
 bool checkStructure(const QString& dir, const QString& templateDir, UserQuestions& ui, Progress& progress)
 {
+    seedFromTemplate(dir, templateDir);
     return quickCheck(dir, templateDir, false, ui, progress) == CheckResult::UpToDate;
 }
 
@@ -203,7 +227,7 @@ CompanyResult createCompany(const QString& programDir, const CompanyInput& input
 {
     const QDate start = companyStartDate(input.year, input.startMonth, clock);
     if (!start.isValid())
-        return refuse(ui, kBadStart);
+        return refuseStartDate(ui);
     const QDir p(programDir);
     Database fibu(programDir, Database::Mode::ExistingOnly);
     const auto def = fibu.isOpen() ? readTableDef(fibu, kMandant) : std::nullopt;
@@ -270,7 +294,12 @@ CompanyResult createCompany(const QString& programDir, const CompanyInput& input
         return r;
     }
 
+    // The year starts from start_jahr, which brings BILANZ, KO_ART and KO_UART
+    // with their records; the chart's accounts and VAT keys replace the empty ones.
+    const QString startJahr = p.filePath(QStringLiteral("start_jahr"));
     QStringList failed;
+    if (!checkStructure(r.yearDir, startJahr, ui, progress))
+        failed.append(QStringLiteral("start_jahr"));
     if (!input.chart.isEmpty()) {
         const QString chartDir = chartDirectoryFor(programDir, input.chart, year);
         if (hasDatabase(chartDir))
@@ -278,12 +307,6 @@ CompanyResult createCompany(const QString& programDir, const CompanyInput& input
                 if (!copyTable({chartDir, table}, {r.yearDir, table}, progress).ok)
                     failed.append(table);
     }
-    const QString startJahr = p.filePath(QStringLiteral("start_jahr"));
-    for (const QString& table : {QStringLiteral("KO_ART"), QStringLiteral("KO_UART"), QStringLiteral("BILANZ")})
-        if (!copyTable({startJahr, table}, {r.yearDir, table}, progress).ok)
-            failed.append(table);
-    if (!checkStructure(r.yearDir, startJahr, ui, progress))
-        failed.append(QStringLiteral("start_jahr"));
     if (!failed.isEmpty()) {
         r.problem = QStringLiteral("Die Jahrestabellen konnten nicht angelegt werden: ") + failed.join(QStringLiteral(", "));
         ui.error(r.problem);
@@ -305,7 +328,7 @@ CompanyResult editCompany(const QString& programDir, int mandant, const CompanyI
 {
     const QDate start = companyStartDate(input.year, input.startMonth, clock);
     if (!start.isValid())
-        return refuse(ui, kBadStart);
+        return refuseStartDate(ui);
     Database fibu(programDir, Database::Mode::ExistingOnly);
     const auto def = fibu.isOpen() ? readTableDef(fibu, kMandant) : std::nullopt;
     const auto record = findCompany(programDir, mandant);

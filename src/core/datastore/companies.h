@@ -32,6 +32,7 @@ struct CompanyInput {
 
 struct CompanyResult {
     bool ok = false;
+    bool refused = false; // refused by a rule (the start date), nothing written
     int mandant = 0;
     QString companyDir; // full path of M
     QString yearDir;    // full path of the first year (new company)

@@ -7,7 +7,7 @@
 #include "fileops.h"
 #include "settingsstore.h"
 #include "startconfig.h"
-#include "structurecheck.h"
+#include "checkruns.h"
 #include "tableops.h"
 #include "templateinstall.h"
 
@@ -150,7 +150,13 @@ bool DataSession::readStartConfiguration()
 {
     const StartConfigRead read = readStartConfigFile(state_.Programmverzeichnis, state_);
     if (read.damaged) {
-        ui_.warning(read.problem);
+        // The next shutdown writes the file anew: its old text is kept beside it.
+        const QString kept = read.file + QStringLiteral(".beschaedigt");
+        QString message = read.problem;
+        if (QFileInfo::exists(kept) || copyFile(read.file, kept))
+            message += QStringLiteral("\nDer alte Inhalt bleibt in ") + QDir::toNativeSeparators(kept)
+                       + QStringLiteral(" erhalten.");
+        ui_.warning(message);
         return false;
     }
     if (!read.wasRead())
@@ -178,14 +184,6 @@ bool DataSession::writeStartConfiguration()
     const bool company =
         state_.Mandantverzeichnis.isEmpty() || writeCompanyConfig(state_.Mandantverzeichnis, state_);
     return start && company;
-}
-
-bool DataSession::runStructureCheck(const QString& dir, const QString& templateName)
-{
-    NullProgress quiet;
-    const CheckResult r = quickCheck(dir, QDir(state_.Programmverzeichnis).filePath(templateName), false, ui_,
-                                     progress_ ? *progress_ : static_cast<Progress&>(quiet));
-    return r == CheckResult::UpToDate;
 }
 
 OpenedYear DataSession::openCompanyYear(const QString& yearDir)
@@ -216,9 +214,10 @@ OpenedYear DataSession::openCompanyYear(const QString& yearDir)
     company.finish();
     state_.MandantName = companyDisplayName(companyRecord);
 
-    const bool checked = runStructureCheck(p, QStringLiteral("MAN_ST"))
-                         && runStructureCheck(state_.Mandantverzeichnis, QStringLiteral("start_mandant"))
-                         && runStructureCheck(state_.Jahrverzeichnis, QStringLiteral("start_jahr"));
+    NullProgress quiet;
+    const bool checked = checkOnOpening({p, state_.Mandantverzeichnis, state_.Jahrverzeichnis, p}, ui_,
+                                        progress_ ? *progress_ : static_cast<Progress&>(quiet))
+                         == CheckResult::UpToDate;
     if (!checked) {
         result.status = OpenedYear::Status::StructureFailed;
         result.problem = QStringLiteral("Die Tabellenstruktur von ") + QDir::toNativeSeparators(state_.Jahrverzeichnis)
@@ -274,21 +273,39 @@ OpenedYear DataSession::chooseCompany(int mandant)
     if (dirName.isEmpty()) {
         ui_.information(kNoCompanyChosen);
         OpenedYear refused;
+        refused.status = OpenedYear::Status::Refused;
         refused.problem = kNoCompanyChosen;
+        return refused;
+    }
+    const QString companyDir = clean(QDir(p).filePath(dirName));
+    QString yearName;
+    if (hasDatabase(companyDir)) {
+        Database m(companyDir, Database::Mode::ExistingOnly);
+        auto readYear = [&](const QString& sql, const QVariantList& binds) {
+            QSqlQuery q = m.select(sql, binds);
+            if (!q.next())
+                return false;
+            year = q.value(0).toInt();
+            yearName = q.value(1).toString().trimmed();
+            return true;
+        };
+        // Without its record the year would be opened in the company directory
+        // itself and get year tables there: the latest year is taken instead.
+        if (!readYear(QStringLiteral("SELECT Buchungsjahr, Verzeichnis FROM BU_JAHR WHERE Buchungsjahr = ?"), {year}))
+            readYear(QStringLiteral("SELECT Buchungsjahr, Verzeichnis FROM BU_JAHR ORDER BY Buchungsjahr DESC"), {});
+    }
+    if (yearName.isEmpty()) {
+        OpenedYear refused;
+        refused.status = OpenedYear::Status::Refused;
+        refused.problem = QStringLiteral("Der Mandant hat kein Buchungsjahr in ") + QDir::toNativeSeparators(companyDir)
+                          + QLatin1Char('.');
+        ui_.error(refused.problem);
         return refused;
     }
     state_.AktMandant = mandant;
     state_.AktJahr = year;
-    state_.Mandantverzeichnis = clean(QDir(p).filePath(dirName));
-    QString yearDir = state_.Mandantverzeichnis;
-    if (hasDatabase(state_.Mandantverzeichnis)) {
-        Database m(state_.Mandantverzeichnis, Database::Mode::ExistingOnly);
-        const QString y =
-            m.scalar(QStringLiteral("SELECT Verzeichnis FROM BU_JAHR WHERE Buchungsjahr = ?"), {year}).toString().trimmed();
-        if (!y.isEmpty())
-            yearDir = clean(QDir(state_.Mandantverzeichnis).filePath(y));
-    }
-    OpenedYear opened = openCompanyYear(yearDir);
+    state_.Mandantverzeichnis = companyDir;
+    OpenedYear opened = openCompanyYear(clean(QDir(companyDir).filePath(yearName)));
     readCompanyConfig(state_.Mandantverzeichnis, state_);
     return opened;
 }
@@ -303,6 +320,7 @@ OpenedYear DataSession::changeYear(int year)
     }
     if (dirName.isEmpty()) {
         OpenedYear refused;
+        refused.status = OpenedYear::Status::Refused;
         refused.problem = QStringLiteral("Das Buchungsjahr ") + QString::number(year) + QStringLiteral(" fehlt.");
         return refused;
     }

@@ -28,9 +28,9 @@ struct CompanyActions {
 
 // Result of opening a company-year.
 struct OpenedYear {
-    enum class Status { Opened, DataError, StructureFailed, SignOnFailed };
+    enum class Status { Opened, Refused, DataError, StructureFailed, SignOnFailed };
     Status status = Status::DataError;
-    QString problem;               // German text for DataError / StructureFailed
+    QString problem;               // the German text of a failure
     bool showCurrencySettings = false; // the currency settings window is due now
     CompanyActions actions;
     bool ok() const { return status == Status::Opened; }
@@ -62,7 +62,8 @@ public:
     // have been set by the caller.
     OpenedYear openCompanyYear(const QString& yearDir);
     // The chooser's confirmation for a company (key Mandant): opens its
-    // current year and reads its configuration.
+    // current year and reads its configuration. A company whose current year
+    // has no year record opens in its latest year.
     OpenedYear chooseCompany(int mandant);
     // Opens another year of the open company and makes it the company's next year.
     OpenedYear changeYear(int year);
@@ -87,7 +88,6 @@ public:
 
 private:
     void chooseTempDirectory();
-    bool runStructureCheck(const QString& dir, const QString& templateName);
     void closeDatabases();
 
     CompanyState& state_;

@@ -3,7 +3,6 @@
 #include "database.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QSqlQuery>
 #include <QSysInfo>
@@ -54,10 +53,11 @@ bool RecordLocks::tryLock(const QString& databaseDir, const QString& table, cons
     if (!db_->isOpen())
         return false;
     // The primary key makes the insert fail while another holder has the row.
+    // "Seit" is for whoever looks into the lock table; no rule reads it.
     return db_->exec(QStringLiteral("INSERT INTO SPERREN (Datenbank, Tabelle, Schluessel, Prozess, Rechner, Seit) "
-                                    "VALUES (?, ?, ?, ?, ?, ?)"),
+                                    "VALUES (?, ?, ?, ?, ?, CURRENT_TIMESTAMP)"),
                      {normalisedDir(databaseDir), table, key, QCoreApplication::applicationPid(),
-                      QSysInfo::machineHostName(), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)});
+                      QSysInfo::machineHostName()});
 }
 
 void RecordLocks::unlock(const QString& databaseDir, const QString& table, const QString& key)

@@ -46,8 +46,9 @@ StartConfigRead readStartConfigFile(const QString& programDir, CompanyState& sta
     const auto c = ConfigLines::read(file);
     const auto company = c ? c->integer(1) : std::nullopt;
     const auto year = c ? c->integer(3) : std::nullopt;
-    if (!company || !year || c->text(2).trimmed().isEmpty()) {
+    if (!company || !year) {
         result.damaged = true;
+        result.file = file;
         result.problem = QStringLiteral("Die Startkonfiguration ") + QDir::toNativeSeparators(file)
                          + QStringLiteral(" ist beschädigt und wird nicht verwendet.");
         return result;
@@ -105,7 +106,9 @@ bool writeStartConfigFile(const QString& programDir, const CompanyState& state)
 
 bool readCompanyConfig(const QString& companyDir, CompanyState& state)
 {
-    const auto c = ConfigLines::read(QDir(companyDir).filePath(kCompanyConfigFile));
+    // No company directory yet: never a MANDANT.CFG of the working directory.
+    const auto c = companyDir.trimmed().isEmpty() ? std::nullopt
+                                                  : ConfigLines::read(QDir(companyDir).filePath(kCompanyConfigFile));
     if (!c) {
         state.SammelkontoVerbindlichkeiten = 0;
         state.SammelkontoForderungen = 0;
@@ -139,6 +142,8 @@ bool readCompanyConfig(const QString& companyDir, CompanyState& state)
 
 bool writeCompanyConfig(const QString& companyDir, const CompanyState& state)
 {
+    if (companyDir.trimmed().isEmpty())
+        return false;
     const AdviserExportSettings& a = state.adviserExport;
     ConfigWriter w;
     w.integer(state.SammelkontoVerbindlichkeiten);

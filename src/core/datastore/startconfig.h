@@ -16,6 +16,7 @@ struct StartConfigRead {
     // The file exists but its company or year line is unreadable: it is not
     // used, and problem says which file.
     bool damaged = false;
+    QString file;
     QString problem;
     bool wasRead() const { return source != Source::None && !damaged; }
 };

@@ -78,7 +78,14 @@ TableStep convertTable(const QString& dataDir, const TableDef& tmpl, bool compar
         }
     }
     progress.setCaption(name);
-    if (!createTableFromDef(tmpl, work)) {
+    // The work table gets its plain indexes once it is filled and in place;
+    // unique ones are there from the start so they refuse duplicate records.
+    TableDef bare = tmpl, later = tmpl;
+    bare.indexes.clear();
+    later.indexes.clear();
+    for (const IndexDef& ix : tmpl.indexes)
+        (ix.unique ? bare : later).indexes.append(ix);
+    if (!createTableFromDef(bare, work)) {
         ui.error(QStringLiteral("Datenbank: ") + name + QStringLiteral(" konnte nicht erstellt werden!"));
         return TableStep::Failed;
     }
@@ -101,7 +108,7 @@ TableStep convertTable(const QString& dataDir, const TableDef& tmpl, bool compar
         return TableStep::Failed;
     }
     QString error;
-    if (!replaceTable(table, work.name, ui, &error)) {
+    if (!replaceTable(table, work.name, ui, &error) || !createIndexes(later, table, &error)) {
         ui.error(tableError(name));
         if (tableExists(work))
             deleteTable(work, ui);

@@ -133,6 +133,30 @@ bool createTableFromDef(const TableDef& def, const TableRef& target, QString* er
     return true;
 }
 
+bool createIndexes(const TableDef& def, const TableRef& table, QString* error)
+{
+    Database db(table.dir, Database::Mode::ExistingOnly);
+    const QString name = db.isOpen() ? db.actualTableName(table.name) : QString();
+    if (name.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("Tabelle fehlt: ") + table.displayPath();
+        return false;
+    }
+    Transaction tx(db);
+    for (const QString& s : def.indexStatements(name))
+        if (!db.exec(s)) {
+            if (error)
+                *error = db.lastError();
+            return false;
+        }
+    if (!tx.commit()) {
+        if (error)
+            *error = db.lastError();
+        return false;
+    }
+    return true;
+}
+
 bool createTableLike(const TableRef& source, const TableRef& target, QString* error)
 {
     const auto def = tableStructure(source, error);
@@ -257,7 +281,7 @@ qint64 countRecords(const TableRef& table)
     return n.isValid() ? n.toLongLong() : -1;
 }
 
-bool moveParadoxFiles(const QString& dir, const QString& name, QString* error)
+bool moveParadoxFiles(const QString& dir, const QString& name, QString* error, QString* movedTo)
 {
     QFileInfoList files;
     for (const QFileInfo& f : QDir(dir).entryInfoList(QDir::Files))
@@ -272,6 +296,8 @@ bool moveParadoxFiles(const QString& dir, const QString& name, QString* error)
             *error = QStringLiteral("Verzeichnis kann nicht angelegt werden: ") + archive;
         return false;
     }
+    if (movedTo)
+        *movedTo = archive;
     for (const QFileInfo& f : files)
         if (!QFile::rename(f.filePath(), QDir(archive).filePath(f.fileName()))) {
             if (error)

@@ -21,6 +21,10 @@ std::optional<TableDef> tableStructure(const TableRef& table, QString* error = n
 // name is dropped first (a work table left by an interrupted run).
 bool createTableFromDef(const TableDef& def, const TableRef& target, QString* error = nullptr);
 
+// Creates DEF's secondary indexes on TABLE (filling a table before its
+// indexes exist is much faster).
+bool createIndexes(const TableDef& def, const TableRef& table, QString* error = nullptr);
+
 // "Tabelle strukturgleich anlegen": TARGET empty with SOURCE's fields and indexes.
 bool createTableLike(const TableRef& source, const TableRef& target, QString* error = nullptr);
 
@@ -57,7 +61,9 @@ bool renameTable(const TableRef& table, const QString& newName, QString* error =
 // to TABLE's name.
 bool replaceTable(const TableRef& table, const QString& workName, UserQuestions& ui, QString* error = nullptr);
 
-// Moves the files of an old Paradox table into kConvertedParadoxDir.
-bool moveParadoxFiles(const QString& dir, const QString& name, QString* error = nullptr);
+// Moves the files of an old Paradox table into kConvertedParadoxDir (or a
+// numbered directory below it when that already holds such files); movedTo
+// receives the directory used.
+bool moveParadoxFiles(const QString& dir, const QString& name, QString* error = nullptr, QString* movedTo = nullptr);
 
 } // namespace kx

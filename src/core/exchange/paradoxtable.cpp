@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTextCodec>
 #include <cstdio>
+#include <limits>
 // pxlib declares C functions without C linkage for C++.
 extern "C" {
 #include <paradox.h>
@@ -168,7 +169,13 @@ QVariant ParadoxTable::fieldValue(int field, const void* raw) const
     const auto* v = static_cast<const pxval_t*>(raw);
     if (!v || v->isnull)
         return {};
-    switch (types_[field]) {
+    const int type = types_[field];
+    // pxlib decodes an empty 4-byte field (all zero bits) as the smallest
+    // integer, a value Paradox never stores; an empty time stamp as 0.
+    const bool longField = type == pxfDate || type == pxfLong || type == pxfAutoInc || type == pxfTime;
+    if ((longField && v->value.lval == std::numeric_limits<qint32>::min()) || (type == pxfTimestamp && v->value.dval == 0))
+        return {};
+    switch (type) {
     case pxfAlpha:
     case pxfMemoBLOb:
     case pxfFmtMemoBLOb: {

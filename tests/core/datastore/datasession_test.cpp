@@ -146,7 +146,7 @@ TEST_F(DataSessionTest, UnusableStartConfigurationsOpenNothing)
     EXPECT_FALSE(session->readStartConfiguration());
     QFile::rename(r.yearDir + ".alt", r.yearDir);
 
-    // A damaged file: a clear message, the file stays for inspection.
+    // A damaged file: a clear message, and its text is kept.
     QFile cfg(P + "/FIBU5.CFG");
     ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
     cfg.write("\x01\x02 kaputt");
@@ -156,7 +156,10 @@ TEST_F(DataSessionTest, UnusableStartConfigurationsOpenNothing)
     EXPECT_FALSE(session->readStartConfiguration());
     ASSERT_EQ(ui.texts().size(), 1);
     EXPECT_TRUE(ui.texts()[0].startsWith("Die Startkonfiguration "));
-    EXPECT_TRUE(QFile::exists(P + "/FIBU5.CFG"));
+    EXPECT_TRUE(ui.texts()[0].contains("FIBU5.CFG.beschaedigt"));
+    QFile kept(P + "/FIBU5.CFG.beschaedigt");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "\x01\x02 kaputt") << "kept before the next shutdown writes the file anew";
 }
 
 TEST_F(DataSessionTest, CompanyWithoutDirectoryIsNotOpened)
@@ -201,8 +204,20 @@ TEST_F(DataSessionTest, ChangingTheYearReopensAndRemembersIt)
     EXPECT_EQ(state.Jahrverzeichnis, r.companyDir + "/2010");
     EXPECT_FALSE(state.EuroJahr) << "Status 2 is even: national currency";
     EXPECT_EQ(findCompany(P, r.mandant)->value("Buchungsjahr").toInt(), 2010);
-    EXPECT_FALSE(session->changeYear(2011).ok());
+    EXPECT_EQ(session->changeYear(2011).status, OpenedYear::Status::Refused);
     EXPECT_EQ(state.AktJahr, 2010);
+
+    // A company's next year without its record opens in its latest year,
+    // never in the company directory itself.
+    {
+        Database p(P, Database::Mode::ExistingOnly);
+        ASSERT_TRUE(p.exec("UPDATE MANDANT SET Buchungsjahr = 2012"));
+    }
+    ASSERT_TRUE(session->chooseCompany(r.mandant).ok());
+    EXPECT_EQ(state.AktJahr, 2010);
+    EXPECT_EQ(state.Jahrverzeichnis, r.companyDir + "/2010");
+    Database m(r.companyDir, Database::Mode::ExistingOnly);
+    EXPECT_FALSE(m.tableExists("KONTEN"));
 }
 
 TEST_F(DataSessionTest, ShutdownQuestionNoticeAndProgramSettings)

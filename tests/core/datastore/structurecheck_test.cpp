@@ -222,6 +222,10 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"IndexAdded", "table T\n field A integer\n field B text(5)",
                    "table T\n field A integer\n field B text(5)\n index IxB B", {QStringLiteral("A"), QStringLiteral("B")},
                    {{1, QStringLiteral("b")}}, {QStringLiteral("A"), QStringLiteral("B")}, {QStringLiteral("1|b")}},
+        LayoutCase{"UniqueIndexAdded", "table T\n field A integer\n field B text(5)",
+                   "table T\n field A integer\n field B text(5)\n index IxB B unique", {QStringLiteral("A"), QStringLiteral("B")},
+                   {{1, QStringLiteral("b")}, {2, QStringLiteral("b")}}, {QStringLiteral("A"), QStringLiteral("B")},
+                   {QStringLiteral("1|b")}},
         // A new unique key refuses the second record with the same key and keeps the first.
         LayoutCase{"KeyAdded", "table T\n field A integer\n field B text(5)",
                    "table T\n field A integer\n field B text(5)\n key A", {QStringLiteral("A"), QStringLiteral("B")},
