@@ -5,6 +5,7 @@
 #include "actiontable.h"
 #include "documentarea.h"
 #include "navigationbar.h"
+#include "shortcutpanel.h"
 #include "datastore/companies.h"
 #include "datastore/database.h"
 #include "datastore/datasession.h"
@@ -167,7 +168,15 @@ void THauptfenster::buildSpeedPanel()
 void THauptfenster::buildCentralArea()
 {
     const auto find = [this](const QString& name) { return actions_.value(name); };
-    navBar_ = new NavigationBar(find);
+    shortcuts_ = new ShortcutPanel(find, [this] {
+        // The editor offers every action that is visible and enabled.
+        QList<QAction*> offered;
+        for (QAction* a : mainActions())
+            if (a->isVisible() && a->isEnabled())
+                offered.append(a);
+        return offered;
+    });
+    navBar_ = new NavigationBar(find, shortcuts_);
     accountManager_ = new AccountManager(find);
     startPage_ = new StartPage(find);
     mdi_ = new DocumentArea;
@@ -290,6 +299,7 @@ void THauptfenster::showEvent(QShowEvent* e)
     shownOnce_ = true;
     applyViewFlags(ViewFlags::load(settings_));
     showPasswordProtection();
+    shortcuts_->setShortcuts(loadUserShortcuts(settings_));
     session_.writeProgramSettings();
     startPage_->showPage(StartPage::InfoPage);
 }

@@ -27,6 +27,7 @@ namespace kx::gui {
 class AccountManager;
 class DocumentArea;
 class NavigationBar;
+class ShortcutPanel;
 class StartPage;
 
 // THauptfenster: the frame in which the user works. Every function is one of
@@ -108,6 +109,12 @@ private:
     void Action_HTree_CloseExecute();
     void Action_HTree_Order_NumExecute();
     void Action_HTree_Order_BezExecute();
+    void Action_Outlook_NewExecute();
+    void Action_Outlook_ClearExecute();
+    void Action_Outlook_LoadExecute();
+    void Action_Outlook_SaveExecute();
+    void Action_Outlook_EditExecute();
+    void Action_eigAusfuehrenExecute();
     void helpExecute();
     void systemInfoExecute();
 
@@ -125,6 +132,7 @@ private:
     QToolBar* speedPanel_ = nullptr;
     QSplitter* splitter_ = nullptr;
     NavigationBar* navBar_ = nullptr;
+    ShortcutPanel* shortcuts_ = nullptr;
     AccountManager* accountManager_ = nullptr;
     QLabel* actionLabel_ = nullptr;
     QStackedWidget* documentStack_ = nullptr;

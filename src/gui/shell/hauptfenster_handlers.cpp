@@ -6,6 +6,7 @@
 #include "actiontable.h"
 #include "datastore/datasession.h"
 #include "optionswindow.h"
+#include "shortcutpanel.h"
 #include "startpage.h"
 
 #include <QApplication>
@@ -34,6 +35,12 @@ void THauptfenster::installHandlers()
         {QStringLiteral("Action_HTree_Close"), &THauptfenster::Action_HTree_CloseExecute},
         {QStringLiteral("Action_HTree_Order_Num"), &THauptfenster::Action_HTree_Order_NumExecute},
         {QStringLiteral("Action_HTree_Order_Bez"), &THauptfenster::Action_HTree_Order_BezExecute},
+        {QStringLiteral("Action_Outlook_New"), &THauptfenster::Action_Outlook_NewExecute},
+        {QStringLiteral("Action_Outlook_Clear"), &THauptfenster::Action_Outlook_ClearExecute},
+        {QStringLiteral("Action_Outlook_Load"), &THauptfenster::Action_Outlook_LoadExecute},
+        {QStringLiteral("Action_Outlook_Save"), &THauptfenster::Action_Outlook_SaveExecute},
+        {QStringLiteral("Action_Outlook_Edit"), &THauptfenster::Action_Outlook_EditExecute},
+        {QStringLiteral("Action_eigAusfuehren"), &THauptfenster::Action_eigAusfuehrenExecute},
     };
     for (const auto& [name, handler] : table)
         setActionHandler(name, [this, handler = handler] { (this->*handler)(); });
@@ -114,6 +121,36 @@ void THauptfenster::Action_HTree_Order_NumExecute()
 void THauptfenster::Action_HTree_Order_BezExecute()
 {
     accountManager_->chooseOrder(AccountListOrder::ByName);
+}
+
+void THauptfenster::Action_Outlook_NewExecute()
+{
+    shortcuts_->addShortcut();
+}
+
+void THauptfenster::Action_Outlook_ClearExecute()
+{
+    shortcuts_->clearShortcuts();
+}
+
+void THauptfenster::Action_Outlook_LoadExecute()
+{
+    shortcuts_->setShortcuts(loadUserShortcuts(settings_));
+}
+
+void THauptfenster::Action_Outlook_SaveExecute()
+{
+    saveUserShortcuts(settings_, shortcuts_->shortcuts());
+}
+
+void THauptfenster::Action_Outlook_EditExecute()
+{
+    shortcuts_->editCurrent();
+}
+
+void THauptfenster::Action_eigAusfuehrenExecute()
+{
+    shortcuts_->runCurrent();
 }
 
 void THauptfenster::helpExecute()

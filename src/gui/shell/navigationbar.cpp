@@ -44,7 +44,8 @@ const QList<NavigationBar::Group>& NavigationBar::groups()
     return g;
 }
 
-NavigationBar::NavigationBar(const std::function<QAction*(const QString&)>& findAction, QWidget* parent)
+NavigationBar::NavigationBar(const std::function<QAction*(const QString&)>& findAction, QWidget* shortcuts,
+                             QWidget* parent)
     : QToolBox(parent)
 {
     setObjectName(QStringLiteral("AdvNavBar1"));
@@ -54,8 +55,10 @@ NavigationBar::NavigationBar(const std::function<QAction*(const QString&)>& find
         QWidget* page = makeGroupPage(all.at(i), findAction);
         page->setObjectName(QStringLiteral("AdvNavBarPanel%1").arg(i + 1));
         addItem(page, all.at(i).caption);
-        if (i == kShortcutGroup)
+        if (i == kShortcutGroup) {
             shortcutPage_ = page;
+            static_cast<QVBoxLayout*>(page->layout())->insertWidget(0, shortcuts);
+        }
     }
     // The user's own shortcuts are managed on the right mouse button.
     auto* menu = new QMenu(this);

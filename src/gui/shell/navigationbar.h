@@ -21,8 +21,10 @@ public:
     static const QList<Group>& groups();
     static constexpr int kShortcutGroup = 1;
 
-    // findAction gives the main window's action for a name.
-    NavigationBar(const std::function<QAction*(const QString&)>& findAction, QWidget* parent = nullptr);
+    // findAction gives the main window's action for a name; shortcuts is the
+    // content of the group "eigene Verknüpfungen".
+    NavigationBar(const std::function<QAction*(const QString&)>& findAction, QWidget* shortcuts,
+                  QWidget* parent = nullptr);
 
     QWidget* shortcutPage() const { return shortcutPage_; }
 

@@ -124,10 +124,10 @@ QWidget* StartPage::makeGroupPage(const QList<QPair<QString, QStringList>>& grou
             b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
             b->setIconSize(QSize(32, 32));
             b->setAutoRaise(true);
-            b->setFixedSize(150, 72);
+            b->setFixedSize(170, 68);
             b->setVisible(a->isVisible());
             connect(a, &QAction::visibleChanged, b, [b, a] { b->setVisible(a->isVisible()); });
-            grid->addWidget(b, i / 3, i % 3);
+            grid->addWidget(b, i / 2, i % 2);
             ++i;
         }
         across->addWidget(group);

@@ -110,7 +110,7 @@ TEST_F(MainWindowTest, ActionsWhoseWindowsComeLaterAreDisabled)
 // Every action is reachable somewhere: a menu, the tool bar, a button.
 TEST_F(MainWindowTest, EveryActionIsBoundToAMenuOrButton)
 {
-    // The shortcut editor's own actions come with the shortcut buttons.
+    // These two are run by the shortcut buttons themselves.
     const QSet<QString> placedLater = {QStringLiteral("Action_Outlook_Edit"), QStringLiteral("Action_eigAusfuehren")};
     for (QAction* a : window.mainActions()) {
         if (!placedLater.contains(a->objectName())) {
@@ -130,6 +130,22 @@ TEST_F(MainWindowTest, PasswordProtectionActionTogglesAndSaysWhatItWouldDo)
     a->trigger();
     EXPECT_FALSE(state.Passwortschutz);
     EXPECT_EQ(a->text(), QStringLiteral("Passwortschutz aktivieren"));
+}
+
+TEST_F(MainWindowTest, OptionsAreTakenOverOnOkAndDiscardedOnCancel)
+{
+    const auto flipMaximisedAndPress = [](const char* button) {
+        test::onNextModal([button](QWidget* w) {
+            w->findChild<QAbstractButton*>(QStringLiteral("CB_Maximiert"))->click();
+            QTest::mouseClick(w->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+        });
+    };
+    flipMaximisedAndPress("BB_OK");
+    act("Action_Optionen")->trigger();
+    EXPECT_TRUE(state.posting.maximised);
+    flipMaximisedAndPress("BB_Abbruch");
+    act("Action_Optionen")->trigger();
+    EXPECT_TRUE(state.posting.maximised);
 }
 
 TEST_F(MainWindowTest, MenuBarHasTheMenusInOrder)

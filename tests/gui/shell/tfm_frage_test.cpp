@@ -42,7 +42,7 @@ TEST_P(FrageLayouts, ShowTheirButtonsAndAnswerWithTheirNumber)
     const QString press = QString::fromLatin1(c.press);
     test::onNextModal([press](QWidget* w) {
         // Button 1 has the focus when the dialog shows.
-        EXPECT_EQ(QApplication::focusWidget(), w->findChild<QPushButton*>(QStringLiteral("BB_1")));
+        EXPECT_EQ(w->focusWidget(), w->findChild<QPushButton*>(QStringLiteral("BB_1")));
         if (press.isEmpty())
             w->close();
         else
