@@ -93,7 +93,8 @@ CompanyFlow::Outcome CompanyFlow::finishOpening(const OpenedYear& opened)
         Q_EMIT companyOpened(opened);
         return Outcome::Opened;
     }
-    ctx_.ui.error(opened.problem);
+    if (opened.status != OpenedYear::Status::Refused) // a refusal was shown by the session
+        ctx_.ui.error(opened.problem);
     return Outcome::NothingOpened;
 }
 

@@ -170,9 +170,8 @@ void TMandant_be::confirm()
         accept();
         return;
     }
-    // A company without directory was refused with the core's own message and
-    // left the state alone; anything else happened while opening it.
-    if (ctx_.session.state().AktMandant != mandant || mandant == 0)
+    // A refusal was shown by the session itself; the chooser stays open.
+    if (opened_.status == OpenedYear::Status::Refused)
         return;
     ctx_.ui.error(opened_.problem);
     if (opened_.status == OpenedYear::Status::StructureFailed)
