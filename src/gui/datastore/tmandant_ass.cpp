@@ -163,6 +163,10 @@ void TMandant_Ass::showInput(const CompanyInput& input)
     }
     pages_.ustArt->button(input.ustArt)->setChecked(true);
     pages_.abArt->button(input.abArt)->setChecked(true);
+    // A set password shows as a row of dots, never as its text or its hash.
+    const QString setMark = QStringLiteral("••••••••");
+    pages_.passUser->setPlaceholderText(input.userPassword.isEmpty() ? QString() : setMark);
+    pages_.passPruefer->setPlaceholderText(input.auditorPassword.isEmpty() ? QString() : setMark);
     pages_.euro->setChecked(input.euro);
     pages_.nationalCurrency->setChecked(!input.euro);
 

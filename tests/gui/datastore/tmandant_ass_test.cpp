@@ -143,6 +143,14 @@ TEST_F(CompanyWizard, EditingKeepsChartShowsValuesAndWritesChosenCollectiveAccou
     ASSERT_TRUE(readCompanyConfig(P + "/MAN1", cfg));
     EXPECT_EQ(cfg.SammelkontoVerbindlichkeiten, 1600);
     EXPECT_EQ(cfg.SammelkontoForderungen, 0);
+
+    // Saving again without touching the field keeps the password.
+    TMandant_Ass again(context(true), WizardMode::EditChosen, 1);
+    EXPECT_TRUE(child<QLineEdit>(&again, "PASSUSER")->text().isEmpty());
+    EXPECT_FALSE(child<QLineEdit>(&again, "PASSUSER")->placeholderText().isEmpty()) << "shows that one is set";
+    EXPECT_EQ(child<QComboBox>(&again, "CB_Forderungen")->currentIndex(), 1) << "0 shows the first account";
+    click(&again, "BB_Speichern");
+    EXPECT_EQ(findCompany(P, 1)->value("PASSUSER").toString(), stored);
 }
 
 TEST_F(CompanyWizard, ModesOpenOnTheirPageWithTheirPanels)
