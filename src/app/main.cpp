@@ -1,14 +1,67 @@
+#include "common/clock.h"
+#include "datastore/companyflow.h"
+#include "datastore/companyshell.h"
+#include "datastore/companystate.h"
+#include "datastore/datasession.h"
 #include "datastore/paths.h"
+#include "datastore/settingsstore.h"
+#include "shell/guiquestions.h"
 #include "shell/hauptfenster.h"
+#include "shell/waitingwindow.h"
+#include "shell/wheelfilter.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("ZEM-Kontorix"));
+    QApplication::setOrganizationName(QStringLiteral("ZEM-Software"));
+    // Accounts are dragged from the account list after 5 pixels of movement.
+    QApplication::setStartDragDistance(5);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    kx::gui::THauptfenster w;
-    w.showMaximized();
+
+    // Qt's own buttons and dialogs in German.
+    QTranslator qtGerman;
+    if (qtGerman.load(QLocale(QLocale::German), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtGerman);
+
+    QCommandLineParser args;
+    args.setApplicationDescription(QStringLiteral("ZEM-Kontorix Finanzbuchhaltung"));
+    args.addHelpOption();
+    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Datenverzeichnis (Programmverzeichnis)"),
+                                        QStringLiteral("VERZEICHNIS"));
+    args.addOption(dataOption);
+    args.process(app);
+
+    kx::gui::WheelToCursorKeys wheel;
+    app.installEventFilter(&wheel);
+
+    kx::CompanyState state;
+    kx::SettingsStore settings;
+    kx::gui::GuiQuestions ui;
+    kx::gui::TWarten_Neu waiting;
+    kx::DataSession session(state, ui, settings);
+    session.setProgress(&waiting);
+    if (!session.start(kx::resolveDataRoot(args.value(dataOption)), kx::resolveShareDir())) {
+        ui.error(session.problem());
+        return 1;
+    }
+
+    kx::gui::THauptfenster window(session, ui, settings);
+    ui.setParentWidget(&window);
+
+    // The company-year of the last run opens when the window first shows;
+    // without one the company chooser takes over.
+    kx::SystemClock clock;
+    kx::gui::CompanyFlow companies({session, ui, clock, settings, false}, &window);
+    kx::gui::connectCompanyWindows(window, companies);
+    QObject::connect(&companies, &kx::gui::CompanyFlow::companyOpened, &waiting, &kx::gui::TWarten_Neu::finish);
+    window.showMaximized();
     return app.exec();
 }

@@ -1,18 +1,69 @@
 #include "cliapp.h"
 
+#include "context.h"
+
 #include <QTextStream>
 
 namespace kx::cli {
 
-int run(const QStringList& arguments)
+namespace {
+
+const char* kUsage =
+    "Aufruf: kontorix-cli [--data DIR] [--format text|json] [--answer TEXT=KNOPF]... BEFEHL ...\n"
+    "Befehle:\n"
+    "  init                      Datenverzeichnis anlegen oder aktualisieren\n"
+    "  company list              Mandanten auflisten\n"
+    "  company create --firma1 NAME [--chart \"SKR 03\"] [--year JAHR] [--start-month M] ...\n"
+    "  company open NUMMER [--year JAHR]\n"
+    "  company delete NUMMER     Mandanten aus der Liste löschen (Verzeichnis bleibt)\n"
+    "  state                     Zustand des geöffneten Mandanten\n"
+    "  accounts [--group 0..3] [--tree]\n"
+    "  check [--full]            Tabellenstruktur prüfen\n"
+    "  sql \"SELECT ...\"          Abfrage auf den Tabellen des geöffneten Jahres\n";
+
+// Options that take no value, whatever the command.
+const QSet<QString> kFlags = {QStringLiteral("euro"), QStringLiteral("national-currency"), QStringLiteral("tree"),
+                              QStringLiteral("full"), QStringLiteral("help")};
+
+int usage(const QString& problem)
 {
     QTextStream err(stderr);
-    if (arguments.size() < 2) {
-        err << "Aufruf: kontorix-cli [--data DIR] [--format text|json] [--answer TEXT=BUTTON]... BEFEHL ...\n";
-        return Usage;
-    }
-    err << "Unbekannter Befehl: " << arguments.at(1) << "\n";
+    if (!problem.isEmpty())
+        err << "MELDUNG: " << problem << "\n";
+    err << kUsage;
     return Usage;
+}
+
+} // namespace
+
+int run(const QStringList& arguments)
+{
+    QString problem;
+    const auto line = parseCommandLine(arguments.mid(1), kFlags, &problem);
+    if (!line)
+        return usage(problem);
+    if (line->words.isEmpty() || line->flags.contains(QStringLiteral("help")))
+        return usage(line->words.isEmpty() && !line->flags.contains(QStringLiteral("help"))
+                         ? QStringLiteral("Es fehlt der Befehl.")
+                         : QString());
+    Context c(*line);
+    const QString command = line->words.first();
+    int rc = Usage;
+    if (command == QLatin1String("init"))
+        rc = runInit(c);
+    else if (command == QLatin1String("company"))
+        rc = runCompany(c);
+    else if (command == QLatin1String("state"))
+        rc = runState(c);
+    else if (command == QLatin1String("accounts"))
+        rc = runAccounts(c);
+    else if (command == QLatin1String("check"))
+        rc = runCheck(c);
+    else if (command == QLatin1String("sql"))
+        rc = runSql(c);
+    else
+        return usage(QStringLiteral("Unbekannter Befehl: ") + command);
+    return rc;
 }
 
 } // namespace kx::cli

@@ -1,20 +1,144 @@
 #pragma once
-#include <QMainWindow>
+#include "shell/actionconditions.h"
+#include "viewflags.h"
 
-class QMdiArea;
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+
+class QLabel;
+class QMenu;
+class QMdiSubWindow;
+class QSplitter;
+class QStackedWidget;
+class QTimer;
+class QToolBar;
+
+namespace kx {
+class DataSession;
+class SettingsStore;
+class UserQuestions;
+struct CompanyActions;
+struct CompanyState;
+} // namespace kx
 
 namespace kx::gui {
 
-// THauptfenster: the frame in which the user works.
+class AccountManager;
+class DocumentArea;
+class NavigationBar;
+class ShortcutPanel;
+class StartPage;
+
+// THauptfenster: the frame in which the user works. Every function is one of
+// its actions; an action whose window is not there yet stays disabled until
+// a handler is set for it (see installHandlers).
 class THauptfenster : public QMainWindow {
     Q_OBJECT
 public:
-    explicit THauptfenster(QWidget* parent = nullptr);
+    // The session holds the company state and the connections; ui answers
+    // the questions of the shell and of the session alike.
+    THauptfenster(DataSession& session, UserQuestions& ui, SettingsStore& settings, QWidget* parent = nullptr);
+    ~THauptfenster() override;
 
-    QMdiArea* documentArea() const { return mdi_; }
+    DocumentArea* documentArea() const { return mdi_; }
+    AccountManager* accountManager() const { return accountManager_; }
+    StartPage* startPage() const { return startPage_; }
+    QAction* action(const QString& name) const { return actions_.value(name); }
+    QList<QAction*> mainActions() const;
+
+    // Enables the action and makes it run handler after its condition holds.
+    void setActionHandler(const QString& name, std::function<void()> handler);
+    bool hasHandler(const QString& name) const { return handlers_.contains(name); }
+
+    // After a company-year was opened: caption, the actions that follow the
+    // company, the account manager on the year's accounts.
+    void companyOpened(const CompanyActions& actions);
+    // The caption alone, after the company data changed.
+    void refreshCaption();
+
+    DataSession& session() const { return session_; }
+    UserQuestions& questions() const { return ui_; }
+
+    const ViewFlags& viewFlags() const { return view_; }
+    void applyViewFlags(const ViewFlags& flags);
+
+    // Shows the "Achtung:" notice and returns false while any document window is open.
+    bool requireClosedWindows();
+
+    // Adds a document window to the document area and shows it.
+    QMdiSubWindow* addDocumentWindow(QWidget* window);
+
+Q_SIGNALS:
+    // The company wizard is to open on this page after a failed check.
+    void companySetupRequested(kx::CompanySetupPage page);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
-    QMdiArea* mdi_;
+    void createActions();
+    void installHandlers();
+    void buildMenus();
+    QMenu* buildViewMenu();
+    QMenu* buildWindowMenu();
+    QMenu* buildHelpMenu();
+    void buildSpeedPanel();
+    void buildCentralArea();
+    void runAction(const QString& name);
+    bool conditionHolds(const QString& name);
+    void refreshActivation();
+    void fillWindowMenu();
+    void setViewFlag(bool ViewFlags::*flag, bool value);
+    CompanyState& state() const;
+    QString taxOfficeNumber() const;
+
+    // Handlers of the actions this window owns itself.
+    void Action_CloseExecute();
+    void Action_PasswortschutzExecute();
+    void showPasswordProtection();
+    void Action_OptionenExecute();
+    void Action_AboutExecute();
+    void Action_InfoExecute();
+    void Action_BuchenExecute();
+    void Action_AuswertenExecute();
+    void Action_HilfeExecute();
+    void Action_HTree_ExpandExecute();
+    void Action_HTree_CloseExecute();
+    void Action_HTree_Order_NumExecute();
+    void Action_HTree_Order_BezExecute();
+    void Action_Outlook_NewExecute();
+    void Action_Outlook_ClearExecute();
+    void Action_Outlook_LoadExecute();
+    void Action_Outlook_SaveExecute();
+    void Action_Outlook_EditExecute();
+    void Action_eigAusfuehrenExecute();
+    void helpExecute();
+    void systemInfoExecute();
+
+    DataSession& session_;
+    UserQuestions& ui_;
+    SettingsStore& settings_;
+    ViewFlags view_;
+    bool shownOnce_ = false;
+    bool closingConfirmed_ = false;
+
+    QHash<QString, QAction*> actions_;
+    QHash<QString, std::function<void()>> handlers_;
+    QHash<QString, QAction*> viewToggles_;
+    QMenu* windowMenu_ = nullptr;
+    QToolBar* speedPanel_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    NavigationBar* navBar_ = nullptr;
+    ShortcutPanel* shortcuts_ = nullptr;
+    AccountManager* accountManager_ = nullptr;
+    QLabel* actionLabel_ = nullptr;
+    QStackedWidget* documentStack_ = nullptr;
+    StartPage* startPage_ = nullptr;
+    DocumentArea* mdi_ = nullptr;
+    QTimer* activationTimer_ = nullptr;
 };
 
 } // namespace kx::gui

@@ -1,0 +1,66 @@
+#pragma once
+#include "arguments.h"
+#include "cliquestions.h"
+#include "common/clock.h"
+#include "datastore/companystate.h"
+#include "datastore/datasession.h"
+#include "datastore/settingsstore.h"
+#include "output.h"
+
+#include <memory>
+
+namespace kx::cli {
+
+// Exit codes of kontorix-cli.
+enum ExitCode { Success = 0, Refused = 1, Usage = 2, DataError = 3 };
+
+// What every command works with: the data root, the questions, the company
+// state and the data session, as the desktop program holds them.
+class Context {
+public:
+    explicit Context(const CommandLine& line);
+
+    const CommandLine& line() const { return line_; }
+    const Output& out() const { return out_; }
+    CliQuestions& ui() { return ui_; }
+    CompanyState& state() { return state_; }
+    DataSession& session() { return *session_; }
+    SettingsStore& settings() { return settings_; }
+    const Clock& clock() const { return clock_; }
+    QString programDir() const { return state_.Programmverzeichnis; }
+
+    // Prepares the data root as the main window does; DataError when it cannot.
+    int start();
+    // Start, then the company-year of the start configuration; Refused when none.
+    int openCurrentYear();
+
+    // The exit code of an opening; failures are reported.
+    int opened(const OpenedYear& result);
+    // A German message on stderr and the code to return.
+    int fail(int code, const QString& message);
+
+    // The value of an option, or empty; taken marks it as used.
+    std::optional<QString> option(const QString& name);
+    bool flag(const QString& name) const { return line_.flags.contains(name); }
+    // Usage when an option was given that the command did not take.
+    int rejectUnusedOptions();
+
+private:
+    CommandLine line_;
+    Output out_;
+    CliQuestions ui_;
+    SettingsStore settings_;
+    CompanyState state_;
+    SystemClock clock_;
+    std::unique_ptr<DataSession> session_;
+    QSet<QString> used_;
+};
+
+int runInit(Context& c);
+int runCompany(Context& c);
+int runState(Context& c);
+int runAccounts(Context& c);
+int runCheck(Context& c);
+int runSql(Context& c);
+
+} // namespace kx::cli

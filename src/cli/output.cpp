@@ -1,0 +1,117 @@
+#include "output.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QSqlField>
+#include <QTextStream>
+
+namespace kx::cli {
+
+namespace {
+
+QJsonValue jsonValue(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return QJsonValue::Null;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QJsonValue(v.toLongLong());
+    case QMetaType::Double:
+        return QJsonValue(v.toDouble());
+    case QMetaType::Bool:
+        return QJsonValue(v.toBool());
+    case QMetaType::QDate:
+        return QJsonValue(v.toDate().toString(Qt::ISODate));
+    default:
+        return QJsonValue(v.toString());
+    }
+}
+
+QString textValue(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return {};
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(Qt::ISODate);
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    QString s = v.toString();
+    s.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return s;
+}
+
+QJsonObject jsonObject(const Fields& fields)
+{
+    QJsonObject o;
+    for (const auto& [name, value] : fields)
+        o.insert(name, jsonValue(value));
+    return o;
+}
+
+void print(const QByteArray& bytes)
+{
+    QTextStream out(stdout);
+    out << QString::fromUtf8(bytes);
+    out.flush();
+}
+
+} // namespace
+
+Fields fieldsOf(const QSqlRecord& record, const QStringList& leaveOut)
+{
+    Fields out;
+    for (int i = 0; i < record.count(); ++i)
+        if (!leaveOut.contains(record.fieldName(i), Qt::CaseInsensitive))
+            out.append({record.fieldName(i), record.value(i)});
+    return out;
+}
+
+void Output::record(const Fields& fields) const
+{
+    if (json_) {
+        print(QJsonDocument(jsonObject(fields)).toJson(QJsonDocument::Indented));
+        return;
+    }
+    QString text;
+    for (const auto& [name, value] : fields)
+        text += name + QStringLiteral(": ") + textValue(value) + QLatin1Char('\n');
+    print(text.toUtf8());
+}
+
+void Output::list(const QList<Fields>& records, const QStringList& columns) const
+{
+    if (json_) {
+        QJsonArray a;
+        for (const Fields& r : records)
+            a.append(jsonObject(r));
+        print(QJsonDocument(a).toJson(QJsonDocument::Indented));
+        return;
+    }
+    QString text = columns.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    for (const Fields& r : records) {
+        QStringList cells;
+        for (const QString& c : columns) {
+            QVariant v;
+            for (const auto& [name, value] : r)
+                if (name.compare(c, Qt::CaseInsensitive) == 0)
+                    v = value;
+            cells.append(textValue(v));
+        }
+        text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    print(text.toUtf8());
+}
+
+void Output::line(const QString& text) const
+{
+    print((text + QLatin1Char('\n')).toUtf8());
+}
+
+} // namespace kx::cli

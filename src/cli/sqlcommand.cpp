@@ -1,0 +1,41 @@
+#include "context.h"
+
+#include "datastore/database.h"
+#include "datastore/sqlguard.h"
+
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace kx::cli {
+
+// sql "SELECT ...": a read-only query on the open year's tables.
+int runSql(Context& c)
+{
+    if (c.line().words.size() != 2)
+        return c.fail(Usage, QStringLiteral("sql erwartet genau eine Abfrage in Anführungszeichen."));
+    if (const int rc = c.rejectUnusedOptions(); rc != Success)
+        return rc;
+    const QString statement = c.line().words[1];
+    if (!isSingleReadStatement(statement))
+        return c.fail(Refused, QStringLiteral("Erlaubt ist nur eine einzelne Abfrage, die mit SELECT oder WITH beginnt."));
+    if (const int rc = c.openCurrentYear(); rc != Success)
+        return rc;
+    Database year(c.state().Jahrverzeichnis, Database::Mode::ReadOnly);
+    if (!year.isOpen())
+        return c.fail(DataError, year.lastError());
+    year.exec(QStringLiteral("PRAGMA query_only = ON"));
+    QSqlQuery q = year.select(statement);
+    if (!q.isActive())
+        return c.fail(Refused, QStringLiteral("Die Abfrage ist fehlerhaft: ") + q.lastError().text());
+    QList<Fields> rows;
+    QStringList columns;
+    const QSqlRecord header = q.record();
+    for (int i = 0; i < header.count(); ++i)
+        columns.append(header.fieldName(i));
+    while (q.next())
+        rows.append(fieldsOf(q.record()));
+    c.out().list(rows, columns);
+    return Success;
+}
+
+} // namespace kx::cli

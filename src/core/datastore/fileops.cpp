@@ -1,0 +1,98 @@
+#include "fileops.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kx {
+
+bool isDirectoryWritable(const QString& dir)
+{
+    const QString probe = QDir(dir).filePath(QStringLiteral("DIRTST.TST"));
+    QFile f(probe);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const bool written = f.write("0", 1) == 1;
+    f.close();
+    const bool exists = QFileInfo::exists(probe);
+    const bool removed = QFile::remove(probe);
+    return written && exists && removed;
+}
+
+bool createDirectory(const QString& dir)
+{
+    QDir().mkpath(dir);
+    return isDirectoryWritable(dir);
+}
+
+void createDirectoryQuietly(const QString& dir)
+{
+    QDir().mkpath(dir);
+}
+
+bool copyFile(const QString& source, const QString& target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+            return false;
+        if (out.write(chunk) != chunk.size())
+            return false;
+    }
+    return out.flush();
+}
+
+bool copyDirectory(const QString& source, const QString& target)
+{
+    bool ok = true;
+    const QFileInfoList files = QDir(source).entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& f : files)
+        ok = copyFile(f.filePath(), QDir(target).filePath(f.fileName())) && ok;
+    return ok;
+}
+
+void deleteFiles(const QString& dir, const QString& mask)
+{
+    QDir d(dir);
+    d.setNameFilters({mask});
+    d.setFilter(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& f : d.entryInfoList()) {
+        // A read-only file is made writable first, as the archive attribute did.
+        QFile::setPermissions(f.filePath(), QFile::permissions(f.filePath()) | QFileDevice::WriteOwner);
+        QFile::remove(f.filePath());
+    }
+}
+
+bool deleteFile(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    return QFile::remove(path);
+}
+
+QStringList listFiles(const QString& dir, const QString& mask)
+{
+    QDir d(dir);
+    d.setNameFilters({mask});
+    d.setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    d.setSorting(QDir::Name);
+    QStringList out;
+    for (const QFileInfo& f : d.entryInfoList())
+        out.append(f.filePath());
+    return out;
+}
+
+QString removeTrailingSeparator(const QString& path)
+{
+    if (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))))
+        return path.left(path.size() - 1);
+    return path;
+}
+
+} // namespace kx

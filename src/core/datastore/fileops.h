@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace kx {
+
+// The directory and file helpers of the data layer. Masks are the usual
+// wildcard patterns ("pdox*.*", "*.DB"), matched without regard to case.
+
+// Writes a one-byte "DIRTST.TST", checks that it is there and deletes it.
+bool isDirectoryWritable(const QString& dir);
+// Creates the directory (with its parents) and tests it is writable.
+bool createDirectory(const QString& dir);
+// Creates it; any error is ignored.
+void createDirectoryQuietly(const QString& dir);
+// Copies every file of source (not sub-directories) into target, overwriting.
+bool copyDirectory(const QString& source, const QString& target);
+bool copyFile(const QString& source, const QString& target);
+// Deletes every file that matches the mask; errors are ignored.
+void deleteFiles(const QString& dir, const QString& mask);
+// Deletes the file if it exists; false when it exists and cannot be deleted.
+bool deleteFile(const QString& path);
+// Full paths of the matching entries (files and directories), in name order.
+QStringList listFiles(const QString& dir, const QString& mask);
+// Drops one trailing separator ("/" or "\").
+QString removeTrailingSeparator(const QString& path);
+
+} // namespace kx

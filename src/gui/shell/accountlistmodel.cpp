@@ -1,0 +1,98 @@
+#include "accountlistmodel.h"
+
+#include "datastore/database.h"
+
+#include <QMimeData>
+#include <QSqlQuery>
+
+namespace kx::gui {
+
+AccountListModel::AccountListModel(QObject* parent) : QSqlQueryModel(parent) {}
+
+void AccountListModel::setDatabase(Database* db)
+{
+    db_ = db;
+    refresh();
+}
+
+void AccountListModel::setFilter(const SqlFragment& filter)
+{
+    filter_ = filter;
+    refresh();
+}
+
+void AccountListModel::setOrder(AccountListOrder order)
+{
+    if (order_ == order)
+        return;
+    order_ = order;
+    refresh();
+}
+
+void AccountListModel::refresh()
+{
+    if (!db_ || !db_->isOpen()) {
+        clear();
+        return;
+    }
+    QSqlQuery q = db_->query();
+    q.prepare(accountListStatement(order_, filter_));
+    for (const QVariant& v : filter_.binds)
+        q.addBindValue(v);
+    q.exec();
+    setQuery(std::move(q));
+    while (canFetchMore())
+        fetchMore();
+    setHeaderData(0, Qt::Horizontal, QStringLiteral("Kontonummer"));
+    setHeaderData(1, Qt::Horizontal, QStringLiteral("Kontobezeichnung"));
+}
+
+qint64 AccountListModel::accountNumber(int row) const
+{
+    return data(index(row, 0)).toLongLong();
+}
+
+QString AccountListModel::accountName(int row) const
+{
+    return data(index(row, 1)).toString();
+}
+
+int AccountListModel::nearestRow(const QString& text)
+{
+    const int n = rowCount();
+    if (n == 0)
+        return -1;
+    const QString key = text.trimmed();
+    if (order_ == AccountListOrder::ByNumber) {
+        const qint64 wanted = searchTextNumber(key);
+        for (int r = 0; r < n; ++r)
+            if (accountNumber(r) >= wanted)
+                return r;
+        return n - 1;
+    }
+    for (int r = 0; r < n; ++r)
+        if (QString::compare(accountName(r), key, Qt::CaseInsensitive) >= 0)
+            return r;
+    return n - 1;
+}
+
+Qt::ItemFlags AccountListModel::flags(const QModelIndex& index) const
+{
+    return QSqlQueryModel::flags(index) | Qt::ItemIsDragEnabled;
+}
+
+QStringList AccountListModel::mimeTypes() const
+{
+    return {QStringLiteral("text/plain")};
+}
+
+QMimeData* AccountListModel::mimeData(const QModelIndexList& indexes) const
+{
+    if (indexes.isEmpty())
+        return nullptr;
+    auto* m = new QMimeData;
+    m->setText(QString::number(accountNumber(indexes.first().row())));
+    return m;
+}
+
+} // namespace kx::gui

@@ -1,0 +1,30 @@
+#pragma once
+#include <QMdiArea>
+
+namespace kx::gui {
+
+// The document area: holds the document windows; while it is empty and the
+// picture is not switched off it shows the background gradient with the logo.
+class DocumentArea : public QMdiArea {
+    Q_OBJECT
+public:
+    explicit DocumentArea(QWidget* parent = nullptr);
+
+    void setBackgroundOff(bool off);
+    bool backgroundOff() const { return backgroundOff_; }
+    bool isEmpty() const { return subWindowList().isEmpty(); }
+
+    // "Übereinander": full width, one below the other; "Nebeneinander":
+    // full height, side by side; "Alle minimieren".
+    void tileOneAboveAnother();
+    void tileSideBySide();
+    void minimiseAll();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    bool backgroundOff_ = false;
+};
+
+} // namespace kx::gui

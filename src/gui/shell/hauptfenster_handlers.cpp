@@ -1,0 +1,175 @@
+// Which action runs which handler. An action without an entry here stays
+// disabled: the work that brings its window adds one line below.
+#include "hauptfenster.h"
+
+#include "accountmanager.h"
+#include "actiontable.h"
+#include "datastore/datasession.h"
+#include "optionswindow.h"
+#include "shortcutpanel.h"
+#include "startpage.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSysInfo>
+#include <QUrl>
+
+namespace kx::gui {
+
+void THauptfenster::installHandlers()
+{
+    using Handler = void (THauptfenster::*)();
+    const QList<QPair<QString, Handler>> table = {
+        {QStringLiteral("Action_Close"), &THauptfenster::Action_CloseExecute},
+        {QStringLiteral("Action_Passwortschutz"), &THauptfenster::Action_PasswortschutzExecute},
+        {QStringLiteral("Action_Optionen"), &THauptfenster::Action_OptionenExecute},
+        {QStringLiteral("Action_About"), &THauptfenster::Action_AboutExecute},
+        {QStringLiteral("Action_Info"), &THauptfenster::Action_InfoExecute},
+        {QStringLiteral("Action_Buchen"), &THauptfenster::Action_BuchenExecute},
+        {QStringLiteral("Action_Auswerten"), &THauptfenster::Action_AuswertenExecute},
+        {QStringLiteral("Action_Hilfe"), &THauptfenster::Action_HilfeExecute},
+        {QStringLiteral("Action_HTree_Expand"), &THauptfenster::Action_HTree_ExpandExecute},
+        {QStringLiteral("Action_HTree_Close"), &THauptfenster::Action_HTree_CloseExecute},
+        {QStringLiteral("Action_HTree_Order_Num"), &THauptfenster::Action_HTree_Order_NumExecute},
+        {QStringLiteral("Action_HTree_Order_Bez"), &THauptfenster::Action_HTree_Order_BezExecute},
+        {QStringLiteral("Action_Outlook_New"), &THauptfenster::Action_Outlook_NewExecute},
+        {QStringLiteral("Action_Outlook_Clear"), &THauptfenster::Action_Outlook_ClearExecute},
+        {QStringLiteral("Action_Outlook_Load"), &THauptfenster::Action_Outlook_LoadExecute},
+        {QStringLiteral("Action_Outlook_Save"), &THauptfenster::Action_Outlook_SaveExecute},
+        {QStringLiteral("Action_Outlook_Edit"), &THauptfenster::Action_Outlook_EditExecute},
+        {QStringLiteral("Action_eigAusfuehren"), &THauptfenster::Action_eigAusfuehrenExecute},
+    };
+    for (const auto& [name, handler] : table)
+        setActionHandler(name, [this, handler = handler] { (this->*handler)(); });
+}
+
+void THauptfenster::Action_CloseExecute()
+{
+    close();
+}
+
+// Takes effect at the next company opening; written with the start configuration.
+void THauptfenster::Action_PasswortschutzExecute()
+{
+    state().Passwortschutz = !state().Passwortschutz;
+    showPasswordProtection();
+}
+
+void THauptfenster::showPasswordProtection()
+{
+    QAction* a = action(QStringLiteral("Action_Passwortschutz"));
+    a->setText(state().Passwortschutz ? QStringLiteral("Passwortschutz deaktivieren") : QStringLiteral("Passwortschutz aktivieren"));
+    a->setStatusTip(plainCaption(a->text()));
+    a->setToolTip(a->statusTip());
+}
+
+void THauptfenster::Action_OptionenExecute()
+{
+    // Taken over into the running system; the start configuration is written at shutdown.
+    TOptionen window(state().posting, this);
+    if (window.exec() == QDialog::Accepted)
+        state().posting = window.options();
+}
+
+void THauptfenster::Action_AboutExecute()
+{
+    QMessageBox::about(this, QStringLiteral("Info"),
+                       QStringLiteral("<h3>ZEM-Kontorix 2009</h3><p>Version 5.02</p>"
+                                      "<p>Finanzbuchhaltung für kleine Unternehmen:<br>"
+                                      "Stapel- und Dialogbuchungen, offene Posten, Auswertungen,<br>"
+                                      "Umsatzsteuervoranmeldung, DATEV-Export und Anlagenverwaltung.</p>"));
+}
+
+void THauptfenster::Action_InfoExecute()
+{
+    startPage_->showPage(StartPage::InfoPage);
+}
+
+void THauptfenster::Action_BuchenExecute()
+{
+    startPage_->showPage(StartPage::BuchenPage);
+}
+
+void THauptfenster::Action_AuswertenExecute()
+{
+    startPage_->showPage(StartPage::AuswertenPage);
+}
+
+void THauptfenster::Action_HilfeExecute()
+{
+    startPage_->showPage(StartPage::ServicePage);
+}
+
+void THauptfenster::Action_HTree_ExpandExecute()
+{
+    accountManager_->expandTree();
+}
+
+void THauptfenster::Action_HTree_CloseExecute()
+{
+    accountManager_->collapseTree();
+}
+
+void THauptfenster::Action_HTree_Order_NumExecute()
+{
+    accountManager_->chooseOrder(AccountListOrder::ByNumber);
+}
+
+void THauptfenster::Action_HTree_Order_BezExecute()
+{
+    accountManager_->chooseOrder(AccountListOrder::ByName);
+}
+
+void THauptfenster::Action_Outlook_NewExecute()
+{
+    shortcuts_->addShortcut();
+}
+
+void THauptfenster::Action_Outlook_ClearExecute()
+{
+    shortcuts_->clearShortcuts();
+}
+
+void THauptfenster::Action_Outlook_LoadExecute()
+{
+    shortcuts_->setShortcuts(loadUserShortcuts(settings_));
+}
+
+void THauptfenster::Action_Outlook_SaveExecute()
+{
+    saveUserShortcuts(settings_, shortcuts_->shortcuts());
+}
+
+void THauptfenster::Action_Outlook_EditExecute()
+{
+    shortcuts_->editCurrent();
+}
+
+void THauptfenster::Action_eigAusfuehrenExecute()
+{
+    shortcuts_->runCurrent();
+}
+
+void THauptfenster::helpExecute()
+{
+    // Without the help file there is nothing to open.
+    const QString file = QDir(state().Programmverzeichnis).filePath(QStringLiteral("kontorix.chm"));
+    if (QFileInfo::exists(file))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+void THauptfenster::systemInfoExecute()
+{
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Systeminfo"),
+                    QStringLiteral("Programm: %1\nProgrammverzeichnis: %2\nBetriebssystem: %3\nQt: %4")
+                        .arg(CompanyState::Programmtitel().trimmed(), QDir::toNativeSeparators(state().Programmverzeichnis),
+                             QSysInfo::prettyProductName(), QString::fromLatin1(qVersion())),
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("Systeminfo"));
+    box.exec();
+}
+
+} // namespace kx::gui

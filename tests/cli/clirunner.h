@@ -1,0 +1,45 @@
+#pragma once
+#include "support/testenv.h"
+
+#include <QJsonDocument>
+#include <QProcess>
+#include <QStringList>
+
+namespace kx::test {
+
+// Runs the real kontorix-cli on a temporary data root with its own settings file.
+class CliRunner {
+public:
+    struct Result {
+        int exitCode = -1;
+        QString out;
+        QString err;
+        QJsonDocument json() const { return QJsonDocument::fromJson(out.toUtf8()); }
+    };
+
+    CliRunner() : data_(home_.filePath("P")) {}
+
+    const QString& data() const { return data_; }
+    QString home() const { return home_.path(); }
+
+    Result run(const QStringList& args, bool withData = true) const
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", home_.filePath("config"));
+        env.insert("KONTORIX_HOME", home_.filePath("standard"));
+        if (!env.contains("KONTORIX_SHARE"))
+            env.insert("KONTORIX_SHARE", shareDir());
+        p.setProcessEnvironment(env);
+        p.start(QString::fromUtf8(KONTORIX_CLI_PATH), withData ? QStringList{"--data", data_} + args : args);
+        p.waitForFinished(60000);
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+private:
+    TempDir home_;
+    QString data_;
+};
+
+} // namespace kx::test
