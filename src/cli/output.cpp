@@ -108,4 +108,5 @@ void Output::list(const QList<Fields>& records, const QStringList& columns) cons
     }
     print(text.toUtf8());
 }
+
 } // namespace kx::cli
