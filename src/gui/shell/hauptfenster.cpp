@@ -245,6 +245,8 @@ void THauptfenster::companyOpened(const CompanyActions& actions)
 {
     refreshCaption();
     showPasswordProtection();
+    // The maker's other programs read P and J from here.
+    session_.writeProgramSettings();
     actions_.value(QStringLiteral("Action_UST"))->setVisible(actions.vatReturnVisible);
     actions_.value(QStringLiteral("Action_USTDauerfrist"))->setVisible(actions.vatReturnVisible);
     actions_.value(QStringLiteral("Action_ZMMeldung"))->setVisible(actions.recapitulativeVisible);
