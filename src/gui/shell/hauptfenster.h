@@ -43,28 +43,15 @@ public:
 
     DocumentArea* documentArea() const { return mdi_; }
     AccountManager* accountManager() const { return accountManager_; }
-    StartPage* startPage() const { return startPage_; }
     QAction* action(const QString& name) const { return actions_.value(name); }
     QList<QAction*> mainActions() const;
 
     // Enables the action and makes it run handler after its condition holds.
     void setActionHandler(const QString& name, std::function<void()> handler);
-    bool hasHandler(const QString& name) const { return handlers_.contains(name); }
 
     // After a company-year was opened: caption, the actions that follow the
     // company, the account manager on the year's accounts.
     void companyOpened(const CompanyActions& actions);
-    // The caption alone, after the company data changed.
-    void refreshCaption();
-
-    DataSession& session() const { return session_; }
-    UserQuestions& questions() const { return ui_; }
-
-    const ViewFlags& viewFlags() const { return view_; }
-    void applyViewFlags(const ViewFlags& flags);
-
-    // Shows the "Achtung:" notice and returns false while any document window is open.
-    bool requireClosedWindows();
 
     // Adds a document window to the document area and shows it.
     QMdiSubWindow* addDocumentWindow(QWidget* window);
@@ -79,6 +66,11 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    // The caption alone, after the company data changed.
+    void refreshCaption();
+    void applyViewFlags(const ViewFlags& flags);
+    // Shows the "Achtung:" notice and returns false while any document window is open.
+    bool requireClosedWindows();
     void createActions();
     void installHandlers();
     void buildMenus();

@@ -1,4 +1,5 @@
 #include "common/errorlist.h"
+#include "modalhelper.h"
 #include "shell/errorwindow.h"
 #include "shell/waitingwindow.h"
 
@@ -60,7 +61,18 @@ TEST(ErrorWindow, ShowsTheCollectedLines)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Hinweisfenster"));
     w.showLines(errors);
     EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.isModal());
     EXPECT_EQ(w.shownLines(), errors.lines());
+    w.hide();
+
+    // A run that waits for the window shows it modally until it is closed.
+    errors.add(QStringLiteral("Kontonr:4712 nicht gefunden ?!?!"));
+    test::onNextModal([](QWidget* shown) {
+        EXPECT_EQ(static_cast<TFehler*>(shown)->shownLines().size(), 4);
+        QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("BB_OK")), Qt::LeftButton);
+    });
+    w.execLines(errors);
+    EXPECT_FALSE(w.isVisible());
 }
 
 } // namespace
