@@ -3,6 +3,7 @@
 #include "shell/errorwindow.h"
 #include "shell/waitingwindow.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -24,6 +25,8 @@ TEST(WaitingWindow, ShowsTheRunAndReportsAbbruch)
     EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("LB_Aktion"))->text(), QStringLiteral("25 von 100"));
     EXPECT_EQ(w.findChild<QProgressBar*>(QStringLiteral("ProgressBar"))->value(), 25);
     EXPECT_FALSE(p.cancelled());
+    // Other windows take no input while the run works.
+    EXPECT_EQ(QApplication::activeModalWidget(), &w);
 
     auto* abort = w.findChild<QPushButton*>(QStringLiteral("BB_Abbruch"));
     ASSERT_TRUE(abort->isVisible());
