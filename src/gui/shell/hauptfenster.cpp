@@ -260,6 +260,11 @@ void THauptfenster::companyOpened(const CompanyActions& actions)
     profit->setToolTip(actions.profitLossHint);
     profit->setData(actions.profitLossTag);
 
+    showYearAccounts();
+}
+
+void THauptfenster::showYearAccounts()
+{
     if (Database* year = session_.DB_Mandant_Jahr(); year && year->isOpen()) {
         accountManager_->setTree(ClassificationTree::build(*year, ClassificationTree::Form::MainWindow));
         accountManager_->setDatabase(year);

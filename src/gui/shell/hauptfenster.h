@@ -18,6 +18,8 @@ namespace kx {
 class DataSession;
 class SettingsStore;
 class UserQuestions;
+class Progress;
+struct CheckDirectories;
 struct CompanyActions;
 struct CompanyState;
 } // namespace kx
@@ -82,6 +84,10 @@ private:
     void runAction(const QString& name);
     bool conditionHolds(const QString& name);
     void refreshActivation();
+    void showYearAccounts();
+    // Runs a structure check of the open company-year with its waiting
+    // window; the account list lets go of its table meanwhile.
+    void runStructureCheck(const std::function<void(const CheckDirectories&, UserQuestions&, Progress&)>& check);
     void fillWindowMenu();
     void setViewFlag(bool ViewFlags::*flag, bool value);
     CompanyState& state() const;
@@ -92,6 +98,8 @@ private:
     void Action_PasswortschutzExecute();
     void showPasswordProtection();
     void Action_OptionenExecute();
+    void Action_DBVersionscheckExecute();
+    void Action_DBTabellenCheckExecute();
     void Action_AboutExecute();
     void Action_InfoExecute();
     void Action_BuchenExecute();
