@@ -1,3 +1,6 @@
+#include "common/clock.h"
+#include "datastore/companyflow.h"
+#include "datastore/companyshell.h"
 #include "datastore/companystate.h"
 #include "datastore/datasession.h"
 #include "datastore/paths.h"
@@ -52,18 +55,13 @@ int main(int argc, char** argv)
 
     kx::gui::THauptfenster window(session, ui, settings);
     ui.setParentWidget(&window);
-    window.showMaximized();
 
-    // The company-year of the last run; without one the company chooser takes over.
-    if (session.readStartConfiguration()) {
-        const kx::OpenedYear opened = session.openCompanyYear(state.Jahrverzeichnis);
-        waiting.finish();
-        if (opened.ok())
-            window.companyOpened(opened.actions);
-        else if (opened.status == kx::OpenedYear::Status::SignOnFailed)
-            return 0;
-        else
-            ui.error(opened.problem);
-    }
+    // The company-year of the last run opens when the window first shows;
+    // without one the company chooser takes over.
+    kx::SystemClock clock;
+    kx::gui::CompanyFlow companies({session, ui, clock, settings, false}, &window);
+    kx::gui::connectCompanyWindows(window, companies);
+    QObject::connect(&companies, &kx::gui::CompanyFlow::companyOpened, &waiting, &kx::gui::TWarten_Neu::finish);
+    window.showMaximized();
     return app.exec();
 }

@@ -153,11 +153,8 @@ int open(Context& c)
     OpenedYear opened = c.session().chooseCompany(*mandant);
     if (opened.ok() && year && *year != c.state().AktJahr)
         opened = c.session().changeYear(*year);
-    if (!opened.ok())
-        return c.fail(opened.status == OpenedYear::Status::Refused ? Refused : DataError, opened.problem);
-    if (c.state().Passwortschutz)
-        return c.fail(Refused, QStringLiteral("Der Passwortschutz ist eingeschaltet: kontorix-cli kann sich noch "
-                                              "nicht anmelden."));
+    if (const int rc = c.opened(opened); rc != Success)
+        return rc;
     if (!c.session().writeStartConfiguration())
         return c.fail(DataError, QStringLiteral("Die Startkonfiguration konnte nicht geschrieben werden."));
     c.session().writeProgramSettings();

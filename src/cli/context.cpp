@@ -34,13 +34,22 @@ int Context::openCurrentYear()
     if (!session_->readStartConfiguration())
         return fail(Refused, QStringLiteral("Es ist kein Mandant geöffnet. Öffnen Sie einen Mandanten mit "
                                             "\"kontorix-cli company open NUMMER\"."));
-    if (state_.Passwortschutz)
+    return opened(session_->openCompanyYear(state_.Jahrverzeichnis));
+}
+
+int Context::opened(const OpenedYear& result)
+{
+    switch (result.status) {
+    case OpenedYear::Status::Opened:
+        return Success;
+    case OpenedYear::Status::SignOnFailed:
         return fail(Refused, QStringLiteral("Der Passwortschutz ist eingeschaltet: kontorix-cli kann sich noch "
                                             "nicht anmelden."));
-    const OpenedYear opened = session_->openCompanyYear(state_.Jahrverzeichnis);
-    if (!opened.ok())
-        return fail(DataError, opened.problem);
-    return Success;
+    case OpenedYear::Status::Refused:
+        return fail(Refused, result.problem);
+    default:
+        return fail(DataError, result.problem);
+    }
 }
 
 std::optional<QString> Context::option(const QString& name)

@@ -34,6 +34,8 @@ public:
     // Start, then the company-year of the start configuration; Refused when none.
     int openCurrentYear();
 
+    // The exit code of an opening; failures are reported.
+    int opened(const OpenedYear& result);
     // A German message on stderr and the code to return.
     int fail(int code, const QString& message);
 

@@ -1,10 +1,13 @@
 #include "context.h"
 
-#include "datastore/database.h"
+#include "common/progress.h"
+#include "datastore/structurecheck.h"
+
+#include <QDir>
 
 namespace kx::cli {
 
-// init: creates the data root or brings its templates up to date.
+// init: creates the data root or brings its templates and its company list up to date.
 int runInit(Context& c)
 {
     if (c.line().words.size() != 1)
@@ -13,9 +16,15 @@ int runInit(Context& c)
         return rc;
     if (const int rc = c.start(); rc != Success)
         return rc;
+    // An older company list is brought up to the installed structure as well.
+    NullProgress progress;
+    const CheckResult checked =
+        quickCheck(c.programDir(), QDir(c.programDir()).filePath(QStringLiteral("MAN_ST")), false, c.ui(), progress);
     c.out().record({{QStringLiteral("Programmverzeichnis"), c.programDir()},
-                    {QStringLiteral("Tempverzeichnis"), c.state().Tempverzeichnis}});
-    return Success;
+                    {QStringLiteral("Tempverzeichnis"), c.state().Tempverzeichnis},
+                    {QStringLiteral("Struktur"), checked == CheckResult::UpToDate ? QStringLiteral("aktuell")
+                                                                                  : QStringLiteral("Fehler")}});
+    return checked == CheckResult::UpToDate ? Success : DataError;
 }
 
 } // namespace kx::cli

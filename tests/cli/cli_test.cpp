@@ -28,6 +28,7 @@ TEST(Cli, InitCreateOpenStateAccounts)
     auto r = cli.run({"init"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("Programmverzeichnis: " + cli.data()));
+    EXPECT_TRUE(r.out.contains("Struktur: aktuell"));
 
     r = cli.run({"company", "create", "--firma1", "Muster GmbH", "--chart", "SKR 03", "--year", "2009",
                  "--start-month", "7", "--ust-art", "1", "--steuernummer", "12/345/67890", "--f-finanznr", "2166",
@@ -104,6 +105,19 @@ TEST(Cli, SqlIsReadOnlyOnTheOpenYear)
     EXPECT_EQ(r.exitCode, 0) << "a \";\" in a comment is no second statement";
     EXPECT_GT(r.out.split('\n').value(1).toInt(), 1000) << "nothing was deleted";
     EXPECT_EQ(cli.run({"sql", "SELECT * FROM FEHLT"}).exitCode, 1);
+
+    // With Passwortschutz switched on (line 14) nothing opens without a sign-on.
+    QFile cfg(cli.data() + "/FIBU5.CFG");
+    ASSERT_TRUE(cfg.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = cfg.readAll().split('\n');
+    cfg.close();
+    lines[13] = "TRUE";
+    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    cfg.write(lines.join('\n'));
+    cfg.close();
+    r = cli.run({"sql", "SELECT 1"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Passwortschutz")) << r.err.toStdString();
 }
 
 TEST(Cli, UsageErrorsChangeNothing)

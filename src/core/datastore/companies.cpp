@@ -4,7 +4,6 @@
 #include "common/progress.h"
 #include "common/userquestions.h"
 #include "database.h"
-#include "dataops.h"
 #include "fileops.h"
 #include "passwordhash.h"
 #include "recordlocks.h"
@@ -16,6 +15,7 @@
 #include "companystate.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlField>
 #include <QVariant>
 
@@ -80,25 +80,46 @@ bool updateRecord(Database& db, int mandant, const QVariantMap& values)
                    binds);
 }
 
-// Step 1: a new record with the largest Mandant + 1.
+// Step 1: a new record with the largest Mandant + 1, numbered in the insert
+// itself so that two workstations saving at once cannot pick the same number.
 std::optional<int> insertRecord(Database& db, const QVariantMap& values)
 {
-    Transaction t(db);
-    const int mandant = nextNumber(db, QStringLiteral("Mandant"), kMandant);
     QStringList names{QStringLiteral("Mandant")};
-    QStringList marks{QStringLiteral("?")};
-    QVariantList binds{mandant};
+    QStringList selected{QStringLiteral("(SELECT COALESCE(MAX(Mandant), 0) + 1 FROM MANDANT)")};
+    QVariantList binds;
     for (auto it = values.begin(); it != values.end(); ++it) {
         names.append(quoteName(it.key()));
-        marks.append(QStringLiteral("?"));
+        selected.append(QStringLiteral("?"));
         binds.append(it.value());
     }
-    if (!db.exec(QStringLiteral("INSERT INTO MANDANT (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-                     + marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
-                 binds)
-        || !t.commit())
+    if (!db.exec(QStringLiteral("INSERT INTO MANDANT (") + names.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ")
+                     + selected.join(QStringLiteral(", ")),
+                 binds))
         return std::nullopt;
-    return mandant;
+    const QVariant mandant = db.scalar(QStringLiteral("SELECT Mandant FROM MANDANT WHERE rowid = last_insert_rowid()"));
+    if (!mandant.isValid())
+        return std::nullopt;
+    return mandant.toInt();
+}
+
+// Step 3: the first MAN<n> that is not already a usable directory. The
+// directory is made with a single mkdir, so a number another workstation has
+// just taken is passed over. Empty when MAN<n> exists but cannot be written.
+QString takeCompanyDirectory(const QDir& p, QString* failedPath)
+{
+    for (int n = 1;; ++n) {
+        const QString name = QStringLiteral("MAN") + QString::number(n);
+        const QString path = QDir::cleanPath(p.filePath(name));
+        if (isDirectoryWritable(path))
+            continue;
+        if (!QFileInfo::exists(path) && !p.mkdir(name) && QFileInfo::exists(path))
+            continue; // taken a moment ago
+        if (!isDirectoryWritable(path)) {
+            *failedPath = path;
+            return {};
+        }
+        return name;
+    }
 }
 
 // MANDANT.CFG of a company: its own values where it has the file, the two
@@ -253,16 +274,14 @@ CompanyResult createCompany(const QString& programDir, const CompanyInput& input
     const int year = start.year();
 
     // The first MAN<n> that is not already a usable directory of another company.
-    int n = 1;
-    while (isDirectoryWritable(p.filePath(QStringLiteral("MAN") + QString::number(n))))
-        ++n;
-    const QString dirName = QStringLiteral("MAN") + QString::number(n);
-    r.companyDir = QDir::cleanPath(p.filePath(dirName));
-    if (!createDirectory(r.companyDir)) {
-        r.problem = kNoDirectory + QDir::toNativeSeparators(r.companyDir);
+    QString failedPath;
+    const QString dirName = takeCompanyDirectory(p, &failedPath);
+    if (dirName.isEmpty()) {
+        r.problem = kNoDirectory + QDir::toNativeSeparators(failedPath);
         ui.error(r.problem);
         return r;
     }
+    r.companyDir = QDir::cleanPath(p.filePath(dirName));
     if (!updateRecord(fibu, r.mandant,
                       {{QStringLiteral("Verzeichnis"), dirName},
                        {QStringLiteral("Buchungsjahr"), year},

@@ -135,6 +135,13 @@ bool DataSession::start(const QString& programDir, const QString& shareDir)
     createDirectoryQuietly(QDir(p).filePath(QStringLiteral("TEMP")));
     QString error;
     refreshTemplates(p, shareDir, &error);
+    if (!error.isEmpty())
+        ui_.warning(error);
+    if (!hasDatabase(QDir(p).filePath(QStringLiteral("MAN_ST")))) {
+        problem_ = QStringLiteral("WICHTIG: Bitte installieren Sie das Programm nochmals!\nDie Vorlagen fehlen in ")
+                   + QDir::toNativeSeparators(shareDir) + QLatin1Char('.');
+        return false;
+    }
     // Locks of a crashed run of this host would block their records for ever.
     locks_ = std::make_unique<RecordLocks>(p);
     locks_->removeStale();
@@ -153,7 +160,7 @@ bool DataSession::readStartConfiguration()
         // The next shutdown writes the file anew: its old text is kept beside it.
         const QString kept = read.file + QStringLiteral(".beschaedigt");
         QString message = read.problem;
-        if (QFileInfo::exists(kept) || copyFile(read.file, kept))
+        if (copyFile(read.file, kept))
             message += QStringLiteral("\nDer alte Inhalt bleibt in ") + QDir::toNativeSeparators(kept)
                        + QStringLiteral(" erhalten.");
         ui_.warning(message);
@@ -234,8 +241,11 @@ OpenedYear DataSession::openCompanyYear(const QString& yearDir)
         state_.EuroJahr = (status.toInt() & 1) != 0;
     state_.recomputeBookCurrency();
 
-    if (state_.Passwortschutz && signOn_ && !signOn_()) {
+    // Without a sign-on the protected company stays closed.
+    if (state_.Passwortschutz && !(signOn_ && signOn_())) {
         result.status = OpenedYear::Status::SignOnFailed;
+        result.problem = QStringLiteral("Die Anmeldung ist fehlgeschlagen.");
+        closeDatabases();
         return result;
     }
 

@@ -75,7 +75,8 @@ public:
 
     DateRange yearBounds() const;
 
-    // Sign-on when Passwortschutz is on; the caller supplies it.
+    // Sign-on when Passwortschutz is on; the caller supplies it. Without one a
+    // protected company does not open.
     void setSignOn(std::function<bool()> signOn) { signOn_ = std::move(signOn); }
     void setProgress(Progress* progress) { progress_ = progress; }
 

@@ -171,6 +171,7 @@ CheckResult quickCheck(const QString& dataDir, const QString& templateDir, bool 
         return CheckResult::UpToDate;
 
     const Templates templates = readTemplates(templateDir);
+    QDir().mkpath(dataDir);
     if (warn)
         ui.information(QStringLiteral("WICHTIG: Die Datenbanken müssen konvertiert werden!\n"
                                       "Bitte veranlassen Sie alle Netzwerkteilnehmer das Programm zu\n"
@@ -239,7 +240,12 @@ bool fillRecords(const QString& dataDir, const QString& templateDir, UserQuestio
         const TableRef table{dataDir, tmpl.name};
         const TableRef source{templateDir, tmpl.name};
         const qint64 have = countRecords(table);
-        if (have != 0 || countRecords(source) <= 0)
+        if (have < 0) {
+            ui.error(tableError(tmpl.name));
+            ok = false;
+            continue;
+        }
+        if (have > 0 || countRecords(source) <= 0)
             continue;
         progress.setCaption(tmpl.name);
         const CopyOutcome copied = copyRecords(source, table, progress);

@@ -64,10 +64,12 @@ QDateTime dateTimeOf(const QVariant& v)
     if (v.typeId() == QMetaType::QDate)
         return QDateTime(v.toDate(), QTime(0, 0));
     const QString s = v.toString().trimmed();
-    for (const QString& f : {kIsoDateTime, QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("dd.MM.yyyy HH:mm:ss")}) {
-        const QDateTime dt = QDateTime::fromString(s.left(f.size()), f);
-        if (dt.isValid())
-            return dt;
+    if (s.size() > 10) {
+        for (const QString& f : {kIsoDateTime, QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("dd.MM.yyyy HH:mm:ss")}) {
+            const QDateTime dt = QDateTime::fromString(s.left(f.size()), f);
+            if (dt.isValid())
+                return dt;
+        }
     }
     for (const QString& f : {kIsoDate, QStringLiteral("dd.MM.yyyy")}) {
         const QDate d = QDate::fromString(s.left(f.size()), f);

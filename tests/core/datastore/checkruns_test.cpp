@@ -2,6 +2,7 @@
 #include "datadir_helpers.h"
 #include "datastore/checkruns.h"
 #include "datastore/database.h"
+#include "datastore/schema.h"
 #include "datastore/tablerepair.h"
 #include "datastore/versionmarker.h"
 #include "support/testenv.h"
@@ -224,4 +225,30 @@ TEST(Repair, RebuildsTheTableKeepingRecordsAndItsCounter)
 
     EXPECT_FALSE(repairTable({year, QStringLiteral("FEHLT")}, ui, progress));
     EXPECT_EQ(ui.texts(), QStringList{QDir(year).filePath(QStringLiteral("FEHLT")) + QStringLiteral("\nStrukture konnte nicht erstellt werden")});
+}
+
+TEST(QuickCheckInstalled, NewDirectoriesMatchTheInstalledTemplates)
+{
+    for (const char* level : {"MAN_ST", "start_mandant", "start_jahr"}) {
+        const QString templates = QDir(shareDir()).filePath(QString::fromLatin1(level));
+        TempDir target;
+        ScriptedQuestions ui;
+        RecordingProgress progress;
+
+        ASSERT_EQ(quickCheck(target.path(), templates, false, ui, progress), CheckResult::UpToDate) << level;
+
+        EXPECT_EQ(tablesOf(target.path()), tablesOf(templates)) << level;
+        Database t(templates, Database::Mode::ReadOnly);
+        Database d(target.path(), Database::Mode::ReadOnly);
+        for (const QString& table : t.tables()) {
+            const auto a = readTableDef(t, table);
+            const auto b = readTableDef(d, table);
+            ASSERT_TRUE(a && b) << table.toStdString();
+            EXPECT_TRUE(compareStructure(*a, *b)) << table.toStdString();
+            EXPECT_EQ(d.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + quoteName(table)).toInt(),
+                      t.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + quoteName(table)).toInt())
+                << table.toStdString();
+        }
+        EXPECT_EQ(readStructureVersion(target.path()), kStructureVersion) << level;
+    }
 }

@@ -1,11 +1,14 @@
 #include "datastore/collectiveaccountlist.h"
 #include "datastore/database.h"
+#include "datastore/recordlocks.h"
 #include "datastore/startconfig.h"
 #include "sessionfixture.h"
 
 #include <QFile>
 #include <QSqlRecord>
 #include <QVariant>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kx;
 
@@ -195,4 +198,43 @@ TEST(CollectiveAccounts, ListsFromAChartAndTheirPreselection)
     EXPECT_EQ(preselectedChoice({{0, "0 = keine Zuordnung"}}, 1400), 0);
     EXPECT_EQ(accountOfChoiceText(payables[at1600].text), 1600);
     EXPECT_EQ(accountOfChoiceText("0 = keine Zuordnung"), 0);
+}
+
+// Two workstations saving a new company at the same moment: each gets its own
+// number and its own directory.
+TEST_F(Companies, TwoProcessesCreatingAtOnceGetTheirOwnNumberAndDirectory)
+{
+    int go[2], done[2];
+    ASSERT_EQ(pipe(go), 0);
+    ASSERT_EQ(pipe(done), 0);
+    pid_t children[2];
+    for (pid_t& child : children) {
+        child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            char c;
+            (void)!read(go[0], &c, 1);
+            RecordLocks own(P);
+            ScriptedQuestions quiet;
+            CompanyInput in;
+            in.fields.insert("Firma1", QString("Prozess %1").arg(getpid()));
+            in.chart = "SKR 03";
+            in.year = 2009;
+            const CompanyResult r = createCompany(P, in, quiet, clock, own, progress);
+            const char result = r.ok ? 'y' : 'n';
+            (void)!write(done[1], &result, 1);
+            _exit(0);
+        }
+    }
+    (void)!write(go[1], "xx", 2);
+    for (pid_t child : children) {
+        char result = 0;
+        ASSERT_EQ(read(done[0], &result, 1), 1);
+        EXPECT_EQ(result, 'y');
+        waitpid(child, nullptr, 0);
+    }
+    const QList<QSqlRecord> companies = listCompanies(P);
+    ASSERT_EQ(companies.size(), 2);
+    EXPECT_NE(companies[0].value("Mandant"), companies[1].value("Mandant"));
+    EXPECT_NE(companies[0].value("Verzeichnis"), companies[1].value("Verzeichnis"));
 }

@@ -25,6 +25,13 @@ TEST(CompanyState, DefaultsTitleAndCaption)
     s.WaehrungLand = 1;
     s.recomputeBookCurrency();
     EXPECT_EQ(s.Buchungswaehrung, 1);
+
+    // A blank year directory or P itself: no company was ever opened.
+    s.Programmverzeichnis = "/daten/P";
+    for (const char* j : {"", "  ", "/daten/P", "/daten/P/"})
+        EXPECT_FALSE((s.Jahrverzeichnis = j, s.hasOpenYear())) << j;
+    s.Jahrverzeichnis = "/daten/P/MAN1/2009";
+    EXPECT_TRUE(s.hasOpenYear());
 }
 
 TEST(CompanyDisplayName, TakesTheFirstNonEmptyName)

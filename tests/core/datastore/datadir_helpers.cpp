@@ -61,7 +61,7 @@ QStringList rowsOf(const QString& dir, const QString& table, const QStringList& 
 QStringList tablesOf(const QString& dir)
 {
     Database db(dir, Database::Mode::ExistingOnly);
-    return db.tables();
+    return db.isOpen() ? db.tables() : QStringList();
 }
 
 } // namespace kx::test

@@ -24,6 +24,14 @@ TEST_F(DataSessionTest, FirstStartPreparesAnEmptyDataRoot)
     EXPECT_TRUE(ui.texts().isEmpty());
 }
 
+TEST_F(DataSessionTest, WithoutInstalledTemplatesTheStartStops)
+{
+    CompanyState other;
+    DataSession broken(other, ui, settings);
+    EXPECT_FALSE(broken.start(home.filePath("leer"), home.filePath("keine-vorlagen")));
+    EXPECT_TRUE(broken.problem().startsWith("WICHTIG: Bitte installieren Sie das Programm nochmals!"));
+}
+
 TEST_F(DataSessionTest, OlderTemplatesAreReplacedAtStart)
 {
     ASSERT_TRUE(writeStructureVersion(P + "/start_jahr", 5.01));
@@ -239,4 +247,18 @@ TEST_F(DataSessionTest, ShutdownQuestionNoticeAndProgramSettings)
     session->writeProgramSettings();
     EXPECT_EQ(settings.readString("FIBU", "Verzeichnis"), P);
     EXPECT_EQ(settings.readString("FIBU", "AKT_MANDANT"), P + "/MAN1/2009");
+}
+
+TEST_F(DataSessionTest, ProtectedCompanyOpensOnlyAfterTheSignOn)
+{
+    const CompanyResult r = create("Geschützt");
+    state.Passwortschutz = true;
+    EXPECT_EQ(session->chooseCompany(r.mandant).status, OpenedYear::Status::SignOnFailed)
+        << "no sign-on given: stays closed";
+    EXPECT_EQ(session->DB_Mandant_Jahr(), nullptr);
+    int asked = 0;
+    session->setSignOn([&] { return ++asked == 2; });
+    EXPECT_EQ(session->chooseCompany(r.mandant).status, OpenedYear::Status::SignOnFailed);
+    EXPECT_TRUE(session->chooseCompany(r.mandant).ok());
+    EXPECT_EQ(asked, 2);
 }

@@ -19,13 +19,13 @@ TEST(ParadoxTable, ReadsEveryFieldKindBack)
                               {QStringLiteral("Brutto"), C::Currency},         {QStringLiteral("Datum"), C::Date},
                               {QStringLiteral("Soll"), C::Long},               {QStringLiteral("MwSt"), C::Short},
                               {QStringLiteral("Gebucht"), C::Logical},         {QStringLiteral("IUpdate"), C::Timestamp},
-                              {QStringLiteral("Größe"), C::Number}};
+                              {QStringLiteral("Größe"), C::Number},           {QStringLiteral("Bemerkung"), C::Memo, 40}};
     const QDateTime stamp(QDate(2009, 12, 31), QTime(23, 59, 58));
     QString error;
     ASSERT_TRUE(writeParadoxTable(file, columns,
                                   {{1, QStringLiteral("Büromaterial für Müller"), 119.0, QDate(2024, 2, 29), 4930, 2, true,
-                                    stamp, -1.5},
-                                   {5, {}, {}, {}, {}, {}, false, {}, {}}},
+                                    stamp, -1.5, QStringLiteral("Zahlung über Bank")},
+                                   {5, {}, {}, {}, {}, {}, false, {}, {}, {}}},
                                   1, &error))
         << error.toStdString();
 
@@ -54,6 +54,8 @@ TEST(ParadoxTable, ReadsEveryFieldKindBack)
     EXPECT_TRUE((*first)[6].toBool());
     EXPECT_EQ((*first)[7].toDateTime(), stamp);
     EXPECT_DOUBLE_EQ((*first)[8].toDouble(), -1.5);
+    EXPECT_EQ(def.fields[9].type, FieldType::Memo);
+    EXPECT_EQ((*first)[9].toString(), QStringLiteral("Zahlung über Bank"));
 
     const auto second = t.record(1);
     ASSERT_TRUE(second);
@@ -62,6 +64,7 @@ TEST(ParadoxTable, ReadsEveryFieldKindBack)
     EXPECT_TRUE((*second)[3].isNull());
     EXPECT_TRUE((*second)[4].isNull());
     EXPECT_FALSE((*second)[6].toBool());
+    EXPECT_TRUE((*second)[9].isNull());
 }
 
 TEST(ParadoxTable, RefusesWhatIsNoParadoxTable)
