@@ -21,7 +21,7 @@ int cautiousAnswer(const Question& q)
     return -1;
 }
 
-CliQuestions::CliQuestions(QList<AnswerRule> rules) : rules_(std::move(rules)), err_(stderr) {}
+CliQuestions::CliQuestions(QList<AnswerRule> rules, FILE* stream) : rules_(std::move(rules)), err_(stream) {}
 
 int CliQuestions::ask(const Question& q)
 {
@@ -48,10 +48,8 @@ int CliQuestions::ask(const Question& q)
     return answer;
 }
 
-void CliQuestions::inform(Question::Kind kind, const QString&, const QString& text)
+void CliQuestions::inform(Question::Kind, const QString&, const QString& text)
 {
-    if (kind == Question::Kind::Error)
-        ++errors_;
     err_ << "MELDUNG: " << text << Qt::endl;
 }
 

@@ -3,6 +3,7 @@
 #include "common/userquestions.h"
 
 #include <QTextStream>
+#include <cstdio>
 
 namespace kx {
 class ErrorList;
@@ -16,20 +17,17 @@ namespace kx::cli {
 // "Nein"). Messages are printed as "MELDUNG: <text>".
 class CliQuestions final : public UserQuestions {
 public:
-    explicit CliQuestions(QList<AnswerRule> rules);
+    explicit CliQuestions(QList<AnswerRule> rules, FILE* stream = stderr);
 
     int ask(const Question& q) override;
     void inform(Question::Kind kind, const QString& caption, const QString& text) override;
 
     // The lines of an error window, each as "HINWEIS: <line>".
     void showHints(const ErrorList& hints);
-    // How many messages of kind Error were shown: the run was refused.
-    int errorCount() const { return errors_; }
 
 private:
     QList<AnswerRule> rules_;
     QTextStream err_;
-    int errors_ = 0;
 };
 
 // A button caption without its "&" marks, as the user reads it.

@@ -25,7 +25,6 @@ public:
     CliQuestions& ui() { return ui_; }
     CompanyState& state() { return state_; }
     DataSession& session() { return *session_; }
-    SettingsStore& settings() { return settings_; }
     const Clock& clock() const { return clock_; }
     QString programDir() const { return state_.Programmverzeichnis; }
 

@@ -109,9 +109,4 @@ void Output::list(const QList<Fields>& records, const QStringList& columns) cons
     print(text.toUtf8());
 }
 
-void Output::line(const QString& text) const
-{
-    print((text + QLatin1Char('\n')).toUtf8());
-}
-
 } // namespace kx::cli

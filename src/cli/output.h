@@ -21,7 +21,6 @@ public:
     bool json() const { return json_; }
     void record(const Fields& fields) const;
     void list(const QList<Fields>& records, const QStringList& columns) const;
-    void line(const QString& text) const;
 
 private:
     bool json_;

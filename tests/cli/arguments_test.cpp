@@ -1,5 +1,8 @@
 #include "arguments.h"
 #include "cliquestions.h"
+#include "common/errorlist.h"
+
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -70,4 +73,31 @@ TEST(CliQuestions, AnswerRulesAndTheCautiousDefault)
     Question notice;
     notice.buttons = {"&weiter"};
     EXPECT_EQ(cautiousAnswer(notice), -1);
+}
+
+TEST(CliQuestions, PrintsQuestionsMessagesAndHints)
+{
+    FILE* f = std::tmpfile();
+    ASSERT_NE(f, nullptr);
+    {
+        CliQuestions ui(QList<AnswerRule>{{"Löschen?", "wirklich Löschen"}}, f);
+        Question q;
+        q.text = "Mandanten Löschen?";
+        q.buttons = {"Löschen", "wirklich Löschen", "&Abbruch"};
+        q.cancelButton = 2;
+        EXPECT_EQ(ui.ask(q), 1);
+        ui.error("Es ging nicht.");
+        ErrorList hints;
+        hints.add("Konto 4711 fehlt");
+        hints.add("Konto 4712 fehlt");
+        ui.showHints(hints);
+    }
+    std::rewind(f);
+    QByteArray text(4096, '\0');
+    text.resize(qsizetype(std::fread(text.data(), 1, size_t(text.size()), f)));
+    std::fclose(f);
+    EXPECT_EQ(QString::fromUtf8(text), "FRAGE: Mandanten Löschen? [Löschen|wirklich Löschen|Abbruch] -> wirklich Löschen\n"
+                                       "MELDUNG: Es ging nicht.\n"
+                                       "HINWEIS: Konto 4711 fehlt\n"
+                                       "HINWEIS: Konto 4712 fehlt\n");
 }

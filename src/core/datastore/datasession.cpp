@@ -12,7 +12,6 @@
 #include "templateinstall.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QSqlRecord>
 #include <QVariant>
 
