@@ -54,6 +54,8 @@ public:
     // After a company-year was opened: caption, the actions that follow the
     // company, the account manager on the year's accounts.
     void companyOpened(const CompanyActions& actions);
+    // The caption alone, after the company data changed.
+    void refreshCaption();
 
     // Adds a document window to the document area and shows it.
     QMdiSubWindow* addDocumentWindow(QWidget* window);
@@ -68,8 +70,6 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
-    // The caption alone, after the company data changed.
-    void refreshCaption();
     void applyViewFlags(const ViewFlags& flags);
     // Shows the "Achtung:" notice and returns false while any document window is open.
     bool requireClosedWindows();
