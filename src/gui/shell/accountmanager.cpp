@@ -112,6 +112,7 @@ QWidget* AccountManager::makeListPart()
     connect(searchField_, &QLineEdit::textChanged, this, &AccountManager::searchTextChanged);
 
     list_->setObjectName(QStringLiteral("TBL_Konto"));
+    list_->setStatusTip(QStringLiteral("Kontenliste"));
     list_->setModel(model_);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);

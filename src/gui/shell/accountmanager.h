@@ -40,7 +40,6 @@ public:
     void setListVisible(bool on);
 
     AccountListModel* listModel() const { return model_; }
-    AccountSearchState searchState() const { return search_; }
 
 private:
     QWidget* makeTreePart(const std::function<QAction*(const QString&)>& findAction);

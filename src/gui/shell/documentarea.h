@@ -11,7 +11,6 @@ public:
     explicit DocumentArea(QWidget* parent = nullptr);
 
     void setBackgroundOff(bool off);
-    bool backgroundOff() const { return backgroundOff_; }
     bool isEmpty() const { return subWindowList().isEmpty(); }
 
     // "Übereinander": full width, one below the other; "Nebeneinander":

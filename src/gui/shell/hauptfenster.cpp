@@ -245,6 +245,8 @@ void THauptfenster::companyOpened(const CompanyActions& actions)
 {
     refreshCaption();
     showPasswordProtection();
+    // The maker's other programs read P and J from here.
+    session_.writeProgramSettings();
     actions_.value(QStringLiteral("Action_UST"))->setVisible(actions.vatReturnVisible);
     actions_.value(QStringLiteral("Action_USTDauerfrist"))->setVisible(actions.vatReturnVisible);
     actions_.value(QStringLiteral("Action_ZMMeldung"))->setVisible(actions.recapitulativeVisible);
@@ -258,6 +260,11 @@ void THauptfenster::companyOpened(const CompanyActions& actions)
     profit->setToolTip(actions.profitLossHint);
     profit->setData(actions.profitLossTag);
 
+    showYearAccounts();
+}
+
+void THauptfenster::showYearAccounts()
+{
     if (Database* year = session_.DB_Mandant_Jahr(); year && year->isOpen()) {
         accountManager_->setTree(ClassificationTree::build(*year, ClassificationTree::Form::MainWindow));
         accountManager_->setDatabase(year);

@@ -18,6 +18,8 @@ namespace kx {
 class DataSession;
 class SettingsStore;
 class UserQuestions;
+class Progress;
+struct CheckDirectories;
 struct CompanyActions;
 struct CompanyState;
 } // namespace kx
@@ -43,28 +45,17 @@ public:
 
     DocumentArea* documentArea() const { return mdi_; }
     AccountManager* accountManager() const { return accountManager_; }
-    StartPage* startPage() const { return startPage_; }
     QAction* action(const QString& name) const { return actions_.value(name); }
     QList<QAction*> mainActions() const;
 
     // Enables the action and makes it run handler after its condition holds.
     void setActionHandler(const QString& name, std::function<void()> handler);
-    bool hasHandler(const QString& name) const { return handlers_.contains(name); }
 
     // After a company-year was opened: caption, the actions that follow the
     // company, the account manager on the year's accounts.
     void companyOpened(const CompanyActions& actions);
     // The caption alone, after the company data changed.
     void refreshCaption();
-
-    DataSession& session() const { return session_; }
-    UserQuestions& questions() const { return ui_; }
-
-    const ViewFlags& viewFlags() const { return view_; }
-    void applyViewFlags(const ViewFlags& flags);
-
-    // Shows the "Achtung:" notice and returns false while any document window is open.
-    bool requireClosedWindows();
 
     // Adds a document window to the document area and shows it.
     QMdiSubWindow* addDocumentWindow(QWidget* window);
@@ -79,6 +70,9 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    void applyViewFlags(const ViewFlags& flags);
+    // Shows the "Achtung:" notice and returns false while any document window is open.
+    bool requireClosedWindows();
     void createActions();
     void installHandlers();
     void buildMenus();
@@ -90,6 +84,10 @@ private:
     void runAction(const QString& name);
     bool conditionHolds(const QString& name);
     void refreshActivation();
+    void showYearAccounts();
+    // Runs a structure check of the open company-year with its waiting
+    // window; the account list lets go of its table meanwhile.
+    void runStructureCheck(const std::function<void(const CheckDirectories&, UserQuestions&, Progress&)>& check);
     void fillWindowMenu();
     void setViewFlag(bool ViewFlags::*flag, bool value);
     CompanyState& state() const;
@@ -100,6 +98,8 @@ private:
     void Action_PasswortschutzExecute();
     void showPasswordProtection();
     void Action_OptionenExecute();
+    void Action_DBVersionscheckExecute();
+    void Action_DBTabellenCheckExecute();
     void Action_AboutExecute();
     void Action_InfoExecute();
     void Action_BuchenExecute();

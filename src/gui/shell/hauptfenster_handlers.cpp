@@ -4,10 +4,12 @@
 
 #include "accountmanager.h"
 #include "actiontable.h"
+#include "datastore/checkruns.h"
 #include "datastore/datasession.h"
 #include "optionswindow.h"
 #include "shortcutpanel.h"
 #include "startpage.h"
+#include "waitingwindow.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -26,6 +28,8 @@ void THauptfenster::installHandlers()
         {QStringLiteral("Action_Close"), &THauptfenster::Action_CloseExecute},
         {QStringLiteral("Action_Passwortschutz"), &THauptfenster::Action_PasswortschutzExecute},
         {QStringLiteral("Action_Optionen"), &THauptfenster::Action_OptionenExecute},
+        {QStringLiteral("Action_DBVersionscheck"), &THauptfenster::Action_DBVersionscheckExecute},
+        {QStringLiteral("Action_DBTabellenCheck"), &THauptfenster::Action_DBTabellenCheckExecute},
         {QStringLiteral("Action_About"), &THauptfenster::Action_AboutExecute},
         {QStringLiteral("Action_Info"), &THauptfenster::Action_InfoExecute},
         {QStringLiteral("Action_Buchen"), &THauptfenster::Action_BuchenExecute},
@@ -72,6 +76,33 @@ void THauptfenster::Action_OptionenExecute()
     TOptionen window(state().posting, this);
     if (window.exec() == QDialog::Accepted)
         state().posting = window.options();
+}
+
+void THauptfenster::Action_DBVersionscheckExecute()
+{
+    runStructureCheck([](const CheckDirectories& dirs, UserQuestions& ui, Progress& progress) {
+        databaseVersionCheck(dirs, ui, progress);
+    });
+}
+
+void THauptfenster::Action_DBTabellenCheckExecute()
+{
+    runStructureCheck([](const CheckDirectories& dirs, UserQuestions& ui, Progress& progress) {
+        fullReorganisation(dirs, ui, progress);
+    });
+}
+
+void THauptfenster::runStructureCheck(const std::function<void(const CheckDirectories&, UserQuestions&, Progress&)>& check)
+{
+    // Without an open company-year there are no directories to check.
+    if (!state().hasOpenYear())
+        return;
+    const QString p = state().Programmverzeichnis;
+    accountManager_->setDatabase(nullptr);
+    TWarten_Neu waiting(this);
+    check({p, state().Mandantverzeichnis, state().Jahrverzeichnis, p}, ui_, waiting);
+    waiting.finish();
+    showYearAccounts();
 }
 
 void THauptfenster::Action_AboutExecute()

@@ -26,7 +26,6 @@ public:
     NavigationBar(const std::function<QAction*(const QString&)>& findAction, QWidget* shortcuts,
                   QWidget* parent = nullptr);
 
-    QWidget* shortcutPage() const { return shortcutPage_; }
 
 private:
     QWidget* makeGroupPage(const Group& group, const std::function<QAction*(const QString&)>& findAction);

@@ -20,6 +20,9 @@ WaitingWindow::WaitingWindow(const QString& objectName, const QString& caption, 
 {
     setObjectName(objectName);
     setWindowTitle(caption);
+    // While a run repaints between its records, no other window takes input:
+    // only "Abbruch" may interrupt it.
+    setWindowModality(Qt::ApplicationModal);
     headline_->setObjectName(QStringLiteral("LB_Ueberschrift"));
     action_->setObjectName(QStringLiteral("LB_Aktion"));
     bar_->setObjectName(QStringLiteral("ProgressBar"));

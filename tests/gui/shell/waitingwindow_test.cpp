@@ -1,7 +1,9 @@
 #include "common/errorlist.h"
+#include "modalhelper.h"
 #include "shell/errorwindow.h"
 #include "shell/waitingwindow.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,6 +25,8 @@ TEST(WaitingWindow, ShowsTheRunAndReportsAbbruch)
     EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("LB_Aktion"))->text(), QStringLiteral("25 von 100"));
     EXPECT_EQ(w.findChild<QProgressBar*>(QStringLiteral("ProgressBar"))->value(), 25);
     EXPECT_FALSE(p.cancelled());
+    // Other windows take no input while the run works.
+    EXPECT_EQ(QApplication::activeModalWidget(), &w);
 
     auto* abort = w.findChild<QPushButton*>(QStringLiteral("BB_Abbruch"));
     ASSERT_TRUE(abort->isVisible());
@@ -60,7 +64,18 @@ TEST(ErrorWindow, ShowsTheCollectedLines)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Hinweisfenster"));
     w.showLines(errors);
     EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.isModal());
     EXPECT_EQ(w.shownLines(), errors.lines());
+    w.hide();
+
+    // A run that waits for the window shows it modally until it is closed.
+    errors.add(QStringLiteral("Kontonr:4712 nicht gefunden ?!?!"));
+    test::onNextModal([](QWidget* shown) {
+        EXPECT_EQ(static_cast<TFehler*>(shown)->shownLines().size(), 4);
+        QTest::mouseClick(shown->findChild<QPushButton*>(QStringLiteral("BB_OK")), Qt::LeftButton);
+    });
+    w.execLines(errors);
+    EXPECT_FALSE(w.isVisible());
 }
 
 } // namespace

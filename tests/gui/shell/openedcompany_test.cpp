@@ -1,0 +1,85 @@
+#include "core/datastore/sessionfixture.h"
+#include "shell/accountlistmodel.h"
+#include "shell/accountmanager.h"
+#include "shell/hauptfenster.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace kx::gui {
+namespace {
+
+// A company with the delivered SKR 03 chart, opened in the main window.
+class OpenedCompanyTest : public test::SessionFixture {
+protected:
+    void SetUp() override
+    {
+        test::SessionFixture::SetUp();
+        CompanyInput in;
+        in.fields.insert(QStringLiteral("Firma1"), QStringLiteral("Muster Elektro GmbH"));
+        in.fields.insert(QStringLiteral("F_Finanznr"), QStringLiteral("2166"));
+        in.chart = QStringLiteral("SKR 03");
+        in.year = 2009;
+        const CompanyResult created = createCompany(P, in, ui, clock, session->locks(), progress);
+        ASSERT_TRUE(created.ok) << created.problem.toStdString();
+        const OpenedYear opened = session->chooseCompany(created.mandant);
+        ASSERT_TRUE(opened.ok()) << opened.problem.toStdString();
+        window = std::make_unique<THauptfenster>(*session, ui, settings);
+        window->companyOpened(opened.actions);
+        window->show();
+        list = window->findChild<QTableView*>(QStringLiteral("TBL_Konto"));
+    }
+
+    qint64 selectedAccount() const
+    {
+        const QModelIndexList rows = list->selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : window->accountManager()->listModel()->accountNumber(rows.first().row());
+    }
+
+    std::unique_ptr<THauptfenster> window;
+    QTableView* list = nullptr;
+};
+
+TEST_F(OpenedCompanyTest, AccountManagerShowsTheYearsChart)
+{
+    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("[Mandant: Muster Elektro GmbH Jahr: 2009]")));
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("TV_Kontenaufbau"));
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("alle Konten"));
+    EXPECT_GT(window->accountManager()->listModel()->rowCount(), 1000);
+
+    auto* search = window->findChild<QLineEdit*>(QStringLiteral("ED_Suche"));
+    QTest::keyClicks(search, QStringLiteral("1200"));
+    EXPECT_EQ(selectedAccount(), 1200);
+}
+
+TEST_F(OpenedCompanyTest, DatabaseVersionCheckRunsAndTheListComesBack)
+{
+    QAction* check = window->action(QStringLiteral("Action_DBVersionscheck"));
+    ASSERT_TRUE(check->isEnabled());
+    const int accounts = window->accountManager()->listModel()->rowCount();
+    check->trigger();
+    EXPECT_EQ(window->accountManager()->listModel()->rowCount(), accounts);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the waiting window is gone";
+}
+
+TEST_F(OpenedCompanyTest, ExtensionOfTimeFilingFindsTheCompanysTaxOffice)
+{
+    int ran = 0;
+    window->setActionHandler(QStringLiteral("Action_USTDauerfrist"), [&ran] { ++ran; });
+    state.land = 4;
+    const qsizetype asked = ui.asked().size();
+    window->action(QStringLiteral("Action_USTDauerfrist"))->trigger();
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(ui.asked().size(), asked);
+}
+
+} // namespace
+} // namespace kx::gui
