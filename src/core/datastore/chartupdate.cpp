@@ -19,19 +19,6 @@ struct MergeStep {
 
 } // namespace
 
-QString chartDirectory(const QString& baseDir, const QString& chartName, int year)
-{
-    QString name = chartName;
-    name.replace(QLatin1Char(' '), QLatin1Char('_'));
-    const QDir base(baseDir);
-    for (int y = year; y >= year - 5; --y) {
-        const QString dir = base.filePath(QStringLiteral("rahmen") + QString::number(y) + QLatin1Char('_') + name);
-        if (tableExists({dir, QStringLiteral("KONTEN")}))
-            return dir;
-    }
-    return base.filePath(QStringLiteral("rahmen_") + name);
-}
-
 void warnChartUnknown(UserQuestions& ui)
 {
     Question q;

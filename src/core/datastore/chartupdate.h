@@ -6,11 +6,6 @@ namespace kx {
 class Progress;
 class UserQuestions;
 
-// The directory of the delivered chart CHART for YEAR below BASEDIR: the
-// newest of rahmen<y>_<chart> for y = year down to year - 5 that holds a
-// KONTEN table, else rahmen_<chart>; blanks in the name become "_".
-QString chartDirectory(const QString& baseDir, const QString& chartName, int year);
-
 // The notice when the company's chart is unknown and the user has to pick it.
 void warnChartUnknown(UserQuestions& ui);
 

@@ -1,5 +1,6 @@
 #include "common/userquestions.h"
 #include "datadir_helpers.h"
+#include "datastore/chartsources.h"
 #include "datastore/chartupdate.h"
 #include "datastore/tablemerge.h"
 #include "support/testenv.h"
@@ -116,7 +117,7 @@ TEST(ChartUpdate, PicksTheNewestChartOfTheLastSixYears)
     };
     for (const Case& c : {Case{2010, "rahmen2009_SKR_03"}, Case{2009, "rahmen2009_SKR_03"}, Case{2008, "rahmen2007_SKR_03"},
                           Case{2014, "rahmen2009_SKR_03"}, Case{2015, "rahmen_SKR_03"}, Case{2006, "rahmen_SKR_03"}})
-        EXPECT_EQ(chartDirectory(root.path(), QStringLiteral("SKR 03"), c.year), dir(c.expected)) << c.year;
+        EXPECT_EQ(chartDirectoryFor(root.path(), QStringLiteral("SKR 03"), c.year), dir(c.expected)) << c.year;
 }
 
 TEST(ChartUpdate, UnknownChartNoticeHasItsOwnButton)
