@@ -100,6 +100,7 @@ private:
     void Action_OptionenExecute();
     void Action_DBVersionscheckExecute();
     void Action_DBTabellenCheckExecute();
+    void Action_KontenrahmenAktuellExecute();
     void Action_AboutExecute();
     void Action_InfoExecute();
     void Action_BuchenExecute();

@@ -30,6 +30,7 @@ void THauptfenster::installHandlers()
         {QStringLiteral("Action_Optionen"), &THauptfenster::Action_OptionenExecute},
         {QStringLiteral("Action_DBVersionscheck"), &THauptfenster::Action_DBVersionscheckExecute},
         {QStringLiteral("Action_DBTabellenCheck"), &THauptfenster::Action_DBTabellenCheckExecute},
+        {QStringLiteral("Action_KontenrahmenAktuell"), &THauptfenster::Action_KontenrahmenAktuellExecute},
         {QStringLiteral("Action_About"), &THauptfenster::Action_AboutExecute},
         {QStringLiteral("Action_Info"), &THauptfenster::Action_InfoExecute},
         {QStringLiteral("Action_Buchen"), &THauptfenster::Action_BuchenExecute},

@@ -1,4 +1,6 @@
 #include "core/datastore/sessionfixture.h"
+#include "datastore/database.h"
+#include "modalhelper.h"
 #include "shell/accountlistmodel.h"
 #include "shell/accountmanager.h"
 #include "shell/hauptfenster.h"
@@ -7,6 +9,8 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
@@ -79,6 +83,37 @@ TEST_F(OpenedCompanyTest, ExtensionOfTimeFilingFindsTheCompanysTaxOffice)
     window->action(QStringLiteral("Action_USTDauerfrist"))->trigger();
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(ui.asked().size(), asked);
+}
+
+TEST_F(OpenedCompanyTest, ChartUpdateRestoresTheDeliveredAccountsAndKeepsTheYearsOwnFields)
+{
+    {
+        Database year(state.Jahrverzeichnis);
+        ASSERT_TRUE(year.exec(QStringLiteral("UPDATE KONTEN SET Kontobezeichnung = 'Handkasse', Belegnummer = 'K-17' "
+                                             "WHERE Kontonummer = 1000")));
+        ASSERT_TRUE(year.exec(QStringLiteral("DELETE FROM KONTEN WHERE Kontonummer = 1200")));
+    }
+    ui.addAnswer(0); // "&Überschreiben"
+    QString shownChart;
+    bool listFixed = false;
+    test::onNextModal([&](QWidget* w) {
+        auto* charts = w->findChild<QListWidget*>(QStringLiteral("LB_Kontenrahmen"));
+        shownChart = charts->currentItem() ? charts->currentItem()->text() : QString();
+        listFixed = !charts->isEnabled();
+        w->findChild<QPushButton*>(QStringLiteral("BB_Update"))->click();
+    });
+    window->action(QStringLiteral("Action_KontenrahmenAktuell"))->trigger();
+
+    EXPECT_EQ(shownChart, QStringLiteral("SKR 03"));
+    EXPECT_TRUE(listFixed);
+    Database year(state.Jahrverzeichnis);
+    EXPECT_EQ(year.scalar(QStringLiteral("SELECT Kontobezeichnung FROM KONTEN WHERE Kontonummer = 1000")).toString(),
+              QStringLiteral("Kasse"));
+    EXPECT_EQ(year.scalar(QStringLiteral("SELECT Belegnummer FROM KONTEN WHERE Kontonummer = 1000")).toString(),
+              QStringLiteral("K-17"));
+    EXPECT_EQ(year.scalar(QStringLiteral("SELECT COUNT(*) FROM KONTEN WHERE Kontonummer = 1200")).toInt(), 1);
+    EXPECT_TRUE(ui.texts().contains(QStringLiteral("Der Kontenrahmen wurde aktualisiert!\nLassen Sie nun die Salden neu berechnen!")));
+    EXPECT_GT(window->accountManager()->listModel()->rowCount(), 1000);
 }
 
 } // namespace
