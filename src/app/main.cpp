@@ -1,6 +1,7 @@
 #include "common/clock.h"
 #include "datastore/companyflow.h"
 #include "datastore/companyshell.h"
+#include "datastore/signonshell.h"
 #include "datastore/companystate.h"
 #include "datastore/datasession.h"
 #include "datastore/paths.h"
@@ -55,6 +56,8 @@ int main(int argc, char** argv)
 
     kx::gui::THauptfenster window(session, ui, settings);
     ui.setParentWidget(&window);
+    // Asks for the password when a protected company opens.
+    kx::gui::SignOnShell signOn(session, ui, window);
 
     // The company-year of the last run opens when the window first shows;
     // without one the company chooser takes over.

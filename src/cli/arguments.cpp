@@ -46,6 +46,8 @@ std::optional<CommandLine> parseCommandLine(const QStringList& args, const QSet<
                 return std::nullopt;
             }
             out.global.json = value == QLatin1String("json");
+        } else if (name == QLatin1String("password")) {
+            out.global.password = value;
         } else if (name == QLatin1String("answer")) {
             const int eq = value.lastIndexOf(QLatin1Char('='));
             if (eq <= 0 || eq == value.size() - 1) {

@@ -20,6 +20,7 @@ struct GlobalOptions {
     QString dataDir; // empty: kx::resolveDataRoot()
     bool json = false;
     QList<AnswerRule> answers;
+    std::optional<QString> password; // --password; never printed
 };
 
 // The words and options of one command line, global options taken out.

@@ -9,7 +9,8 @@ namespace kx::cli {
 namespace {
 
 const char* kUsage =
-    "Aufruf: kontorix-cli [--data DIR] [--format text|json] [--answer TEXT=KNOPF]... BEFEHL ...\n"
+    "Aufruf: kontorix-cli [--data DIR] [--format text|json] [--answer TEXT=KNOPF]... [--password PASSWORT] BEFEHL ...\n"
+    "  Passwortschutz: das Passwort aus --password oder KONTORIX_PASSWORD\n"
     "Befehle:\n"
     "  init                      Datenverzeichnis anlegen oder aktualisieren\n"
     "  company list              Mandanten auflisten\n"
@@ -47,6 +48,8 @@ int run(const QStringList& arguments)
                          ? QStringLiteral("Es fehlt der Befehl.")
                          : QString());
     Context c(*line);
+    if (const int rc = c.signOn(); rc != Success)
+        return rc;
     const QString command = line->words.first();
     int rc = Usage;
     if (command == QLatin1String("init"))

@@ -1,6 +1,9 @@
 #include "context.h"
 
+#include "datastore/passwordupgrade.h"
 #include "datastore/paths.h"
+#include "datastore/startconfig.h"
+#include "shell/auditorrole.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -11,6 +14,51 @@ Context::Context(const CommandLine& line)
     : line_(line), out_(line.global.json), ui_(line.global.answers),
       session_(std::make_unique<DataSession>(state_, ui_, settings_))
 {
+    session_->setSignOn([this] { return signOnAtOpening(); });
+}
+
+std::optional<QString> Context::password() const
+{
+    if (line_.global.password)
+        return line_.global.password;
+    if (qEnvironmentVariableIsSet("KONTORIX_PASSWORD"))
+        return qEnvironmentVariable("KONTORIX_PASSWORD");
+    return std::nullopt;
+}
+
+QString Context::signOnProblem(const SignOnPasswords& passwords)
+{
+    if (signOn_.grantedWithoutAsking(passwords))
+        return {};
+    const auto entry = password();
+    if (!entry)
+        return QStringLiteral("Der Passwortschutz ist eingeschaltet: Geben Sie das Passwort mit --password oder in "
+                              "der Umgebungsvariablen KONTORIX_PASSWORD an.");
+    if (!signOn_.signOnEitherRole(*entry, passwords))
+        return kWrongPasswordText;
+    if (signOn_.lastRole() == SignOnRole::Auditor && !auditorMayRun(line_.words, line_.flags))
+        return auditorRefusal(line_.words);
+    return {};
+}
+
+int Context::signOn()
+{
+    if (line_.words.value(0) == QLatin1String("init"))
+        return Success;
+    CompanyState probe;
+    probe.Programmverzeichnis = QDir::cleanPath(resolveDataRoot(line_.global.dataDir));
+    readStartConfigFile(probe.Programmverzeichnis, probe);
+    if (!probe.Passwortschutz)
+        return Success;
+    upgradeStartConfigPasswords(probe.Programmverzeichnis);
+    const QString problem = signOnProblem(readSignOnPasswords(probe));
+    return problem.isEmpty() ? Success : fail(Refused, problem);
+}
+
+bool Context::signOnAtOpening()
+{
+    signOnProblem_ = signOnProblem(readSignOnPasswords(state_));
+    return signOnProblem_.isEmpty();
 }
 
 int Context::fail(int code, const QString& message)
@@ -43,8 +91,7 @@ int Context::opened(const OpenedYear& result)
     case OpenedYear::Status::Opened:
         return Success;
     case OpenedYear::Status::SignOnFailed:
-        return fail(Refused, QStringLiteral("Der Passwortschutz ist eingeschaltet: kontorix-cli kann sich noch "
-                                            "nicht anmelden."));
+        return fail(Refused, signOnProblem_.isEmpty() ? kWrongPasswordText : signOnProblem_);
     case OpenedYear::Status::Refused:
         return fail(Refused, result.problem);
     default:

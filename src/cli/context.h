@@ -5,6 +5,7 @@
 #include "datastore/companystate.h"
 #include "datastore/datasession.h"
 #include "datastore/settingsstore.h"
+#include "datastore/signon.h"
 #include "output.h"
 
 #include <memory>
@@ -33,6 +34,11 @@ public:
     // Start, then the company-year of the start configuration; Refused when none.
     int openCurrentYear();
 
+    // With Passwortschutz on, before any command but init: the password of
+    // --password or KONTORIX_PASSWORD signs on to the company of the start
+    // configuration, and an auditor may run only the reading commands.
+    int signOn();
+
     // The exit code of an opening; failures are reported.
     int opened(const OpenedYear& result);
     // A German message on stderr and the code to return.
@@ -45,6 +51,12 @@ public:
     int rejectUnusedOptions();
 
 private:
+    // The session's sign-on when a protected company opens.
+    bool signOnAtOpening();
+    std::optional<QString> password() const;
+    // The problem of a sign-on that failed, or empty.
+    QString signOnProblem(const SignOnPasswords& passwords);
+
     CommandLine line_;
     Output out_;
     CliQuestions ui_;
@@ -53,6 +65,8 @@ private:
     SystemClock clock_;
     std::unique_ptr<DataSession> session_;
     QSet<QString> used_;
+    SignOn signOn_;
+    QString signOnProblem_;
 };
 
 int runInit(Context& c);

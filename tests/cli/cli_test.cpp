@@ -106,11 +106,12 @@ TEST(Cli, SqlIsReadOnlyOnTheOpenYear)
     EXPECT_GT(r.out.split('\n').value(1).toInt(), 1000) << "nothing was deleted";
     EXPECT_EQ(cli.run({"sql", "SELECT * FROM FEHLT"}).exitCode, 1);
 
-    // With Passwortschutz switched on (line 14) nothing opens without a sign-on.
+    // With Passwortschutz switched on (line 14) and a master password (line 12) nothing opens without a sign-on.
     QFile cfg(cli.data() + "/FIBU5.CFG");
     ASSERT_TRUE(cfg.open(QIODevice::ReadOnly));
     QList<QByteArray> lines = cfg.readAll().split('\n');
     cfg.close();
+    lines[11] = "Geheim";
     lines[13] = "TRUE";
     ASSERT_TRUE(cfg.open(QIODevice::WriteOnly | QIODevice::Truncate));
     cfg.write(lines.join('\n'));

@@ -5,6 +5,7 @@
 #include "companydisplayname.h"
 #include "database.h"
 #include "fileops.h"
+#include "passwordupgrade.h"
 #include "settingsstore.h"
 #include "startconfig.h"
 #include "checkruns.h"
@@ -167,6 +168,7 @@ bool DataSession::readStartConfiguration()
     }
     if (!read.wasRead())
         return false;
+    upgradeStartConfigPasswords(state_.Programmverzeichnis);
     state_.Jahrverzeichnis = clean(state_.Jahrverzeichnis);
     state_.Mandantverzeichnis = clean(state_.Mandantverzeichnis);
     if (!isYearDirectory(state_.Jahrverzeichnis)) {
@@ -229,6 +231,9 @@ OpenedYear DataSession::openCompanyYear(const QString& yearDir)
         result.problem = QStringLiteral("Die Tabellenstruktur von ") + QDir::toNativeSeparators(state_.Jahrverzeichnis)
                          + QStringLiteral(" konnte nicht angepasst werden.");
     }
+
+    // A company list converted from an old installation brings its passwords in clear.
+    upgradeCompanyPasswords(p);
 
     result.showCurrencySettings = state_.currencySettingsPending;
     state_.currencySettingsPending = false;

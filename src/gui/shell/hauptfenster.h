@@ -22,6 +22,7 @@ class Progress;
 struct CheckDirectories;
 struct CompanyActions;
 struct CompanyState;
+struct SignOnResult;
 } // namespace kx
 
 namespace kx::gui {
@@ -56,6 +57,10 @@ public:
     void companyOpened(const CompanyActions& actions);
     // The caption alone, after the company data changed.
     void refreshCaption();
+
+    // After a sign-on in "Benutzeranmeldung": the auditor keeps only the
+    // reading actions, a user gets every action back.
+    void applySignOn(const SignOnResult& result);
 
     // Adds a document window to the document area and shows it.
     QMdiSubWindow* addDocumentWindow(QWidget* window);
@@ -97,6 +102,7 @@ private:
     void Action_CloseExecute();
     void Action_PasswortschutzExecute();
     void showPasswordProtection();
+    void Action_MainPassExecute();
     void Action_OptionenExecute();
     void Action_DBVersionscheckExecute();
     void Action_DBTabellenCheckExecute();

@@ -27,6 +27,7 @@ void THauptfenster::installHandlers()
     const QList<QPair<QString, Handler>> table = {
         {QStringLiteral("Action_Close"), &THauptfenster::Action_CloseExecute},
         {QStringLiteral("Action_Passwortschutz"), &THauptfenster::Action_PasswortschutzExecute},
+        {QStringLiteral("Action_MainPass"), &THauptfenster::Action_MainPassExecute},
         {QStringLiteral("Action_Optionen"), &THauptfenster::Action_OptionenExecute},
         {QStringLiteral("Action_DBVersionscheck"), &THauptfenster::Action_DBVersionscheckExecute},
         {QStringLiteral("Action_DBTabellenCheck"), &THauptfenster::Action_DBTabellenCheckExecute},

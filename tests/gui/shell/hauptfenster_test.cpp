@@ -99,9 +99,10 @@ TEST_F(MainWindowTest, ActionsCarryTheirCaptionsAndShortcuts)
 TEST_F(MainWindowTest, ActionsWhoseWindowsComeLaterAreDisabled)
 {
     for (const char* name : {"Action_Stapelbuchen", "Action_Mandant", "Action_Bilanz", "Action_UST", "Action_Sichern",
-                             "Action_OnlineUpdate", "Action_MainPass"})
+                             "Action_OnlineUpdate"})
         EXPECT_FALSE(act(name)->isEnabled()) << name;
-    for (const char* name : {"Action_Close", "Action_Optionen", "Action_About", "Action_Info", "Action_HTree_Order_Bez"})
+    for (const char* name : {"Action_Close", "Action_Optionen", "Action_About", "Action_Info", "Action_HTree_Order_Bez",
+                             "Action_MainPass"})
         EXPECT_TRUE(act(name)->isEnabled()) << name;
     for (const char* name : {"Import", "Action_OP_All"})
         EXPECT_FALSE(act(name)->isVisible()) << name;
