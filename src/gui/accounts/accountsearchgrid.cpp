@@ -4,6 +4,7 @@
 #include "datastore/database.h"
 
 #include <QHeaderView>
+#include <QSqlQuery>
 #include <QSqlQueryModel>
 
 namespace kx::gui {
@@ -23,14 +24,31 @@ void AccountSearchGrid::search(AccountGroup group, AccountSearchMode mode, const
 {
     QVariantList binds;
     const QString statement = accountSearchStatement(group, mode, text, &binds);
-    model_->setQuery(db_.select(statement, binds));
+    // The grid moves back and forth through its rows: no forward-only query.
+    QSqlQuery q(db_.sql());
+    q.prepare(statement);
+    for (const QVariant& v : binds)
+        q.addBindValue(v);
+    q.exec();
+    model_->setQuery(std::move(q));
     while (model_->canFetchMore())
         model_->fetchMore();
     model_->setHeaderData(0, Qt::Horizontal, QStringLiteral("Kontonummer"));
     model_->setHeaderData(1, Qt::Horizontal, QStringLiteral("Kontobezeichnung"));
     setColumnWidth(0, 110);
     if (model_->rowCount() > 0)
-        selectRow(0);
+        selectIndex(0);
+}
+
+void AccountSearchGrid::selectIndex(int row)
+{
+    setCurrentIndex(model_->index(row, 0));
+    selectRow(row);
+}
+
+void AccountSearchGrid::release()
+{
+    model_->clear();
 }
 
 qint64 AccountSearchGrid::currentNumber() const
@@ -43,7 +61,7 @@ void AccountSearchGrid::selectNumber(qint64 number)
 {
     for (int row = 0; row < model_->rowCount(); ++row)
         if (model_->index(row, 0).data().toLongLong() == number) {
-            selectRow(row);
+            selectIndex(row);
             scrollTo(model_->index(row, 0));
             return;
         }

@@ -58,6 +58,11 @@ TKonten_suche::TKonten_suche(const AccountWindowsContext& context, QWidget* pare
     search_->setFocus();
 }
 
+TKonten_suche::~TKonten_suche()
+{
+    grid_->release();
+}
+
 QString TKonten_suche::run(const AccountWindowsContext& context, QWidget* parent)
 {
     TKonten_suche dialog(context, parent);

@@ -16,6 +16,7 @@ class TKonten_suche : public QDialog {
     Q_OBJECT
 public:
     TKonten_suche(const AccountWindowsContext& context, QWidget* parent = nullptr);
+    ~TKonten_suche() override;
 
     // The chosen account number as text, or empty.
     static QString run(const AccountWindowsContext& context, QWidget* parent = nullptr);

@@ -113,6 +113,11 @@ TKontenbearbeitung::TKontenbearbeitung(const AccountWindowsContext& context, Acc
     search_->setFocus();
 }
 
+TKontenbearbeitung::~TKontenbearbeitung()
+{
+    grid_->release();
+}
+
 int TKontenbearbeitung::currentPage() const
 {
     return pages_->currentIndex();

@@ -28,6 +28,7 @@ class TKontenbearbeitung : public QDialog {
     Q_OBJECT
 public:
     TKontenbearbeitung(const AccountWindowsContext& context, AccountGroup group, QWidget* parent = nullptr);
+    ~TKontenbearbeitung() override;
 
     int currentPage() const;
     // The account the edit page shows; 0 on the overview before any choice.

@@ -144,13 +144,20 @@ TKontoansicht::TKontoansicht(const AccountWindowsContext& context, QWidget* pare
     outline_->setCurrentItem(outline_->topLevelItem(0));
 }
 
+// The model's queries go before the window's connection closes.
+TKontoansicht::~TKontoansicht()
+{
+    grid_->setModel(nullptr);
+    delete model_;
+}
+
 void TKontoansicht::nodeChanged()
 {
     const int node = outlineNode(outline_->currentItem());
     path_->setText(node >= 0 ? tree_.path(node).join(QStringLiteral(" / ")) : QString());
     model_->showNode(&tree_, node);
     if (model_->rowCount() > 0)
-        grid_->selectRow(0);
+        grid_->setCurrentIndex(model_->index(0, model_->fieldIndex(QStringLiteral("Kontonummer"))));
     rowChanged();
 }
 
@@ -195,7 +202,7 @@ void TKontoansicht::reopenOn(qint64 kontonummer)
         model_->fetchMore();
     const int row = model_->rowOf(kontonummer);
     if (row >= 0)
-        grid_->selectRow(row);
+        grid_->setCurrentIndex(model_->index(row, model_->fieldIndex(QStringLiteral("Kontonummer"))));
 }
 
 void TKontoansicht::setBwaForAll()

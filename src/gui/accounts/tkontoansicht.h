@@ -23,6 +23,7 @@ class TKontoansicht : public QWidget {
     Q_OBJECT
 public:
     TKontoansicht(const AccountWindowsContext& context, QWidget* parent = nullptr);
+    ~TKontoansicht() override;
 
     ClassifiedAccountsModel* model() const { return model_; }
 

@@ -119,7 +119,8 @@ TEST_F(AccountWindowsTest, AccountListRefusesRowsOnNodesWithEntriesBelow)
     auto* tree = child<QTreeWidget>(&list, "TV_Zuordnung");
     tree->setCurrentItem(item(tree, QStringLiteral("B. Umlaufvermögen")));
     ClassifiedAccountsModel* model = list.model();
-    EXPECT_EQ(model->rowCount(), 0) << "accounts lie deeper than this node";
+    EXPECT_GE(model->rowOf(1200), 0) << "the accounts of the deeper levels are listed";
+    EXPECT_LT(model->rowOf(8400), 0);
 
     tree->setCurrentItem(item(tree, QStringLiteral("IV. Kassenbestand, Bundesbankguthaben, Guthaben bei Kreditinstituten und Schecks")));
     const int row = model->rowOf(1200);

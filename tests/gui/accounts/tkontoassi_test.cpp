@@ -91,7 +91,7 @@ TEST_F(KontoAssiTest, CreatesAMoneyAccountOnALeafOfTheTree)
 TEST_F(KontoAssiTest, RevenueAccountKeepsItsTaxSettingsAndCancelCreatesNothing)
 {
     typeInto("ED_Kontonummer", QStringLiteral("8405"));
-    typeInto("ED_Kontobezeichnung", QStringLiteral("Erlöse Shop"));
+    child<QLineEdit>(&wizard(), "ED_Kontobezeichnung")->setText(QStringLiteral("Erlöse Shop"));
     button("BB_Weiter")->click();
     auto* tree = child<QTreeWidget>(&wizard(), "TV_Einteilung");
     tree->setCurrentItem(item(tree, QStringLiteral("Umsatzerlöse")));
