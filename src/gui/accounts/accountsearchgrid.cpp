@@ -16,6 +16,8 @@ AccountSearchGrid::AccountSearchGrid(Database& db, QWidget* parent) : QTableView
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(22);
+    setWordWrap(false);
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setSectionsClickable(true);
 }

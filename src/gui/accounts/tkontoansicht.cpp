@@ -73,6 +73,10 @@ TKontoansicht::TKontoansicht(const AccountWindowsContext& context, QWidget* pare
     grid_->setModel(model_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setDefaultSectionSize(22);
+    grid_->setWordWrap(false);
+    grid_->setColumnWidth(model_->fieldIndex(QStringLiteral("Kontonummer")), 95);
+    grid_->setColumnWidth(model_->fieldIndex(QStringLiteral("Kontobezeichnung")), 300);
     // Balances belong to the balance update; the list shows them read-only elsewhere.
     for (const char* hidden : {"Soll", "Haben", "Saldo", "ASaldo", "B_Soll", "B_Haben", "B_Saldo", "B_VSaldo", "Anfangsbestand",
                                "Ebene0", "Ebene1", "Ebene2", "Ebene3", "Funktion"})
