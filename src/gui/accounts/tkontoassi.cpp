@@ -150,24 +150,18 @@ QWidget* TKontoAssi::makeTaxPage()
     for (const Choice& c : currencyChoices(company))
         currency_->addItem(c.text, c.code);
 
-    taxFields_ = new QWidget(page);
-    vatKey_ = new QComboBox(taxFields_);
+    vatKey_ = new QComboBox(page);
     vatKey_->setObjectName(QStringLiteral("CB_Steuersatz"));
     vatKey_->addItem(QString(), QVariant());
     for (const Choice& c : vatKeyChoices(year_))
         vatKey_->addItem(c.text, c.code);
-    vatLine_ = new QLineEdit(taxFields_);
+    vatLine_ = new QLineEdit(page);
     vatLine_->setObjectName(QStringLiteral("ED_UST_POS"));
-    automatic_ = new QCheckBox(QStringLiteral("UST Automatik"), taxFields_);
+    automatic_ = new QCheckBox(QStringLiteral("UST Automatik"), page);
     automatic_->setObjectName(QStringLiteral("CB_UST_Automatik"));
     automatic_->setToolTip(QStringLiteral("bei Ihrem Steuerberater ist dieses Konto ein Automatikkonto:\n"
                                           "beim DateV-Export werden die USt-Buchungen nicht extra durchgeführt,\n"
                                           "wenn diese Option aktiviert ist!"));
-    auto* taxForm = new QFormLayout(taxFields_);
-    taxForm->setContentsMargins(0, 0, 0, 0);
-    taxForm->addRow(QStringLiteral("USt bzw. MwSt Steuersatz:"), vatKey_);
-    taxForm->addRow(QStringLiteral("USt-Pos:"), vatLine_);
-    taxForm->addRow(QString(), automatic_);
 
     // The address and bank dialogs come with the address maintenance.
     address_ = button(QStringLiteral("BB_Anschrift"), QStringLiteral("Anschrift"), page);
@@ -175,16 +169,18 @@ QWidget* TKontoAssi::makeTaxPage()
     address_->setEnabled(false);
     bank_->setEnabled(false);
 
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Währung:"), currency_);
+    form_ = new QFormLayout;
+    form_->addRow(QStringLiteral("Währung:"), currency_);
+    form_->addRow(QStringLiteral("USt bzw. MwSt Steuersatz:"), vatKey_);
+    form_->addRow(QStringLiteral("USt-Pos:"), vatLine_);
+    form_->addRow(QString(), automatic_);
     auto* extras = new QHBoxLayout;
     extras->addWidget(address_);
     extras->addWidget(bank_);
     extras->addStretch();
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(heading(QStringLiteral("Steuer"), page));
-    layout->addLayout(form);
-    layout->addWidget(taxFields_);
+    layout->addLayout(form_);
     layout->addLayout(extras);
     layout->addStretch();
     return page;
@@ -204,7 +200,8 @@ void TKontoAssi::showPage(int page)
         outline_->setFocus();
     } else {
         const AccountPanels panels = wizardPanels(record_.levels.ebene0, record_.levels.ebene2);
-        taxFields_->setVisible(panels.tax);
+        for (QWidget* field : {static_cast<QWidget*>(vatKey_), static_cast<QWidget*>(vatLine_), static_cast<QWidget*>(automatic_)})
+            form_->setRowVisible(field, panels.tax);
         address_->setVisible(panels.address);
         bank_->setVisible(panels.bank);
         currency_->setFocus();

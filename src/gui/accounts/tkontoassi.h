@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -59,7 +60,7 @@ private:
     QLabel* numberState_ = nullptr;
     QTreeWidget* outline_ = nullptr;
     QComboBox* currency_ = nullptr;
-    QWidget* taxFields_ = nullptr;
+    QFormLayout* form_ = nullptr;
     QComboBox* vatKey_ = nullptr;
     QLineEdit* vatLine_ = nullptr;
     QCheckBox* automatic_ = nullptr;
