@@ -19,6 +19,8 @@ const char* kUsage =
     "  company delete NUMMER     Mandanten aus der Liste löschen (Verzeichnis bleibt)\n"
     "  state                     Zustand des geöffneten Mandanten\n"
     "  accounts [--group 0..3] [--tree]\n"
+    "  account show NUMMER | delete NUMMER | renumber ALT NEU\n"
+    "  account add NUMMER --name TEXT --class E0,E1,E2,E3 [--vat-key K] [--ust-pos L] [--function F] [--bwa B] [--ear E]\n"
     "  check [--full]            Tabellenstruktur prüfen\n"
     "  sql \"SELECT ...\"          Abfrage auf den Tabellen des geöffneten Jahres\n";
 
@@ -60,6 +62,8 @@ int run(const QStringList& arguments)
         rc = runState(c);
     else if (command == QLatin1String("accounts"))
         rc = runAccounts(c);
+    else if (command == QLatin1String("account"))
+        rc = runAccount(c);
     else if (command == QLatin1String("check"))
         rc = runCheck(c);
     else if (command == QLatin1String("sql"))

@@ -73,6 +73,7 @@ int runInit(Context& c);
 int runCompany(Context& c);
 int runState(Context& c);
 int runAccounts(Context& c);
+int runAccount(Context& c);
 int runCheck(Context& c);
 int runSql(Context& c);
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "accounts/accountgroups.h"
+#include "accounts/accountwindowscontext.h"
 #include "shell/actionconditions.h"
 #include "viewflags.h"
 
@@ -124,6 +126,15 @@ private:
     void Action_eigAusfuehrenExecute();
     void helpExecute();
     void systemInfoExecute();
+
+    // Chart of accounts (hauptfenster_accounts.cpp).
+    AccountWindowsContext accountWindowsContext() const;
+    void openAccountEditor(AccountGroup group);
+    void Action_KontenCFG_alleExecute();
+    void Action_KontenCFG_SachExecute();
+    void Action_KontenCFG_DebitorenExecute();
+    void Action_KontenCFG_KreditorenExecute();
+    void Action_KontenlisteExecute();
 
     DataSession& session_;
     UserQuestions& ui_;

@@ -47,6 +47,11 @@ void THauptfenster::installHandlers()
         {QStringLiteral("Action_Outlook_Save"), &THauptfenster::Action_Outlook_SaveExecute},
         {QStringLiteral("Action_Outlook_Edit"), &THauptfenster::Action_Outlook_EditExecute},
         {QStringLiteral("Action_eigAusfuehren"), &THauptfenster::Action_eigAusfuehrenExecute},
+        {QStringLiteral("Action_KontenCFG_alle"), &THauptfenster::Action_KontenCFG_alleExecute},
+        {QStringLiteral("Action_KontenCFG_Sach"), &THauptfenster::Action_KontenCFG_SachExecute},
+        {QStringLiteral("Action_KontenCFG_Debitoren"), &THauptfenster::Action_KontenCFG_DebitorenExecute},
+        {QStringLiteral("Action_KontenCFG_Kreditoren"), &THauptfenster::Action_KontenCFG_KreditorenExecute},
+        {QStringLiteral("Action_Kontenliste"), &THauptfenster::Action_KontenlisteExecute},
     };
     for (const auto& [name, handler] : table)
         setActionHandler(name, [this, handler = handler] { (this->*handler)(); });

@@ -1,0 +1,155 @@
+#include "accountrecord.h"
+
+#include "accountpanels.h"
+#include "datastore/database.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace kx {
+
+namespace {
+
+const QStringList kFields = {
+    QStringLiteral("Kontonummer"), QStringLiteral("Kontobezeichnung"), QStringLiteral("Ebene0"),
+    QStringLiteral("Ebene1"),      QStringLiteral("Ebene2"),           QStringLiteral("Ebene3"),
+    QStringLiteral("Steuersatz"),  QStringLiteral("UST Automatik"),    QStringLiteral("UST-POS"),
+    QStringLiteral("Funktion"),    QStringLiteral("BWA"),              QStringLiteral("EAR"),
+    QStringLiteral("Geld"),        QStringLiteral("Adresse"),          QStringLiteral("Buchungstext"),
+    QStringLiteral("Belegnummer")};
+
+QVariant nullable(const QVariant& v)
+{
+    return v.isNull() ? QVariant() : QVariant(v.toInt());
+}
+
+int levelOf(const QVariant& v)
+{
+    return v.isNull() ? kNoLevel : v.toInt();
+}
+
+QVariant textOrNull(const QString& s)
+{
+    return s.isEmpty() ? QVariant() : QVariant(s);
+}
+
+QVariantList valuesOf(const AccountRecord& r)
+{
+    return {r.kontonummer, r.kontobezeichnung, r.levels.ebene0, r.levels.ebene1, r.levels.ebene2, r.levels.ebene3,
+            r.steuersatz,  int(r.ustAutomatik), r.ustPos, r.funktion, r.bwa, r.ear, r.geld, r.adresse,
+            textOrNull(r.buchungstext), textOrNull(r.belegnummer)};
+}
+
+QString quotedFields()
+{
+    QStringList quoted;
+    for (const QString& f : kFields)
+        quoted.append(quoteName(f));
+    return quoted.join(QStringLiteral(", "));
+}
+
+bool report(Database& db, bool ok, QString* problem)
+{
+    if (!ok && problem)
+        *problem = db.lastError();
+    return ok;
+}
+
+} // namespace
+
+std::optional<qint64> parseAccountNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 18)
+        return std::nullopt;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    const qint64 n = t.toLongLong();
+    return n > 0 ? std::optional<qint64>(n) : std::nullopt;
+}
+
+std::optional<AccountRecord> readAccount(Database& db, qint64 kontonummer)
+{
+    QSqlQuery q = db.select(QStringLiteral("SELECT ") + quotedFields() + QStringLiteral(" FROM KONTEN WHERE Kontonummer=?"),
+                            {kontonummer});
+    if (!q.next())
+        return std::nullopt;
+    AccountRecord r;
+    r.kontonummer = q.value(0).toLongLong();
+    r.kontobezeichnung = q.value(1).toString();
+    r.levels = {levelOf(q.value(2)), levelOf(q.value(3)), levelOf(q.value(4)), levelOf(q.value(5))};
+    r.steuersatz = nullable(q.value(6));
+    r.ustAutomatik = q.value(7).toInt() != 0;
+    r.ustPos = nullable(q.value(8));
+    r.funktion = q.value(9).toInt();
+    r.bwa = nullable(q.value(10));
+    r.ear = nullable(q.value(11));
+    r.geld = nullable(q.value(12));
+    r.adresse = q.value(13).toInt();
+    r.buchungstext = q.value(14).toString();
+    r.belegnummer = q.value(15).toString();
+    return r;
+}
+
+std::optional<QString> accountName(Database& db, qint64 kontonummer)
+{
+    QSqlQuery q = db.select(QStringLiteral("SELECT Kontobezeichnung FROM KONTEN WHERE Kontonummer=?"), {kontonummer});
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toString();
+}
+
+void applyStoringRules(AccountRecord& record)
+{
+    if (clearsTaxSettings(record.levels.ebene0)) {
+        record.steuersatz = QVariant();
+        record.ustPos = QVariant();
+        record.ustAutomatik = false;
+    }
+}
+
+bool insertAccount(Database& db, AccountRecord record, QString* problem)
+{
+    applyStoringRules(record);
+    QStringList marks;
+    for (qsizetype i = 0; i < kFields.size(); ++i)
+        marks.append(QStringLiteral("?"));
+    return report(db,
+                  db.exec(QStringLiteral("INSERT INTO KONTEN (") + quotedFields() + QStringLiteral(") VALUES (")
+                              + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                          valuesOf(record)),
+                  problem);
+}
+
+bool updateAccount(Database& db, AccountRecord record, QString* problem)
+{
+    applyStoringRules(record);
+    QStringList sets;
+    for (const QString& f : kFields.mid(1))
+        sets.append(quoteName(f) + QStringLiteral("=?"));
+    QVariantList binds = valuesOf(record).mid(1);
+    binds.append(record.kontonummer);
+    return report(db,
+                  db.exec(QStringLiteral("UPDATE KONTEN SET ") + sets.join(QStringLiteral(", "))
+                              + QStringLiteral(" WHERE Kontonummer=?"),
+                          binds),
+                  problem);
+}
+
+LevelKey levelsFromLists(int kontoeinteilung, std::optional<int> level1, std::optional<int> level2,
+                         std::optional<int> level3)
+{
+    LevelKey key{kontoeinteilung, kNoLevel, kNoLevel, kNoLevel};
+    if (!level1)
+        return key;
+    key.ebene1 = *level1;
+    if (!level2)
+        return key;
+    key.ebene2 = *level2;
+    if (level3)
+        key.ebene3 = *level3;
+    return key;
+}
+
+} // namespace kx

@@ -1,0 +1,53 @@
+#pragma once
+#include "classification.h"
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace kx {
+
+class Database;
+
+// The fields of a KONTEN row that the account windows maintain; the balance
+// fields belong to the balance update and are left alone here. Nullable
+// fields hold an invalid QVariant when empty.
+struct AccountRecord {
+    qint64 kontonummer = 0;
+    QString kontobezeichnung;
+    LevelKey levels;
+    QVariant steuersatz;   // MWST.MwSt_Satz
+    bool ustAutomatik = false;
+    QVariant ustPos;       // VAT pre-return line 1..99
+    int funktion = 0;      // position in the Sonderfunktion list
+    QVariant bwa;
+    QVariant ear;
+    QVariant geld;         // GELD.Zaehler
+    int adresse = 0;       // ADRESSEN.KNummer, 0: none
+    QString buchungstext;
+    QString belegnummer;
+};
+
+// Account numbers are digits only and positive; anything else is no number.
+std::optional<qint64> parseAccountNumber(const QString& text);
+
+std::optional<AccountRecord> readAccount(Database& db, qint64 kontonummer);
+// The name of an existing account, or nothing when the number is free.
+std::optional<QString> accountName(Database& db, qint64 kontonummer);
+
+// What is done to a record before it is stored: outside Kontoeinteilung 0..2
+// the VAT key and return line are cleared and the automatic-VAT mark is off.
+void applyStoringRules(AccountRecord& record);
+
+// Inserts or updates the record after applyStoringRules; false and problem
+// on a database failure.
+bool insertAccount(Database& db, AccountRecord record, QString* problem = nullptr);
+bool updateAccount(Database& db, AccountRecord record, QString* problem = nullptr);
+
+// The editor's level lists before storing: Ebene1..3 take the code of the
+// selected entry of each visible list, 9999 for a hidden one. A hidden level
+// hides every level below it.
+LevelKey levelsFromLists(int kontoeinteilung, std::optional<int> level1, std::optional<int> level2,
+                         std::optional<int> level3);
+
+} // namespace kx

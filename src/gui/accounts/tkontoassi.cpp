@@ -1,0 +1,291 @@
+#include "tkontoassi.h"
+
+#include "outlinetree.h"
+
+#include "accounts/accountchoices.h"
+#include "accounts/accountcreation.h"
+#include "accounts/accountpanels.h"
+#include "common/userquestions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace kx::gui {
+
+namespace {
+
+enum Page { BasePage = 0, ClassPage = 1, TaxPage = 2 };
+
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* heading(const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.2);
+    l->setFont(f);
+    return l;
+}
+
+} // namespace
+
+TKontoAssi::TKontoAssi(const AccountWindowsContext& context, const QString& presetNumber, QWidget* parent)
+    : QDialog(parent), ctx_(context), year_(context.yearDir, Database::Mode::ExistingOnly)
+{
+    setObjectName(QStringLiteral("TKontoAssi"));
+    setWindowTitle(QStringLiteral("Konto - Assistent"));
+    tree_ = ClassificationTree::build(year_, ClassificationTree::Form::Outline);
+
+    pages_ = new QStackedWidget(this);
+    pages_->setObjectName(QStringLiteral("PageControl"));
+    pages_->addWidget(makeBasePage());
+    pages_->addWidget(makeClassPage());
+    pages_->addWidget(makeTaxPage());
+
+    back_ = button(QStringLiteral("BB_Zurueck"), QStringLiteral("&zurück"), this);
+    next_ = button(QStringLiteral("BB_Weiter"), QStringLiteral("&weiter"), this);
+    create_ = button(QStringLiteral("BB_Anlegen"), QStringLiteral("&Anlegen"), this);
+    cancel_ = button(QStringLiteral("BB_Abbruch"), QStringLiteral("&Abbruch"), this);
+    connect(back_, &QPushButton::clicked, this, &TKontoAssi::back);
+    connect(next_, &QPushButton::clicked, this, &TKontoAssi::next);
+    connect(create_, &QPushButton::clicked, this, &TKontoAssi::create);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {back_, next_, create_, cancel_})
+        buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages_);
+    layout->addLayout(buttons);
+    resize(560, 440);
+
+    number_->setText(presetNumber);
+    showPage(BasePage);
+    numberOrNameChanged();
+}
+
+QString TKontoAssi::run(const AccountWindowsContext& context, const QString& presetNumber, QWidget* parent)
+{
+    TKontoAssi wizard(context, presetNumber, parent);
+    return wizard.exec() == QDialog::Accepted ? wizard.createdNumber() : QString();
+}
+
+int TKontoAssi::currentPage() const
+{
+    return pages_->currentIndex();
+}
+
+QWidget* TKontoAssi::makeBasePage()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("Grunddaten"));
+    number_ = new QLineEdit(page);
+    number_->setObjectName(QStringLiteral("ED_Kontonummer"));
+    number_->setToolTip(QStringLiteral("Nummer des Kontos, es sind nur Zahlen erlaubt!"));
+    name_ = new QLineEdit(page);
+    name_->setObjectName(QStringLiteral("ED_Kontobezeichnung"));
+    name_->installEventFilter(this);
+    numberState_ = new QLabel(page);
+    numberState_->setObjectName(QStringLiteral("LB_Status"));
+    connect(number_, &QLineEdit::textChanged, this, &TKontoAssi::numberOrNameChanged);
+    connect(name_, &QLineEdit::textChanged, this, &TKontoAssi::numberOrNameChanged);
+    connect(number_, &QLineEdit::returnPressed, name_, qOverload<>(&QWidget::setFocus));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Kontonummer:"), number_);
+    form->addRow(QString(), numberState_);
+    form->addRow(QStringLiteral("Kontobezeichnung:"), name_);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(heading(QStringLiteral("Grunddaten"), page));
+    layout->addLayout(form);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* TKontoAssi::makeClassPage()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("Einteilung"));
+    auto* hint = new QLabel(QStringLiteral("wählen Sie die Position des Kontos in der Bilanz und G+V aus!\n"
+                                           "Sie müssen einen Eintrag auswählen, der keine Unterpunkte besitzt,\n"
+                                           "mit einem Doppelklick öffnen Sie die Kontenstruktur!"),
+                            page);
+    outline_ = new QTreeWidget(page);
+    outline_->setObjectName(QStringLiteral("TV_Einteilung"));
+    outline_->setHeaderHidden(true);
+    fillOutline(outline_, tree_);
+    connect(outline_, &QTreeWidget::currentItemChanged, this, &TKontoAssi::treeSelectionChanged);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(heading(QStringLiteral("Einteilung"), page));
+    layout->addWidget(hint);
+    layout->addWidget(outline_);
+    return page;
+}
+
+QWidget* TKontoAssi::makeTaxPage()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("Steuer"));
+    currency_ = new QComboBox(page);
+    currency_->setObjectName(QStringLiteral("CB_Geld"));
+    Database company(ctx_.companyDir, Database::Mode::ReadOnly);
+    currency_->addItem(QString(), QVariant());
+    for (const Choice& c : currencyChoices(company))
+        currency_->addItem(c.text, c.code);
+
+    vatKey_ = new QComboBox(page);
+    vatKey_->setObjectName(QStringLiteral("CB_Steuersatz"));
+    vatKey_->addItem(QString(), QVariant());
+    for (const Choice& c : vatKeyChoices(year_))
+        vatKey_->addItem(c.text, c.code);
+    vatLine_ = new QLineEdit(page);
+    vatLine_->setObjectName(QStringLiteral("ED_UST_POS"));
+    automatic_ = new QCheckBox(QStringLiteral("UST Automatik"), page);
+    automatic_->setObjectName(QStringLiteral("CB_UST_Automatik"));
+    automatic_->setToolTip(QStringLiteral("bei Ihrem Steuerberater ist dieses Konto ein Automatikkonto:\n"
+                                          "beim DateV-Export werden die USt-Buchungen nicht extra durchgeführt,\n"
+                                          "wenn diese Option aktiviert ist!"));
+
+    // The address and bank dialogs come with the address maintenance.
+    address_ = button(QStringLiteral("BB_Anschrift"), QStringLiteral("Anschrift"), page);
+    bank_ = button(QStringLiteral("BB_Bankverbindung"), QStringLiteral("Bankverbindung"), page);
+    address_->setEnabled(false);
+    bank_->setEnabled(false);
+
+    form_ = new QFormLayout;
+    form_->addRow(QStringLiteral("Währung:"), currency_);
+    form_->addRow(QStringLiteral("USt bzw. MwSt Steuersatz:"), vatKey_);
+    form_->addRow(QStringLiteral("USt-Pos:"), vatLine_);
+    form_->addRow(QString(), automatic_);
+    auto* extras = new QHBoxLayout;
+    extras->addWidget(address_);
+    extras->addWidget(bank_);
+    extras->addStretch();
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(heading(QStringLiteral("Steuer"), page));
+    layout->addLayout(form_);
+    layout->addLayout(extras);
+    layout->addStretch();
+    return page;
+}
+
+void TKontoAssi::showPage(int page)
+{
+    pages_->setCurrentIndex(page);
+    back_->setEnabled(page != BasePage);
+    next_->setVisible(page != TaxPage);
+    create_->setVisible(page == TaxPage);
+    if (page == BasePage) {
+        numberOrNameChanged();
+        number_->setFocus();
+    } else if (page == ClassPage) {
+        treeSelectionChanged();
+        outline_->setFocus();
+    } else {
+        const AccountPanels panels = wizardPanels(record_.levels.ebene0, record_.levels.ebene2);
+        for (QWidget* field : {static_cast<QWidget*>(vatKey_), static_cast<QWidget*>(vatLine_), static_cast<QWidget*>(automatic_)})
+            form_->setRowVisible(field, panels.tax);
+        address_->setVisible(panels.address);
+        bank_->setVisible(panels.bank);
+        currency_->setFocus();
+    }
+}
+
+void TKontoAssi::numberOrNameChanged()
+{
+    if (currentPage() != BasePage)
+        return;
+    const NumberCheck check = checkNewAccountNumber(year_, number_->text());
+    numberState_->setText(check.text);
+    numberState_->setStyleSheet(check.state == NumberCheck::State::Taken ? QStringLiteral("color: red")
+                                                                          : QStringLiteral("color: green"));
+    next_->setEnabled(check.canContinue());
+}
+
+bool TKontoAssi::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter in the name goes on when the number is free, else back to the number.
+    if (watched == name_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (next_->isEnabled())
+                next();
+            else
+                number_->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TKontoAssi::treeSelectionChanged()
+{
+    if (currentPage() != ClassPage)
+        return;
+    const int node = outlineNode(outline_->currentItem());
+    next_->setEnabled(node >= 0 && tree_.isLeaf(node));
+}
+
+void TKontoAssi::next()
+{
+    if (currentPage() == BasePage) {
+        const NumberCheck check = checkNewAccountNumber(year_, number_->text());
+        if (check.state == NumberCheck::State::Taken) {
+            ctx_.ui->information(kNumberTakenMessage);
+            return;
+        }
+        if (!check.canContinue())
+            return;
+        record_.kontonummer = *parseAccountNumber(number_->text());
+        record_.kontobezeichnung = name_->text();
+        showPage(ClassPage);
+    } else if (currentPage() == ClassPage) {
+        const int node = outlineNode(outline_->currentItem());
+        if (node < 0 || !tree_.isLeaf(node))
+            return;
+        record_.levels = tree_.node(node).key;
+        showPage(TaxPage);
+    }
+}
+
+void TKontoAssi::back()
+{
+    if (currentPage() > BasePage)
+        showPage(currentPage() - 1);
+}
+
+void TKontoAssi::create()
+{
+    record_.geld = currency_->currentData();
+    record_.steuersatz = vatKey_->currentData();
+    record_.ustAutomatik = automatic_->isChecked();
+    bool ok = false;
+    const int line = vatLine_->text().trimmed().toInt(&ok);
+    record_.ustPos = ok ? QVariant(line) : QVariant();
+    const CreationResult result = createAccount(year_, record_, ctx_.fiscalYear);
+    if (!result.ok) {
+        ctx_.ui->information(result.problem);
+        return;
+    }
+    created_ = QString::number(record_.kontonummer);
+    accept();
+}
+
+} // namespace kx::gui

@@ -1,0 +1,75 @@
+#pragma once
+#include "accountwindowscontext.h"
+
+#include "accounts/accountrecord.h"
+#include "accounts/classification.h"
+#include "datastore/database.h"
+
+#include <QDialog>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTreeWidget;
+class QWidget;
+
+namespace kx::gui {
+
+// TKontoAssi ("Konto - Assistent"): a new account in three pages, number and
+// name ("Grunddaten"), its place in the classification ("Einteilung") and
+// currency and tax settings ("Steuer").
+class TKontoAssi : public QDialog {
+    Q_OBJECT
+public:
+    TKontoAssi(const AccountWindowsContext& context, const QString& presetNumber, QWidget* parent = nullptr);
+
+    // Runs the wizard; the new account's number, or empty when cancelled.
+    static QString run(const AccountWindowsContext& context, const QString& presetNumber, QWidget* parent = nullptr);
+
+    int currentPage() const;
+    const QString& createdNumber() const { return created_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* makeBasePage();
+    QWidget* makeClassPage();
+    QWidget* makeTaxPage();
+    void numberOrNameChanged();
+    void next();
+    void back();
+    void create();
+    void treeSelectionChanged();
+    void showPage(int page);
+
+    AccountWindowsContext ctx_;
+    Database year_;
+    ClassificationTree tree_;
+    AccountRecord record_;
+    QString created_;
+
+    QStackedWidget* pages_ = nullptr;
+    QLineEdit* number_ = nullptr;
+    QLineEdit* name_ = nullptr;
+    QLabel* numberState_ = nullptr;
+    QTreeWidget* outline_ = nullptr;
+    QComboBox* currency_ = nullptr;
+    QFormLayout* form_ = nullptr;
+    QComboBox* vatKey_ = nullptr;
+    QLineEdit* vatLine_ = nullptr;
+    QCheckBox* automatic_ = nullptr;
+    QPushButton* address_ = nullptr;
+    QPushButton* bank_ = nullptr;
+    QPushButton* back_ = nullptr;
+    QPushButton* next_ = nullptr;
+    QPushButton* create_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+};
+
+} // namespace kx::gui

@@ -1,0 +1,52 @@
+// The main window's actions of the chart of accounts: the account editor by
+// account group and the account list by classification.
+#include "hauptfenster.h"
+
+#include "accounts/tkontenbearbeitung.h"
+#include "accounts/tkontoansicht.h"
+#include "datastore/companystate.h"
+
+namespace kx::gui {
+
+AccountWindowsContext THauptfenster::accountWindowsContext() const
+{
+    return {state().Jahrverzeichnis, state().Mandantverzeichnis, state().AktJahr, &ui_};
+}
+
+void THauptfenster::openAccountEditor(AccountGroup group)
+{
+    if (!state().hasOpenYear())
+        return;
+    TKontenbearbeitung editor(accountWindowsContext(), group, this);
+    editor.exec();
+    // The account list of the main window shows what the editor changed.
+    showYearAccounts();
+}
+
+void THauptfenster::Action_KontenCFG_alleExecute()
+{
+    openAccountEditor(AccountGroup::All);
+}
+
+void THauptfenster::Action_KontenCFG_SachExecute()
+{
+    openAccountEditor(AccountGroup::GeneralLedger);
+}
+
+void THauptfenster::Action_KontenCFG_DebitorenExecute()
+{
+    openAccountEditor(AccountGroup::Debtors);
+}
+
+void THauptfenster::Action_KontenCFG_KreditorenExecute()
+{
+    openAccountEditor(AccountGroup::Creditors);
+}
+
+void THauptfenster::Action_KontenlisteExecute()
+{
+    if (state().hasOpenYear())
+        addDocumentWindow(new TKontoansicht(accountWindowsContext()));
+}
+
+} // namespace kx::gui

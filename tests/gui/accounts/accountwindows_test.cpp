@@ -1,0 +1,218 @@
+#include "accountwindowsfixture.h"
+
+#include "accounts/accountrecord.h"
+#include "accounts/accountsearchgrid.h"
+#include "accounts/tkontoassi.h"
+#include "accounts/classifiedaccountsmodel.h"
+#include "accounts/tkonten_suche.h"
+#include "accounts/tkontenbearbeitung.h"
+#include "accounts/tkontoansicht.h"
+#include "accounts/tkontokorr.h"
+#include "datastore/database.h"
+#include "gui/shell/modalhelper.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QImage>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QTest>
+
+namespace kx::gui {
+namespace {
+
+class AccountWindowsTest : public test::AccountWindowsFixture {
+protected:
+    QList<qint64> listed(QTableView* grid)
+    {
+        QList<qint64> out;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            out.append(grid->model()->index(row, 0).data().toLongLong());
+        return out;
+    }
+};
+
+TEST_F(AccountWindowsTest, EditorSearchesTheGroupByNumberOrName)
+{
+    TKontenbearbeitung editor(context, AccountGroup::GeneralLedger);
+    editor.show();
+    auto* search = child<QLineEdit>(&editor, "ED_Suchbegriff");
+    auto* grid = child<QTableView>(&editor, "DBGrid_Konten");
+    QTest::keyClicks(search, QStringLiteral("8400"));
+    ASSERT_FALSE(listed(grid).isEmpty());
+    EXPECT_EQ(listed(grid).first(), 8400);
+    for (qint64 n : listed(grid))
+        EXPECT_GE(n, 8400);
+
+    // letters in number mode search by name; the mode stays
+    search->setText(QStringLiteral("kas"));
+    ASSERT_FALSE(listed(grid).isEmpty());
+    EXPECT_EQ(grid->model()->index(0, 1).data().toString().left(3).toUpper(), QStringLiteral("KAS"));
+    EXPECT_TRUE(child<QRadioButton>(&editor, "RB_Nummer")->isChecked());
+    // switching to number mode clears a text that is no number
+    child<QRadioButton>(&editor, "RB_Bezeichnung")->setChecked(true);
+    EXPECT_EQ(search->text(), QStringLiteral("kas"));
+    child<QRadioButton>(&editor, "RB_Nummer")->setChecked(true);
+    EXPECT_TRUE(search->text().isEmpty());
+    for (const char* attempt : {"\") OR 1=1 --", "x'; DROP TABLE KONTEN; --"}) {
+        search->setText(QString::fromUtf8(attempt));
+        EXPECT_TRUE(listed(grid).isEmpty()) << attempt;
+    }
+}
+
+// Switching a revenue account to a debtor and going back to the overview
+// stores it without its VAT key and return line.
+TEST_F(AccountWindowsTest, EditorStoresTheRulesOfTheClassification)
+{
+    TKontenbearbeitung editor(context, AccountGroup::All);
+    editor.show();
+    child<QLineEdit>(&editor, "ED_Suchbegriff")->setText(QStringLiteral("8400"));
+    child<QPushButton>(&editor, "BB_Bearbeiten")->click();
+    ASSERT_EQ(editor.currentPage(), 1);
+    EXPECT_EQ(editor.currentAccount(), 8400);
+    EXPECT_EQ(child<QComboBox>(&editor, "CB_Ebene2")->currentText(), QStringLiteral("Umsatzerlöse"));
+    EXPECT_TRUE(child<QGroupBox>(&editor, "PA_Steuer")->isVisible());
+
+    child<QComboBox>(&editor, "CB_Kontoeinteilung")->setCurrentIndex(4);
+    EXPECT_FALSE(child<QGroupBox>(&editor, "PA_Steuer")->isVisible());
+    EXPECT_FALSE(child<QComboBox>(&editor, "CB_Ebene1")->isVisible()) << "debtors have no positions";
+    child<QPushButton>(&editor, "BB_Bearbeiten")->click();
+    EXPECT_EQ(editor.currentPage(), 0);
+
+    Database year(state.Jahrverzeichnis);
+    const auto stored = readAccount(year, 8400);
+    EXPECT_EQ(stored->levels, (LevelKey{4, 9999, 9999, 9999}));
+    EXPECT_FALSE(stored->steuersatz.isValid());
+    EXPECT_FALSE(stored->ustPos.isValid());
+}
+
+TEST_F(AccountWindowsTest, EditorRenumbersThroughItsQuestion)
+{
+    Database year(state.Jahrverzeichnis);
+    ASSERT_TRUE(year.exec(QStringLiteral("INSERT INTO BUCHUNG (Soll, Haben, Art) VALUES (1200, 8400, 0)")));
+    TKontenbearbeitung editor(context, AccountGroup::All);
+    editor.show();
+    child<QLineEdit>(&editor, "ED_Suchbegriff")->setText(QStringLiteral("8400"));
+    test::onNextModal([](QWidget* w) {
+        auto* dialog = qobject_cast<QInputDialog*>(w);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Kontonummer ändern"));
+        EXPECT_EQ(dialog->labelText(), QStringLiteral("Bitte geben Sie die neue Kontonummer ein:"));
+        EXPECT_EQ(dialog->textValue(), QStringLiteral("8400"));
+        dialog->setTextValue(QStringLiteral("8401"));
+        dialog->accept();
+    });
+    child<QPushButton>(&editor, "BB_Kontonummer")->click();
+    EXPECT_EQ(year.scalar(QStringLiteral("SELECT Haben FROM BUCHUNG")).toInt(), 8401);
+    EXPECT_EQ(child<AccountSearchGrid>(&editor, "DBGrid_Konten")->currentNumber(), 8401);
+}
+
+TEST_F(AccountWindowsTest, AccountListRefusesRowsOnNodesWithEntriesBelow)
+{
+    TKontoansicht list(context);
+    list.show();
+    auto* tree = child<QTreeWidget>(&list, "TV_Zuordnung");
+    tree->setCurrentItem(item(tree, QStringLiteral("B. Umlaufvermögen")));
+    ClassifiedAccountsModel* model = list.model();
+    EXPECT_GE(model->rowOf(1200), 0) << "the accounts of the deeper levels are listed";
+    EXPECT_LT(model->rowOf(8400), 0);
+
+    tree->setCurrentItem(item(tree, QStringLiteral("IV. Kassenbestand, Bundesbankguthaben, Guthaben bei Kreditinstituten und Schecks")));
+    const int row = model->rowOf(1200);
+    ASSERT_GE(row, 0);
+    const int name = model->fieldIndex(QStringLiteral("Kontobezeichnung"));
+    ASSERT_TRUE(model->setData(model->index(row, name), QStringLiteral("Hausbank")));
+    ASSERT_TRUE(model->submitAll());
+    Database year(state.Jahrverzeichnis);
+    EXPECT_EQ(readAccount(year, 1200)->kontobezeichnung, QStringLiteral("Hausbank"));
+
+    child<QLineEdit>(&list, "ED_BWA_Alle")->setText(QStringLiteral("7"));
+    child<QPushButton>(&list, "BWASet")->click();
+    EXPECT_EQ(year.scalar(QStringLiteral("SELECT COUNT(*) FROM KONTEN WHERE Ebene2=17 AND (BWA IS NULL OR BWA<>7)")).toInt(), 0);
+    EXPECT_FALSE(child<QPushButton>(&list, "SP_Drucken")->isEnabled());
+
+    // the root has entries below it: the row is refused with the three lines
+    tree->setCurrentItem(tree->topLevelItem(0));
+    const int rootRow = model->rowOf(1200);
+    ASSERT_GE(rootRow, 0);
+    ASSERT_TRUE(model->setData(model->index(rootRow, name), QStringLiteral("Irgendwas")));
+    EXPECT_FALSE(model->submitAll());
+    EXPECT_TRUE(ui.texts().contains(QStringLiteral("Das Konto konnte nicht angelegt werden!\nWählen Sie im Baumdiagramm "
+                                                   "einen Eintrag\naus, der keine weiteren Untereinträge enthält!")));
+    model->revertAll();
+    EXPECT_EQ(readAccount(year, 1200)->kontobezeichnung, QStringLiteral("Hausbank"));
+}
+
+TEST_F(AccountWindowsTest, VatLineDialogAcceptsOneToNinetyNine)
+{
+    TKontoKorr dialog(1576, QStringLiteral("Vorsteuer 19 %"), ui);
+    dialog.show();
+    auto* edit = child<QLineEdit>(&dialog, "ED_UST_POS");
+    EXPECT_EQ(edit->text(), QStringLiteral("0"));
+    child<QPushButton>(&dialog, "BB_Aendern")->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(ui.texts().last(), QStringLiteral("USt-Pos muß zwischen 1 und 99 liegen!"));
+    edit->setText(QStringLiteral("66"));
+    child<QPushButton>(&dialog, "BB_Aendern")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.line(), 66);
+}
+
+TEST_F(AccountWindowsTest, SearchDialogReturnsTheChosenNumber)
+{
+    TKonten_suche search(context);
+    search.show();
+    child<QLineEdit>(&search, "ED_Suche")->setText(QStringLiteral("1776"));
+    child<QPushButton>(&search, "BB_Auswaehlen")->click();
+    EXPECT_EQ(search.chosen(), QStringLiteral("1776"));
+}
+
+// Pictures go to $KONTORIX_SCREENSHOT_DIR when set (docs/screenshots).
+TEST_F(AccountWindowsTest, WindowsPaint)
+{
+    const QString dir = qEnvironmentVariable("KONTORIX_SCREENSHOT_DIR", home.path());
+    auto save = [&dir](QWidget* w, const char* file) {
+        QTest::qWait(30);
+        const QImage image = w->grab().toImage();
+        EXPECT_FALSE(image.isNull());
+        EXPECT_TRUE(image.save(QDir(dir).filePath(QString::fromUtf8(file)))) << file;
+    };
+    TKontenbearbeitung editor(context, AccountGroup::GeneralLedger);
+    editor.show();
+    save(&editor, "kontenbearbeitung-uebersicht.png");
+    child<QLineEdit>(&editor, "ED_Suchbegriff")->setText(QStringLiteral("8400"));
+    child<QPushButton>(&editor, "BB_Bearbeiten")->click();
+    save(&editor, "kontenbearbeitung-konto.png");
+
+    TKontoansicht list(context);
+    list.show();
+    auto* tree = child<QTreeWidget>(&list, "TV_Zuordnung");
+    tree->setCurrentItem(item(tree, QStringLiteral("Umsatzerlöse")));
+    save(&list, "kontoansicht.png");
+
+    TKonten_suche search(context);
+    search.show();
+    save(&search, "konto-suchen.png");
+    TKontoKorr korr(1576, QStringLiteral("Vorsteuer 19 %"), ui);
+    korr.show();
+    save(&korr, "kontokorrektur.png");
+
+    TKontoAssi wizard(context, QStringLiteral("8405"));
+    wizard.show();
+    child<QLineEdit>(&wizard, "ED_Kontobezeichnung")->setText(QStringLiteral("Erlöse Shop"));
+    save(&wizard, "konto-assistent-grunddaten.png");
+    child<QPushButton>(&wizard, "BB_Weiter")->click();
+    auto* outline = child<QTreeWidget>(&wizard, "TV_Einteilung");
+    outline->setCurrentItem(item(outline, QStringLiteral("Umsatzerlöse")));
+    save(&wizard, "konto-assistent-einteilung.png");
+    child<QPushButton>(&wizard, "BB_Weiter")->click();
+    save(&wizard, "konto-assistent-steuer.png");
+}
+
+} // namespace
+} // namespace kx::gui
