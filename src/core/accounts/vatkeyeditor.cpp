@@ -110,11 +110,13 @@ bool VatKeyEditor::setValue(int row, int field, const QVariant& value)
             if (row < 0)
                 return false;
         }
-        lock_ = lockRecord(locks_, db_.dir(), kTable, QString::number(*rows_[row].storedKey));
-        if (!lock_) {
+        auto lock = lockRecord(locks_, db_.dir(), kTable, QString::number(*rows_[row].storedKey));
+        if (!lock) {
             ui_.error(kLockedByOther);
             return false;
         }
+        lock_.reset();
+        lock_.emplace(std::move(*lock));
         before_ = rows_[row];
         edit_ = row;
     }

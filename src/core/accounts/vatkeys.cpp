@@ -79,6 +79,14 @@ QList<VatKey> readVatKeys(Database& db)
     return keys;
 }
 
+int vatKeyListRow(const QList<VatKey>& keys, int number)
+{
+    for (int i = 0; i < keys.size(); ++i)
+        if (keys[i].number == number)
+            return i;
+    return 0;
+}
+
 int nextVatKeyNumber(Database& db)
 {
     return nextNumber(db, QStringLiteral("MwSt_Satz"), QStringLiteral("mwst"));

@@ -46,6 +46,9 @@ std::optional<VatKey> readVatKey(Database& db, int number);
 // Every key of db in key-number order (the order of the posting windows' list).
 QList<VatKey> readVatKeys(Database& db);
 
+// The row of the key in such a list; the first row when it is not there.
+int vatKeyListRow(const QList<VatKey>& keys, int number);
+
 // MwSt_Satz for a new key: the highest number + 1; 1 for an empty table or
 // when the table cannot be read.
 int nextVatKeyNumber(Database& db);

@@ -66,7 +66,7 @@ TEST_F(VatKeyEditorTest, CloseChecksTaxAccountsAndRenumbers)
 
     ASSERT_TRUE(editor.setValue(3, editor.fieldIndex("Steuerkonto"), "0"));
     ASSERT_TRUE(editor.removeRow(2)); // key 3, unused
-    EXPECT_EQ(editor.close(), std::nullopt);
+    EXPECT_FALSE(editor.close().has_value());
     EXPECT_EQ(keyNumbers(), (QList<int>{0, 2, 4, 5}));
     EXPECT_EQ(listIndexes(), (QList<int>{0, 1, 2, 3}));
 }
@@ -98,7 +98,7 @@ TEST_F(VatKeyEditorTest, NewRowsGetKeyNumberAndRate)
     // a number that exists is refused, the row stays in edit; cancel drops it
     row = editor.insertRow(-1);
     ASSERT_TRUE(editor.setValue(row, editor.fieldIndex("MwSt_Satz"), "2"));
-    EXPECT_EQ(editor.post(), std::nullopt);
+    EXPECT_FALSE(editor.post().has_value());
     EXPECT_EQ(editor.editRow(), row);
     editor.cancel();
     EXPECT_EQ(editor.rowCount(), 2);
