@@ -18,8 +18,16 @@ void VatKeyGrid::commitTyping()
 {
     if (state() != QAbstractItemView::EditingState)
         return;
-    // The cell editor has the focus; handing it back commits what was typed.
-    if (QWidget* editor = QApplication::focusWidget(); editor && viewport()->isAncestorOf(editor)) {
+    // The open cell editor lives on the viewport; handing it back commits
+    // what was typed.
+    QWidget* editor = QApplication::focusWidget();
+    if (!editor || !viewport()->isAncestorOf(editor)) {
+        editor = nullptr;
+        for (QWidget* w : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible())
+                editor = w;
+    }
+    if (editor) {
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
@@ -110,7 +118,11 @@ TMwSt_Ein::TMwSt_Ein(Database& yearDb, RecordLocks& locks, UserQuestions& ui, QW
     resize(900, 380);
 }
 
-TMwSt_Ein::~TMwSt_Ein() = default;
+TMwSt_Ein::~TMwSt_Ein()
+{
+    // The grid still paints while the dialog hides, after the editor is gone.
+    grid_->setModel(nullptr);
+}
 
 QToolButton* TMwSt_Ein::navButton(const QString& name, const QString& text, const QString& hint)
 {

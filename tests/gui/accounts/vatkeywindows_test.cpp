@@ -49,10 +49,13 @@ int columnOf(QTableView* grid, const QString& title)
 // Types into a grid cell the way a user does: the first key opens the cell.
 void typeIntoCell(QTableView* grid, int row, const QString& column, const QString& text)
 {
+    grid->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(grid->window()));
     grid->setFocus();
     grid->setCurrentIndex(grid->model()->index(row, columnOf(grid, column)));
     QTest::keyClick(grid, Qt::Key_F2);
     QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
     ASSERT_NE(editor, grid);
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, text);
