@@ -71,8 +71,8 @@ TKo_Steuerwahl::TKo_Steuerwahl(Database& yearDb, int current, QWidget* parent)
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->hide();
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-    grid_->horizontalHeader()->setDefaultSectionSize(78);
-    grid_->setColumnWidth(1, 260);
+    grid_->resizeColumnsToContents();
+    grid_->setColumnWidth(1, qMax(grid_->columnWidth(1), 240));
     grid_->setAlternatingRowColors(true);
     // Enter or a double click chooses the row, as "&Auswahl" does.
     connect(grid_, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
@@ -96,7 +96,7 @@ TKo_Steuerwahl::TKo_Steuerwahl(Database& yearDb, int current, QWidget* parent)
     if (!keys.isEmpty())
         grid_->setCurrentCell(row, 0);
     grid_->setFocus();
-    resize(960, 320);
+    resize(qMax(700, grid_->horizontalHeader()->length() + 40), 320);
 }
 
 int TKo_Steuerwahl::chosenKey() const

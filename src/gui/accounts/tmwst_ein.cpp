@@ -53,10 +53,11 @@ TMwSt_Ein::TMwSt_Ein(Database& yearDb, RecordLocks& locks, UserQuestions& ui, QW
     grid_->setAlternatingRowColors(true);
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
     grid_->verticalHeader()->setFixedWidth(22);
-    grid_->horizontalHeader()->setDefaultSectionSize(80);
+    grid_->horizontalHeader()->setMinimumSectionSize(60);
+    grid_->resizeColumnsToContents();
     const int nameColumn = editor_->fieldIndex(QStringLiteral("Name"));
     if (nameColumn >= 0)
-        grid_->setColumnWidth(nameColumn, 240);
+        grid_->setColumnWidth(nameColumn, qMax(grid_->columnWidth(nameColumn), 240));
     grid_->installEventFilter(this);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, &TMwSt_Ein::rowChanged);
 
@@ -115,7 +116,7 @@ TMwSt_Ein::TMwSt_Ein(Database& yearDb, RecordLocks& locks, UserQuestions& ui, QW
     setTabOrder(grid_, ok);
     grid_->setFocus();
     goToRow(0);
-    resize(900, 380);
+    resize(1000, 380);
 }
 
 TMwSt_Ein::~TMwSt_Ein()

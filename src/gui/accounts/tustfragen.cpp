@@ -40,7 +40,7 @@ TUSTFragen::TUSTFragen(const TaxSideTexts& texts, QWidget* parent) : QDialog(par
     memo->setReadOnly(true);
     memo->setFocusPolicy(Qt::NoFocus);
     memo->setPlainText(taxSideExplanation().join(QLatin1Char('\n')));
-    memo->setMinimumHeight(memo->fontMetrics().lineSpacing() * int(taxSideExplanation().size() + 1) + 12);
+    memo->setFixedHeight(memo->fontMetrics().lineSpacing() * int(taxSideExplanation().size() + 1) + 12);
 
     auto* buttons = new QHBoxLayout;
     const QList<std::tuple<const char*, QString, int>> choices = {
@@ -64,7 +64,7 @@ TUSTFragen::TUSTFragen(const TaxSideTexts& texts, QWidget* parent) : QDialog(par
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addWidget(memo, 1);
+    layout->addWidget(memo);
     layout->addLayout(buttons);
     resize(qMax(560, sizeHint().width()), sizeHint().height());
 }
