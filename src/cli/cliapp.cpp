@@ -68,6 +68,8 @@ int run(const QStringList& arguments)
         rc = runCheck(c);
     else if (command == QLatin1String("sql"))
         rc = runSql(c);
+    else if (command == QLatin1String("vatkey"))
+        rc = runVatKey(c);
     else
         return usage(QStringLiteral("Unbekannter Befehl: ") + command);
     return rc;

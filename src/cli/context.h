@@ -76,5 +76,6 @@ int runAccounts(Context& c);
 int runAccount(Context& c);
 int runCheck(Context& c);
 int runSql(Context& c);
+int runVatKey(Context& c);
 
 } // namespace kx::cli

@@ -1,11 +1,24 @@
 #include "vatkeys.h"
 
 #include "datastore/database.h"
+#include "datastore/dataops.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace kx {
+
+TaxationMethod taxationMethodOf(int ustArt)
+{
+    switch (ustArt) {
+    case 1:
+        return TaxationMethod::CashBasis;
+    case 2:
+        return TaxationMethod::NoVat;
+    default:
+        return TaxationMethod::Accrual;
+    }
+}
 
 double VatKey::rateOn(const QDate& date, TaxationMethod method) const
 {
@@ -28,12 +41,9 @@ qint64 VatKey::cashBasisTaxAccountOn(const QDate& date, TaxationMethod method) c
     return cashBasisAccount != 0 ? cashBasisAccount : taxAccountOn(date, method);
 }
 
-std::optional<VatKey> readVatKey(Database& db, int number)
+namespace {
+VatKey keyOf(const QSqlRecord& r)
 {
-    QSqlQuery q = db.select(QStringLiteral("SELECT * FROM MWST WHERE MwSt_Satz=?"), {number});
-    if (!q.next())
-        return std::nullopt;
-    const QSqlRecord r = q.record();
     VatKey k;
     k.number = r.value(QStringLiteral("MwSt_Satz")).toInt();
     k.name = r.value(QStringLiteral("Name")).toString();
@@ -49,6 +59,37 @@ std::optional<VatKey> readVatKey(Database& db, int number)
     k.returnLine = r.value(QStringLiteral("UST-Pos")).toInt();
     k.listIndex = r.value(QStringLiteral("CB_Index")).toInt();
     return k;
+}
+} // namespace
+
+std::optional<VatKey> readVatKey(Database& db, int number)
+{
+    QSqlQuery q = db.select(QStringLiteral("SELECT * FROM MWST WHERE MwSt_Satz=?"), {number});
+    if (!q.next())
+        return std::nullopt;
+    return keyOf(q.record());
+}
+
+QList<VatKey> readVatKeys(Database& db)
+{
+    QList<VatKey> keys;
+    QSqlQuery q = db.select(QStringLiteral("SELECT * FROM MWST ORDER BY MwSt_Satz"));
+    while (q.next())
+        keys.append(keyOf(q.record()));
+    return keys;
+}
+
+int vatKeyListRow(const QList<VatKey>& keys, int number)
+{
+    for (int i = 0; i < keys.size(); ++i)
+        if (keys[i].number == number)
+            return i;
+    return 0;
+}
+
+int nextVatKeyNumber(Database& db)
+{
+    return nextNumber(db, QStringLiteral("MwSt_Satz"), QStringLiteral("mwst"));
 }
 
 } // namespace kx

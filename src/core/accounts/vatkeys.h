@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -9,6 +10,9 @@ class Database;
 
 // The company's taxation method (MANDANT.UST_Art).
 enum class TaxationMethod { Accrual = 0, CashBasis = 1, NoVat = 2 };
+
+// UST_Art as stored; a value outside 0..2 counts as accrual, the default.
+TaxationMethod taxationMethodOf(int ustArt);
 
 // One VAT key (MWST row). Rate and tax account change on Datum: before it
 // MwSt and Steuerkonto hold, from it on NMwSt and NSteuerkonto.
@@ -39,5 +43,14 @@ struct VatKey {
 
 // The key of that number in the MWST table of db.
 std::optional<VatKey> readVatKey(Database& db, int number);
+// Every key of db in key-number order (the order of the posting windows' list).
+QList<VatKey> readVatKeys(Database& db);
+
+// The row of the key in such a list; the first row when it is not there.
+int vatKeyListRow(const QList<VatKey>& keys, int number);
+
+// MwSt_Satz for a new key: the highest number + 1; 1 for an empty table or
+// when the table cannot be read.
+int nextVatKeyNumber(Database& db);
 
 } // namespace kx

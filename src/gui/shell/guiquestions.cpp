@@ -1,5 +1,6 @@
 #include "guiquestions.h"
 
+#include "accounts/tustfragen.h"
 #include "tfm_frage.h"
 
 #include <QMessageBox>
@@ -50,6 +51,8 @@ int GuiQuestions::askInQuestionDialog(const Question& q)
 
 int GuiQuestions::ask(const Question& q)
 {
+    if (const auto taxSide = taxSideTextsOf(q)) // answers 1, 2, 3, 0 are buttons 0 to 3
+        return (TUSTFragen::ask(parent_, *taxSide) + 3) % 4;
     const bool fitsQuestionDialog = q.caption == QLatin1String("Frage") && !q.buttons.isEmpty() && q.buttons.size() <= 4;
     if (fitsQuestionDialog)
         return askInQuestionDialog(q);

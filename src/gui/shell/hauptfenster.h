@@ -124,6 +124,7 @@ private:
     void Action_Outlook_SaveExecute();
     void Action_Outlook_EditExecute();
     void Action_eigAusfuehrenExecute();
+    void Action_SteuersaetzeExecute();
     void helpExecute();
     void systemInfoExecute();
 

@@ -52,6 +52,7 @@ void THauptfenster::installHandlers()
         {QStringLiteral("Action_KontenCFG_Debitoren"), &THauptfenster::Action_KontenCFG_DebitorenExecute},
         {QStringLiteral("Action_KontenCFG_Kreditoren"), &THauptfenster::Action_KontenCFG_KreditorenExecute},
         {QStringLiteral("Action_Kontenliste"), &THauptfenster::Action_KontenlisteExecute},
+        {QStringLiteral("Action_Steuersaetze"), &THauptfenster::Action_SteuersaetzeExecute},
     };
     for (const auto& [name, handler] : table)
         setActionHandler(name, [this, handler = handler] { (this->*handler)(); });

@@ -1,0 +1,27 @@
+#include "companytaxation.h"
+
+#include "datastore/companystate.h"
+#include "datastore/database.h"
+
+namespace kx {
+
+CompanyTaxation::CompanyTaxation(const CompanyState& state) : state_(state)
+{
+    if (hasDatabase(state.Programmverzeichnis))
+        program_ = std::make_unique<Database>(state.Programmverzeichnis, Database::Mode::ReadOnly);
+}
+
+CompanyTaxation::~CompanyTaxation() = default;
+
+TaxationMethod CompanyTaxation::method() const
+{
+    if (program_ && program_->isOpen()) {
+        const QVariant v = program_->scalar(QStringLiteral("SELECT UST_Art FROM MANDANT WHERE Mandant=?"),
+                                            {state_.AktMandant});
+        if (v.isValid())
+            return taxationMethodOf(v.toInt());
+    }
+    return taxationMethodOf(state_.AktUstArt);
+}
+
+} // namespace kx
