@@ -61,6 +61,8 @@ int run(const QStringList& arguments)
         rc = runCheck(c);
     else if (command == QLatin1String("sql"))
         rc = runSql(c);
+    else if (command == QLatin1String("costcentre"))
+        rc = runCostCentre(c);
     else
         return usage(QStringLiteral("Unbekannter Befehl: ") + command);
     return rc;

@@ -61,5 +61,6 @@ int runState(Context& c);
 int runAccounts(Context& c);
 int runCheck(Context& c);
 int runSql(Context& c);
+int runCostCentre(Context& c);
 
 } // namespace kx::cli

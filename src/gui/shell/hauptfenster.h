@@ -118,6 +118,11 @@ private:
     void helpExecute();
     void systemInfoExecute();
 
+    // Cost centres, cost units and posting texts (hauptfenster_masterdata.cpp).
+    void Action_KostenstellenExecute();
+    void Action_KostentraegerExecute();
+    void Action_BuchungstexteExecute();
+
     DataSession& session_;
     UserQuestions& ui_;
     SettingsStore& settings_;

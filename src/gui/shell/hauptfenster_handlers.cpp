@@ -45,6 +45,9 @@ void THauptfenster::installHandlers()
         {QStringLiteral("Action_Outlook_Save"), &THauptfenster::Action_Outlook_SaveExecute},
         {QStringLiteral("Action_Outlook_Edit"), &THauptfenster::Action_Outlook_EditExecute},
         {QStringLiteral("Action_eigAusfuehren"), &THauptfenster::Action_eigAusfuehrenExecute},
+        {QStringLiteral("Action_Kostenstellen"), &THauptfenster::Action_KostenstellenExecute},
+        {QStringLiteral("Action_Kostentraeger"), &THauptfenster::Action_KostentraegerExecute},
+        {QStringLiteral("Action_Buchungstexte"), &THauptfenster::Action_BuchungstexteExecute},
     };
     for (const auto& [name, handler] : table)
         setActionHandler(name, [this, handler = handler] { (this->*handler)(); });
