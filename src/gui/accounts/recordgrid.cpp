@@ -2,6 +2,7 @@
 
 #include "common/userquestions.h"
 
+#include <QAbstractItemDelegate>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QStyle>
@@ -63,7 +64,7 @@ QWidget* RecordGrid::buildNavigator()
         {"nbCancel", QStyle::SP_DialogCancelButton, "", "Bearbeitung abbrechen", [this] { cancelCurrent(); }},
         {"nbRefresh", QStyle::SP_BrowserReload, "", "Daten aktualisieren", [this] {
              if (postCurrent())
-                 emit refreshRequested();
+                 Q_EMIT refreshRequested();
          }},
     };
     for (const Step& s : steps) {
@@ -133,9 +134,17 @@ void RecordGrid::leaveRow(int row)
 
 bool RecordGrid::postCurrent()
 {
-    view_->setFocus(); // closes an open editor, committing what was typed
+    commitEditor();
     const int row = currentRow();
     return row < 0 || post(row) != PostOutcome::Refused;
+}
+
+void RecordGrid::commitEditor()
+{
+    // The delegate commits on Enter only later from the event loop; what was typed counts now.
+    const QModelIndex index = view_->currentIndex();
+    if (QWidget* editor = index.isValid() ? view_->indexWidget(index) : nullptr)
+        view_->itemDelegateForIndex(index)->setModelData(editor, model_, index);
 }
 
 void RecordGrid::insertRow()

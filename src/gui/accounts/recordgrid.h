@@ -46,6 +46,7 @@ Q_SIGNALS:
 
 private:
     QWidget* buildNavigator();
+    void commitEditor();
     PostOutcome post(int row);
     void leaveRow(int row);
 

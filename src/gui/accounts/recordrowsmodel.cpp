@@ -42,7 +42,7 @@ bool RecordRowsModel::setData(const QModelIndex& index, const QVariant& value, i
         return true;
     r.values[index.column()] = stored;
     r.dirty = true;
-    emit dataChanged(index, index);
+    Q_EMIT dataChanged(index, index);
     return true;
 }
 
@@ -87,7 +87,7 @@ void RecordRowsModel::revert(int r)
     }
     rows_[r].values = rows_[r].original;
     rows_[r].dirty = false;
-    emit dataChanged(index(r, 0), index(r, columnCount() - 1));
+    Q_EMIT dataChanged(index(r, 0), index(r, columnCount() - 1));
 }
 
 void RecordRowsModel::markStored(int r, const QVariant& key)

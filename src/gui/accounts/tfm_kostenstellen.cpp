@@ -2,6 +2,7 @@
 
 #include "recordgrid.h"
 
+#include "common/userquestions.h"
 #include "datastore/database.h"
 #include "shell/windowplacement.h"
 

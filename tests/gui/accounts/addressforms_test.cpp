@@ -33,14 +33,15 @@ TEST_F(AddressFormTest, ANewCustomerIsNamedAfterItsFirmAndTown)
     EXPECT_EQ(w.windowTitle(), "Adressverwaltung");
     EXPECT_EQ(test::named<QLineEdit>(&w, "Bank")->text(), "Sparkasse") << "the account's bank data under Bankdaten";
     const int result = run(w, [&] {
-        typeInto(&w, "Firma1", "Muster GmbH");
+        test::typeInto(&w, "Firma1", "Muster GmbH");
         QTest::keyClick(test::named<QLineEdit>(&w, "Firma1"), Qt::Key_Return);
-        EXPECT_EQ(QApplication::focusWidget()->objectName(), "Firma2") << "Enter moves to the next field";
-        typeInto(&w, "PLZ", "10115");
-        typeInto(&w, "ORT", "Berlin");
-        typeInto(&w, "Skonto1", "2,5");
-        typeInto(&w, "Tage1", "10");
-        typeInto(&w, "Bank_IBAN", "DE02120300000000202051");
+        ASSERT_NE(w.focusWidget(), nullptr);
+        EXPECT_EQ(w.focusWidget()->objectName(), "Firma2") << "Enter moves to the next field";
+        test::typeInto(&w, "PLZ", "10115");
+        test::typeInto(&w, "ORT", "Berlin");
+        test::typeInto(&w, "Skonto1", "2,5");
+        test::typeInto(&w, "Tage1", "10");
+        test::typeInto(&w, "Bank_IBAN", "DE02120300000000202051");
         QTest::mouseClick(test::named<QPushButton>(&w, "BB_Speichern"), Qt::LeftButton);
     });
     EXPECT_EQ(result, 1);
@@ -57,7 +58,7 @@ TEST_F(AddressFormTest, DiscardingStoresNothing)
 {
     TAdress_form w(year, account, true, ui);
     const int result = run(w, [&] {
-        typeInto(&w, "Firma1", "Verworfen AG");
+        test::typeInto(&w, "Firma1", "Verworfen AG");
         QTest::mouseClick(test::named<QPushButton>(&w, "BB_Verwerfen"), Qt::LeftButton);
     });
     EXPECT_EQ(result, 0);
@@ -71,7 +72,7 @@ TEST_F(AddressFormTest, BankDataAreStoredOrReadBack)
         TBank_form w(year, account, ui);
         EXPECT_EQ(w.windowTitle(), "Bankverbindung");
         run(w, [&] {
-            typeInto(&w, "Bank_BIC", "BYLADEM1001");
+            test::typeInto(&w, "Bank_BIC", "BYLADEM1001");
             QTest::mouseClick(test::named<QPushButton>(&w, "BB_Speichern"), Qt::LeftButton);
         });
     }
@@ -79,7 +80,7 @@ TEST_F(AddressFormTest, BankDataAreStoredOrReadBack)
     account.Bank = "ungespeichert";
     TBank_form w(year, account, ui);
     run(w, [&] {
-        typeInto(&w, "Bank_BIC", "XXXXDEXX");
+        test::typeInto(&w, "Bank_BIC", "XXXXDEXX");
         QTest::mouseClick(test::named<QPushButton>(&w, "BB_Verwerfen"), Qt::LeftButton);
     });
     EXPECT_EQ(stored("SELECT Bank_BIC FROM KONTEN WHERE Kontonummer = 10001").toString(), "BYLADEM1001");

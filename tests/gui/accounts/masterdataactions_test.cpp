@@ -2,7 +2,7 @@
 #include "core/datastore/sessionfixture.h"
 #include "shell/documentarea.h"
 #include "shell/hauptfenster.h"
-#include "shell/modalhelper.h"
+#include "gui/shell/modalhelper.h"
 
 #include <QAction>
 #include <QMdiSubWindow>

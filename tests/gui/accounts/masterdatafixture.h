@@ -50,11 +50,12 @@ inline void typeIntoCell(QTableView* view, int row, int column, const QString& t
     const QModelIndex index = view->model()->index(row, column);
     view->setCurrentIndex(index);
     view->edit(index);
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    auto* editor = qobject_cast<QLineEdit*>(view->window()->focusWidget());
     ASSERT_NE(editor, nullptr) << "no cell editor opened";
     editor->selectAll();
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the view commits Enter from its event loop
 }
 
 inline void typeInto(QWidget* w, const char* field, const QString& text)

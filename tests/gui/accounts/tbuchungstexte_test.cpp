@@ -19,11 +19,11 @@ TEST_F(PostingTextWindowTest, TextsAreAddedChangedAndDeletedInTheGrid)
     w.show();
     QTableView* grid = test::named<QTableView>(&w, "DBGrid_Buchungstexte");
 
-    typeIntoCell(grid, 0, 0, "Miete Lager");
+    test::typeIntoCell(grid, 0, 0, "Miete Lager");
     QTest::mouseClick(test::named<QToolButton>(&w, "nbInsert"), Qt::LeftButton);
-    typeIntoCell(grid, 1, 0, "Porto");
+    test::typeIntoCell(grid, 1, 0, "Porto");
     QTest::mouseClick(test::named<QToolButton>(&w, "nbInsert"), Qt::LeftButton);
-    typeIntoCell(grid, 2, 0, "Benzin");
+    test::typeIntoCell(grid, 2, 0, "Benzin");
     EXPECT_EQ(stored("SELECT GROUP_CONCAT(Buchungstext, '|') FROM BUCH_TXT").toString(), "Miete Lager|Porto")
         << "the changed and the first new text were stored on leaving their rows";
 

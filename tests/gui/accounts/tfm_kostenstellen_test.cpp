@@ -44,8 +44,8 @@ TEST_F(CostCentreWindowTest, ATakenNumberKeepsTheRowInEditUntilCorrected)
     QTableView* grid = test::named<QTableView>(&w, "DBGrid_Kostenstellen");
     QTest::mouseClick(test::named<QToolButton>(&w, "nbInsert"), Qt::LeftButton);
     ASSERT_EQ(grid->model()->rowCount(), 3);
-    typeIntoCell(grid, 2, 0, "K1");
-    typeIntoCell(grid, 2, 1, "Lager");
+    test::typeIntoCell(grid, 2, 0, "K1");
+    test::typeIntoCell(grid, 2, 1, "Lager");
     QTest::mouseClick(test::named<QToolButton>(&w, "nbPost"), Qt::LeftButton);
     EXPECT_EQ(ui.texts(), QStringList{kCostCentreNumberTaken}) << "cost units share the number space";
     EXPECT_EQ(stored("SELECT COUNT(*) FROM Kostenstelle").toInt(), 3);
@@ -55,7 +55,7 @@ TEST_F(CostCentreWindowTest, ATakenNumberKeepsTheRowInEditUntilCorrected)
     EXPECT_EQ(grid->currentIndex().row(), 2);
     EXPECT_EQ(grid->model()->index(2, 1).data().toString(), "Lager");
 
-    typeIntoCell(grid, 2, 0, "300");
+    test::typeIntoCell(grid, 2, 0, "300");
     QTest::mouseClick(test::named<QToolButton>(&w, "nbFirst"), Qt::LeftButton);
     EXPECT_EQ(grid->currentIndex().row(), 0);
     EXPECT_EQ(stored("SELECT Art FROM Kostenstelle WHERE Nummer = '300'").toInt(), 0);
@@ -69,7 +69,7 @@ TEST_F(CostCentreWindowTest, ANewRowWithoutNumberGoesAwaySilently)
     w.show();
     QTableView* grid = test::named<QTableView>(&w, "DBGrid_Kostenstellen");
     QTest::mouseClick(test::named<QToolButton>(&w, "nbInsert"), Qt::LeftButton);
-    typeIntoCell(grid, 2, 1, "ohne Nummer");
+    test::typeIntoCell(grid, 2, 1, "ohne Nummer");
     QTest::mouseClick(test::named<QToolButton>(&w, "nbFirst"), Qt::LeftButton);
     EXPECT_EQ(grid->model()->rowCount(), 2);
     EXPECT_TRUE(ui.texts().isEmpty());
