@@ -11,6 +11,7 @@ BankFields::BankFields(QWidget* parent) : QWidget(parent)
 {
     auto* form = new QFormLayout(this);
     form->setContentsMargins(0, 0, 0, 0);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     const QStringList labels = {QStringLiteral("Bank"), QStringLiteral("Bankleitzahl"), QStringLiteral("Kontonummer"),
                                 QStringLiteral("BIC"), QStringLiteral("IBAN")};
     const QList<int> sizes = {60, 20, 30, 11, 34};

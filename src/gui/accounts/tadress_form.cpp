@@ -74,6 +74,7 @@ TAdress_form::TAdress_form(const QString& yearDir, AccountContact& account, bool
     v->addLayout(buttons);
 
     EnterAsNext::install(this);
+    resize(860, sizeHint().height());
     address_ = addressOfAccount(*db_, account_);
     showAddress();
     bank_->show(account_);
@@ -95,6 +96,7 @@ QGroupBox* TAdress_form::buildAnschrift()
 {
     auto* box = new QGroupBox(QStringLiteral("Anschrift"), this);
     auto* form = new QFormLayout(box);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     form->addRow(QStringLiteral("Kundennummer"), field(QStringLiteral("Kundennummer"), 20));
     form->addRow(QStringLiteral("Firma"), field(QStringLiteral("Firma1"), 60));
     form->addRow(QString(), field(QStringLiteral("Firma2"), 60));
