@@ -105,19 +105,34 @@ bool isNumericAddressField(const QString& field)
            || field == QLatin1String("NichtMahnen");
 }
 
-Address addressOfAccount(Database& db, const AccountContact& account)
+namespace {
+
+std::optional<Address> firstAddress(QSqlQuery q)
 {
-    Address a;
-    if (account.Adresse <= 0)
-        return a;
-    QSqlQuery q = db.select(QStringLiteral("SELECT * FROM ADRESSEN WHERE KNummer = ?"), {account.Adresse});
     if (!q.next())
-        return a;
-    a.KNummer = account.Adresse;
+        return std::nullopt;
     const QSqlRecord r = q.record();
+    Address a;
+    a.KNummer = r.value(QStringLiteral("KNummer")).toInt();
     for (const QString& field : addressFieldNames())
         a.fields.insert(field, r.value(field));
     return a;
+}
+
+} // namespace
+
+Address addressOfAccount(Database& db, const AccountContact& account)
+{
+    if (account.Adresse <= 0)
+        return {};
+    return firstAddress(db.select(QStringLiteral("SELECT * FROM ADRESSEN WHERE KNummer = ?"), {account.Adresse}))
+        .value_or(Address{});
+}
+
+std::optional<Address> addressByAccountNumber(Database& db, qint64 kontonummer)
+{
+    return firstAddress(db.select(QStringLiteral("SELECT * FROM ADRESSEN WHERE Kontonummer = ? ORDER BY KNummer"),
+                                  {kontonummer}));
 }
 
 int nextAddressNumber(Database& db)

@@ -42,6 +42,10 @@ struct Address {
 // The account's address when Adresse > 0 names one that exists, else a new one.
 Address addressOfAccount(Database& db, const AccountContact& account);
 
+// The address filed under an account number (index Konto), as the open items read
+// the payment terms; nullopt when the account has none.
+std::optional<Address> addressByAccountNumber(Database& db, qint64 kontonummer);
+
 // The next free address number: "SELECT MAX(KNummer) As Summe FROM Adressen" + 1.
 int nextAddressNumber(Database& db);
 

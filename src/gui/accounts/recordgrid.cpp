@@ -5,6 +5,8 @@
 #include <QAbstractItemDelegate>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
@@ -12,12 +14,34 @@
 
 namespace kx::gui {
 
+namespace {
+
+// Text cells take no more than their field holds.
+class SizedTextDelegate : public QStyledItemDelegate {
+public:
+    SizedTextDelegate(const RecordRowsModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor); line && model_->columns()[index.column()].maxLength > 0)
+            line->setMaxLength(model_->columns()[index.column()].maxLength);
+        return editor;
+    }
+
+private:
+    const RecordRowsModel* model_;
+};
+
+} // namespace
+
 RecordGrid::RecordGrid(QList<RecordRowsModel::Column> columns, Handlers handlers, UserQuestions& ui, QWidget* parent)
     : QWidget(parent), handlers_(std::move(handlers)), ui_(ui), model_(new RecordRowsModel(std::move(columns), this)),
       view_(new QTableView(this))
 {
     view_->setObjectName(QStringLiteral("DBGrid"));
     view_->setModel(model_);
+    view_->setItemDelegate(new SizedTextDelegate(model_, view_));
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed

@@ -14,6 +14,7 @@ public:
     struct Column {
         QString field;
         bool checkBox = false;
+        int maxLength = 0; // the field's size; 0: unlimited
     };
     struct Row {
         QVariant key; // invalid for a new row

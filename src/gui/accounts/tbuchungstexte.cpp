@@ -39,7 +39,7 @@ TBuchungstexte::TBuchungstexte(const QString& yearDir, UserQuestions& ui, QWidge
         return RecordGrid::PostOutcome::Stored;
     };
     handlers.remove = [this](const RecordRowsModel::Row& row) { return deletePostingText(*db_, row.key.toLongLong()); };
-    grid_ = new RecordGrid({{QStringLiteral("Buchungstext")}}, std::move(handlers), ui_, this);
+    grid_ = new RecordGrid({{QStringLiteral("Buchungstext"), false, 100}}, std::move(handlers), ui_, this);
     grid_->view()->setObjectName(QStringLiteral("DBGrid_Buchungstexte"));
     grid_->view()->horizontalHeader()->setStretchLastSection(true);
     connect(grid_, &RecordGrid::refreshRequested, this, &TBuchungstexte::reload);

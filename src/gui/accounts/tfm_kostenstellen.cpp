@@ -53,7 +53,7 @@ TFM_Kostenstellen::TFM_Kostenstellen(const QString& yearDir, CostKind kind, Sett
         return RecordGrid::PostOutcome::Refused;
     };
     handlers.remove = [this](const RecordRowsModel::Row& row) { return deleteCostCentre(*db_, row.key.toString()); };
-    grid_ = new RecordGrid({{QStringLiteral("Nummer")}, {QStringLiteral("Kostenstelle")}, {QStringLiteral("Aktiv"), true}},
+    grid_ = new RecordGrid({{QStringLiteral("Nummer"), false, 20}, {QStringLiteral("Kostenstelle"), false, 60}, {QStringLiteral("Aktiv"), true}},
                            std::move(handlers), ui_, this);
     grid_->view()->setObjectName(QStringLiteral("DBGrid_Kostenstellen"));
     grid_->view()->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);

@@ -53,6 +53,11 @@ TEST_F(AddressesTest, ANewCustomerGetsTheNextNumberAndANameFromItsAddress)
     EXPECT_EQ(address.KNummer, 8) << "largest KNummer + 1";
     EXPECT_EQ(account.Adresse, 8);
     EXPECT_EQ(account.Kontobezeichnung, "Neu AG - 20095 Hamburg");
+    const auto terms = addressByAccountNumber(*db, 10001);
+    ASSERT_TRUE(terms) << "found by account number, as the open items look";
+    EXPECT_EQ(terms->KNummer, 8);
+    EXPECT_EQ(terms->fields.value("Tage1").toInt(), 10);
+    EXPECT_FALSE(addressByAccountNumber(*db, 4711));
     EXPECT_EQ(stored("SELECT Kontonummer FROM ADRESSEN WHERE KNummer = 8").toInt(), 10001);
     EXPECT_DOUBLE_EQ(stored("SELECT Skonto1 FROM ADRESSEN WHERE KNummer = 8").toDouble(), 2.5);
     EXPECT_EQ(stored("SELECT Tage1 FROM ADRESSEN WHERE KNummer = 8").toInt(), 10);

@@ -76,6 +76,18 @@ TEST_F(CostCentreWindowTest, ANewRowWithoutNumberGoesAwaySilently)
     EXPECT_EQ(stored("SELECT COUNT(*) FROM Kostenstelle").toInt(), 3);
 }
 
+TEST_F(CostCentreWindowTest, ANumberTakesNoMoreThanItsFieldHolds)
+{
+    TFM_Kostenstellen w(year, CostKind::CostCentre, settings, ui);
+    w.show();
+    QTableView* grid = test::named<QTableView>(&w, "DBGrid_Kostenstellen");
+    QTest::mouseClick(test::named<QToolButton>(&w, "nbInsert"), Qt::LeftButton);
+    test::typeIntoCell(grid, 2, 0, QString(25, QLatin1Char('9')));
+    QTest::mouseClick(test::named<QToolButton>(&w, "nbPost"), Qt::LeftButton);
+    EXPECT_EQ(stored("SELECT Nummer FROM Kostenstelle WHERE Art = 0 ORDER BY LENGTH(Nummer) DESC").toString(),
+              QString(20, QLatin1Char('9')));
+}
+
 TEST_F(CostCentreWindowTest, TheColumnOrderAndPlacementAreKeptForTheNextOpening)
 {
     {
