@@ -70,6 +70,8 @@ int run(const QStringList& arguments)
         rc = runSql(c);
     else if (command == QLatin1String("vatkey"))
         rc = runVatKey(c);
+    else if (command == QLatin1String("costcentre"))
+        rc = runCostCentre(c);
     else
         return usage(QStringLiteral("Unbekannter Befehl: ") + command);
     return rc;

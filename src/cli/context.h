@@ -77,5 +77,6 @@ int runAccount(Context& c);
 int runCheck(Context& c);
 int runSql(Context& c);
 int runVatKey(Context& c);
+int runCostCentre(Context& c);
 
 } // namespace kx::cli

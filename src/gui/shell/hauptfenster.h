@@ -136,6 +136,10 @@ private:
     void Action_KontenCFG_DebitorenExecute();
     void Action_KontenCFG_KreditorenExecute();
     void Action_KontenlisteExecute();
+    // Cost centres, cost units and posting texts (hauptfenster_masterdata.cpp).
+    void Action_KostenstellenExecute();
+    void Action_KostentraegerExecute();
+    void Action_BuchungstexteExecute();
 
     DataSession& session_;
     UserQuestions& ui_;

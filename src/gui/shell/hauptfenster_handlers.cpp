@@ -53,6 +53,9 @@ void THauptfenster::installHandlers()
         {QStringLiteral("Action_KontenCFG_Kreditoren"), &THauptfenster::Action_KontenCFG_KreditorenExecute},
         {QStringLiteral("Action_Kontenliste"), &THauptfenster::Action_KontenlisteExecute},
         {QStringLiteral("Action_Steuersaetze"), &THauptfenster::Action_SteuersaetzeExecute},
+        {QStringLiteral("Action_Kostenstellen"), &THauptfenster::Action_KostenstellenExecute},
+        {QStringLiteral("Action_Kostentraeger"), &THauptfenster::Action_KostentraegerExecute},
+        {QStringLiteral("Action_Buchungstexte"), &THauptfenster::Action_BuchungstexteExecute},
     };
     for (const auto& [name, handler] : table)
         setActionHandler(name, [this, handler = handler] { (this->*handler)(); });

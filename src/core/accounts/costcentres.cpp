@@ -1,0 +1,86 @@
+#include "costcentres.h"
+
+#include "common/userquestions.h"
+#include "datastore/database.h"
+
+namespace kx {
+
+std::optional<CostKind> costKindFromIndex(int index)
+{
+    if (index == 0)
+        return CostKind::CostCentre;
+    if (index == 1)
+        return CostKind::CostUnit;
+    return std::nullopt;
+}
+
+QString costKindCaption(CostKind kind)
+{
+    return kind == CostKind::CostCentre ? QStringLiteral("Kostenstellen") : QStringLiteral("Kostenträger");
+}
+
+PlacementDefaults costCentreWindowDefaults()
+{
+    return {748, 473, 600, 330, QStringLiteral("Nummer")};
+}
+
+CostCentreOrder costCentreOrderForColumn(const QString& column)
+{
+    return column.compare(QLatin1String("Kostenstelle"), Qt::CaseInsensitive) == 0 ? CostCentreOrder::Kostenstelle
+                                                                                     : CostCentreOrder::Nummer;
+}
+
+QString costCentreOrderName(CostCentreOrder order)
+{
+    return order == CostCentreOrder::Kostenstelle ? QStringLiteral("Kostenstelle") : QStringLiteral("Nummer");
+}
+
+CostCentreOrder costCentreOrderFromName(const QString& name)
+{
+    return costCentreOrderForColumn(name);
+}
+
+QList<CostCentre> listCostCentres(Database& db, CostKind kind, CostCentreOrder order)
+{
+    // Both indexes lead with Art, so the order within one kind is the second field.
+    const QString orderBy = order == CostCentreOrder::Kostenstelle ? QStringLiteral("Kostenstelle, Nummer")
+                                                                   : QStringLiteral("Nummer");
+    QSqlQuery q = db.select(QStringLiteral("SELECT Nummer, Kostenstelle, Aktiv FROM Kostenstelle WHERE Art = ? ORDER BY ")
+                                + orderBy,
+                            {static_cast<int>(kind)});
+    QList<CostCentre> list;
+    while (q.next())
+        list.append({q.value(0).toString(), q.value(1).toString(), q.value(2).isNull() ? std::optional<bool>() : q.value(2).toBool()});
+    return list;
+}
+
+CostCentreStore storeCostCentre(Database& db, CostKind kind, const QString& storedNummer, const CostCentre& record,
+                                UserQuestions& ui)
+{
+    if (record.nummer.trimmed().isEmpty())
+        return CostCentreStore::Cancelled;
+    if (record.nummer != storedNummer) {
+        const QVariant taken = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Kostenstelle WHERE Nummer = ?"), {record.nummer});
+        if (!taken.isValid())
+            return CostCentreStore::Failed;
+        if (taken.toInt() > 0) {
+            ui.warning(kCostCentreNumberTaken);
+            return CostCentreStore::Refused;
+        }
+    }
+    const QVariantList values = {static_cast<int>(kind), record.nummer, record.kostenstelle, record.aktiv.value_or(true) ? 1 : 0};
+    const bool ok = storedNummer.isEmpty()
+                        ? db.exec(QStringLiteral("INSERT INTO Kostenstelle (Art, Nummer, Kostenstelle, Aktiv) VALUES (?, ?, ?, ?)"),
+                                  values)
+                        : db.exec(QStringLiteral("UPDATE Kostenstelle SET Art = ?, Nummer = ?, Kostenstelle = ?, Aktiv = ? "
+                                                 "WHERE Nummer = ?"),
+                                  values + QVariantList{storedNummer});
+    return ok ? CostCentreStore::Stored : CostCentreStore::Failed;
+}
+
+bool deleteCostCentre(Database& db, const QString& nummer)
+{
+    return db.exec(QStringLiteral("DELETE FROM Kostenstelle WHERE Nummer = ?"), {nummer});
+}
+
+} // namespace kx

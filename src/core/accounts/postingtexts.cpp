@@ -1,0 +1,48 @@
+#include "postingtexts.h"
+
+#include "datastore/database.h"
+
+namespace kx {
+
+QList<PostingText> listPostingTexts(Database& db)
+{
+    QSqlQuery q = db.select(QStringLiteral("SELECT Zaehler, Buchungstext FROM BUCH_TXT ORDER BY Zaehler"));
+    QList<PostingText> list;
+    while (q.next())
+        list.append({q.value(0).toLongLong(), q.value(1).toString()});
+    return list;
+}
+
+QStringList postingTextChoices(Database& db)
+{
+    QSqlQuery q = db.select(QStringLiteral("SELECT DISTINCT Buchungstext FROM BUCH_TXT "
+                                           "WHERE TRIM(COALESCE(Buchungstext, '')) <> '' ORDER BY Buchungstext"));
+    QStringList list;
+    while (q.next())
+        list.append(q.value(0).toString());
+    return list;
+}
+
+std::optional<qint64> addPostingText(Database& db, const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    QSqlQuery q = db.query();
+    q.prepare(QStringLiteral("INSERT INTO BUCH_TXT (Buchungstext) VALUES (?)"));
+    q.addBindValue(text);
+    if (!q.exec())
+        return std::nullopt;
+    return q.lastInsertId().toLongLong();
+}
+
+bool changePostingText(Database& db, qint64 zaehler, const QString& text)
+{
+    return db.exec(QStringLiteral("UPDATE BUCH_TXT SET Buchungstext = ? WHERE Zaehler = ?"), {text, zaehler});
+}
+
+bool deletePostingText(Database& db, qint64 zaehler)
+{
+    return db.exec(QStringLiteral("DELETE FROM BUCH_TXT WHERE Zaehler = ?"), {zaehler});
+}
+
+} // namespace kx

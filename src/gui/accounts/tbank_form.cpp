@@ -1,0 +1,66 @@
+#include "tbank_form.h"
+
+#include "bankfields.h"
+
+#include "accounts/addresses.h"
+#include "common/userquestions.h"
+#include "datastore/database.h"
+#include "datastore/enterasnext.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kx::gui {
+
+TBank_form::TBank_form(const QString& yearDir, AccountContact& account, UserQuestions& ui, QWidget* parent)
+    : QDialog(parent), db_(std::make_unique<Database>(yearDir)), account_(account), ui_(ui), bank_(new BankFields(this))
+{
+    setObjectName(QStringLiteral("TBank_form"));
+    setWindowTitle(QStringLiteral("Bankverbindung"));
+    setModal(true);
+
+    auto* speichern = new QPushButton(QStringLiteral("&Speichern"), this);
+    speichern->setObjectName(QStringLiteral("BB_Speichern"));
+    auto* verwerfen = new QPushButton(QStringLiteral("&Verwerfen"), this);
+    verwerfen->setObjectName(QStringLiteral("BB_Verwerfen"));
+    for (QPushButton* b : {speichern, verwerfen})
+        b->setAutoDefault(false);
+    connect(speichern, &QPushButton::clicked, this, &TBank_form::save);
+    connect(verwerfen, &QPushButton::clicked, this, &TBank_form::discard);
+
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(bank_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(speichern);
+    buttons->addWidget(verwerfen);
+    v->addLayout(buttons);
+    EnterAsNext::install(this);
+    bank_->show(account_);
+    resize(420, sizeHint().height());
+}
+
+TBank_form::~TBank_form() = default;
+
+void TBank_form::save()
+{
+    AccountContact changed = account_;
+    bank_->takeInto(changed);
+    QString problem;
+    if (!storeAccountContact(*db_, changed, &problem)) {
+        ui_.error(problem);
+        return;
+    }
+    account_ = changed;
+    accept();
+}
+
+void TBank_form::discard()
+{
+    if (const auto stored = readAccountContact(*db_, account_.Kontonummer))
+        account_ = *stored;
+    reject();
+}
+
+} // namespace kx::gui
