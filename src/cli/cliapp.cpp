@@ -1,6 +1,7 @@
 #include "cliapp.h"
 
 #include "context.h"
+#include "yearcommands.h"
 
 #include <QTextStream>
 
@@ -19,11 +20,14 @@ const char* kUsage =
     "  state                     Zustand des geöffneten Mandanten\n"
     "  accounts [--group 0..3] [--tree]\n"
     "  check [--full]            Tabellenstruktur prüfen\n"
-    "  sql \"SELECT ...\"          Abfrage auf den Tabellen des geöffneten Jahres\n";
+    "  sql \"SELECT ...\"          Abfrage auf den Tabellen des geöffneten Jahres\n"
+    "  year list|create JAHR|open JAHR|close-month MONAT [--reopen]|align-next\n"
+    "  year carry-forward --carry-account KONTO --equity-account KONTO [--euro] [--filter AUSDRUCK]\n";
 
 // Options that take no value, whatever the command.
 const QSet<QString> kFlags = {QStringLiteral("euro"), QStringLiteral("national-currency"), QStringLiteral("tree"),
-                              QStringLiteral("full"), QStringLiteral("help")};
+                              QStringLiteral("full"), QStringLiteral("help"),
+                              QStringLiteral("reopen")};
 
 int usage(const QString& problem)
 {
@@ -61,6 +65,8 @@ int run(const QStringList& arguments)
         rc = runCheck(c);
     else if (command == QLatin1String("sql"))
         rc = runSql(c);
+    else if (command == QLatin1String("year"))
+        rc = runYear(c);
     else
         return usage(QStringLiteral("Unbekannter Befehl: ") + command);
     return rc;

@@ -118,6 +118,15 @@ private:
     void helpExecute();
     void systemInfoExecute();
 
+    // Fiscal years (hauptfenster_years.cpp).
+    void Action_Buchungsjahr_wechselnExecute();
+    void Action_Buchungsjahr_AnlegenExecute();
+    void Action_MonatsabschlussExecute();
+    void Action_Kontenabgleich_NextYearExecute();
+    void Action_Salden_NextYearExecute();
+    // Opens another year of the open company, or the open one anew.
+    void openYear(int year);
+
     DataSession& session_;
     UserQuestions& ui_;
     SettingsStore& settings_;
