@@ -174,6 +174,8 @@ CarryForwardResult carryForward(const CompanyState& state, const CarryForwardOpt
     bool accountsCarried = false;
     for (qint64 k : chosen) {
         const BalanceBook::Account* a = book.account(k);
+        if (!a)
+            continue;
         const double v = roundAmount(bookedDecimals, a->values[size_t(BalanceBook::Slot::Balance)]);
         if (v == 0 || a->ebene0 == 0 || a->ebene0 == 3)
             continue;
