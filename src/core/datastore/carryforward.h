@@ -34,7 +34,7 @@ struct CarryForwardResult {
 };
 
 inline const QString kCarriedBeforeWarning =
-    QStringLiteral("Warnung: Salden wurden schon ins nächste Jahr gebucht!\n"
+    QStringLiteral("Warnung: Salden wurden schon ins nächste Jahr gebucht!\r"
                    "Doppeltes Ausführen dieser Funktion muß von Hand korrigiert werden!");
 
 inline const QString kAccountsMissing =

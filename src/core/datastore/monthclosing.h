@@ -34,6 +34,6 @@ bool saveMonthClosing(const QString& companyDir, const MonthClosing& closing);
 bool isMonthClosed(const QString& companyDir, int year, const QDate& date);
 
 inline const QString kMonthClosedMessage =
-    QStringLiteral("Der Monat ist Abgeschlossen und es\nist in diesem keine Buchung mehr möglich!");
+    QStringLiteral("Der Monat ist Abgeschlossen und es\rist in diesem keine Buchung mehr möglich!");
 
 } // namespace kx

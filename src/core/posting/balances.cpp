@@ -4,6 +4,7 @@
 #include "common/errorlist.h"
 #include "common/numbers.h"
 #include "common/progress.h"
+#include "common/userquestions.h"
 #include "datastore/database.h"
 
 #include <QSqlQuery>
@@ -185,6 +186,59 @@ void BalanceBook::apply(const PostingValues& p, Direction direction, bool carryF
     }
 }
 
+namespace {
+
+PostingValues postingOf(const QSqlQuery& q)
+{
+    PostingValues p;
+    p.soll = q.value(0).toLongLong();
+    p.haben = q.value(1).toLongLong();
+    p.brutto = q.value(2).toDouble();
+    p.netto = q.value(3).toDouble();
+    p.ustBetrag = q.value(4).toDouble();
+    p.ustSollKonto = q.value(5).toLongLong();
+    p.ustHabenKonto = q.value(6).toLongLong();
+    return p;
+}
+
+} // namespace
+
+bool recomputeRunningBalances(Database& db, qint64 receivablesCollective, qint64 payablesCollective,
+                              UserQuestions& ui, ErrorList& errors, Progress& progress)
+{
+    Question q;
+    q.kind = Question::Kind::Information;
+    q.caption = QStringLiteral("Information");
+    q.text = kRecomputeQuestion;
+    q.buttons = {QStringLiteral("&Ja"), QStringLiteral("&Nein")};
+    q.cancelButton = 1;
+    if (ui.ask(q) != 0)
+        return false;
+    const BalanceFields fields = BalanceFields::running();
+    BalanceBook book(receivablesCollective, payablesCollective);
+    if (!book.load(db, fields))
+        return false;
+    book.clear();
+    progress.setHeadline(QStringLiteral("Kontosalden werden neu berechnet..."));
+    const qint64 total = db.scalar(QStringLiteral("SELECT COUNT(*) FROM BUCHUNG")).toLongLong();
+    QSqlQuery postings = db.query();
+    postings.setForwardOnly(true);
+    if (!postings.exec(QStringLiteral("SELECT ") + kPostingColumns + QStringLiteral(" FROM BUCHUNG ORDER BY rowid")))
+        return false;
+    qint64 done = 0;
+    while (postings.next()) {
+        if (++done % 2000 == 0) {
+            progress.setStep(done, total);
+            if (progress.cancelled())
+                return false;
+        }
+        book.apply(postingOf(postings), BalanceBook::Direction::Forward, false, true, errors);
+    }
+    progress.setStep(total, total);
+    Transaction t(db);
+    return t.isActive() && book.store(db, fields) && t.commit();
+}
+
 bool computePeriodBalances(Database& db, const PostingSelection& postings, const QDate& start, const QDate& end,
                            qint64 receivablesCollective, qint64 payablesCollective, ErrorList& errors,
                            Progress& progress, BalanceBook* result)
@@ -218,14 +272,7 @@ bool computePeriodBalances(Database& db, const PostingSelection& postings, const
             if (progress.cancelled())
                 return false;
         }
-        PostingValues p;
-        p.soll = q.value(0).toLongLong();
-        p.haben = q.value(1).toLongLong();
-        p.brutto = q.value(2).toDouble();
-        p.netto = q.value(3).toDouble();
-        p.ustBetrag = q.value(4).toDouble();
-        p.ustSollKonto = q.value(5).toLongLong();
-        p.ustHabenKonto = q.value(6).toLongLong();
+        const PostingValues p = postingOf(q);
         // ISO dates compare as text.
         const QString date = q.value(7).toString();
         if (!first.isEmpty() && date < first)

@@ -100,4 +100,17 @@ bool computePeriodBalances(Database& db, const PostingSelection& postings, const
                            qint64 receivablesCollective, qint64 payablesCollective, ErrorList& errors,
                            Progress& progress, BalanceBook* result = nullptr);
 
+class UserQuestions;
+
+inline const QString kRecomputeQuestion =
+    QStringLiteral("Möchten Sie die angezeigten Kontensalden neu berechnen lassen?\r\r"
+                   "Wenn Sie ein Buchungsjahr gewechselt haben oder Datenimportiert\rhaben empfehlen wir dies!");
+
+// Rebuilds ASaldo, Soll, Haben and Saldo of every account of the year in db
+// from all its postings in table order, after asking kRecomputeQuestion;
+// false on No, when cancelled or on a database error (nothing is written
+// then). One transaction.
+bool recomputeRunningBalances(Database& db, qint64 receivablesCollective, qint64 payablesCollective,
+                              UserQuestions& ui, ErrorList& errors, Progress& progress);
+
 } // namespace kx

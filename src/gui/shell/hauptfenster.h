@@ -124,8 +124,9 @@ private:
     void Action_MonatsabschlussExecute();
     void Action_Kontenabgleich_NextYearExecute();
     void Action_Salden_NextYearExecute();
-    // Opens another year of the open company, or the open one anew.
-    void openYear(int year);
+    // Opens another year of the open company, or the open one anew; true when opened.
+    bool openYear(int year);
+    void offerBalanceRecomputation();
 
     DataSession& session_;
     UserQuestions& ui_;

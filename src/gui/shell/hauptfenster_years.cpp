@@ -4,6 +4,10 @@
 
 #include "accountmanager.h"
 #include "common/clock.h"
+#include "common/errorlist.h"
+#include "datastore/database.h"
+#include "errorwindow.h"
+#include "posting/balances.h"
 #include "datastore/accountalignment.h"
 #include "datastore/carryforward.h"
 #include "datastore/datasession.h"
@@ -20,22 +24,41 @@ void THauptfenster::Action_Buchungsjahr_wechselnExecute()
     if (!state().hasOpenYear())
         return;
     TBu_jahr window(state(), this);
-    if (window.exec() != QDialog::Accepted)
-        return;
-    openYear(window.chosenYear());
+    if (window.exec() == QDialog::Accepted && openYear(window.chosenYear()))
+        offerBalanceRecomputation();
 }
 
-void THauptfenster::openYear(int year)
+bool THauptfenster::openYear(int year)
 {
     // The connections are re-pointed: the account list lets go of its table first.
     accountManager_->setDatabase(nullptr);
     const OpenedYear opened = session_.changeYear(year);
-    if (opened.ok() || opened.status == OpenedYear::Status::StructureFailed)
+    if (opened.ok() || opened.status == OpenedYear::Status::StructureFailed) {
         companyOpened(opened.actions);
-    else if (opened.status == OpenedYear::Status::DataError)
+        return true;
+    }
+    if (opened.status == OpenedYear::Status::DataError)
         ui_.error(opened.problem);
-    else
-        showYearAccounts();
+    showYearAccounts();
+    return false;
+}
+
+// A changed year's running balances may be stale.
+void THauptfenster::offerBalanceRecomputation()
+{
+    Database* year = session_.DB_Mandant_Jahr();
+    if (!year || !year->isOpen())
+        return;
+    ErrorList errors;
+    TWarten waiting(this);
+    recomputeRunningBalances(*year, state().SammelkontoForderungen, state().SammelkontoVerbindlichkeiten, ui_, errors,
+                             waiting);
+    waiting.finish();
+    if (!errors.isEmpty()) {
+        TFehler window(this);
+        window.execLines(errors);
+    }
+    showYearAccounts();
 }
 
 void THauptfenster::Action_Buchungsjahr_AnlegenExecute()

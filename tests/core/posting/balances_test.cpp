@@ -1,5 +1,6 @@
 #include "common/errorlist.h"
 #include "common/progress.h"
+#include "common/userquestions.h"
 #include "datastore/database.h"
 #include "posting/balances.h"
 #include "support/testenv.h"
@@ -111,4 +112,29 @@ TEST(Balances, PeriodBalancesOverAYearTable)
     ASSERT_TRUE(computePeriodBalances(db, {"Datum < ?", {"2009-03-01"}}, QDate(), QDate(), 0, 0, errors, progress));
     EXPECT_EQ(rowsOf(dir.path(), "KONTEN", {"Kontonummer", "B_VSaldo", "B_Soll", "B_Saldo"}),
               QStringList({"1200|0|150|150", "8400|0|0|150"}));
+}
+
+TEST(Balances, RecomputationAsksThenReplaysEveryPosting)
+{
+    TempDir dir;
+    Database db(dir.path());
+    ASSERT_TRUE(db.exec("CREATE TABLE KONTEN (Kontonummer INTEGER PRIMARY KEY, Ebene0 INTEGER, Ebene1 INTEGER, "
+                        "Ebene2 INTEGER, Saldo REAL, Haben REAL, Soll REAL, ASaldo REAL)"));
+    ASSERT_TRUE(db.exec("CREATE TABLE BUCHUNG (Soll INTEGER, Haben INTEGER, Brutto REAL, Netto REAL, USTBetrag REAL, "
+                        "USTSollKonto INTEGER, USTHabenKonto INTEGER, Datum TEXT)"));
+    insertRows(dir.path(), "KONTEN", {"Kontonummer", "Ebene0", "Ebene1", "Ebene2", "Saldo", "Soll"},
+               {{1200, 1, 9999, 9999, 999.0, 5.0}, {9000, 3, 9999, 9999, 0.0, 0.0}});
+    insertRows(dir.path(), "BUCHUNG", {"Soll", "Haben", "Brutto"}, {{1200, 9000, 5000.0}, {1200, 4711, 1.0}});
+    ErrorList errors;
+    NullProgress progress;
+    ScriptedQuestions no({1});
+    EXPECT_FALSE(recomputeRunningBalances(db, 0, 0, no, errors, progress));
+    EXPECT_EQ(no.texts(), QStringList{kRecomputeQuestion});
+    EXPECT_EQ(db.scalar("SELECT Saldo FROM KONTEN WHERE Kontonummer = 1200").toDouble(), 999.0);
+
+    ScriptedQuestions yes({0});
+    ASSERT_TRUE(recomputeRunningBalances(db, 0, 0, yes, errors, progress));
+    EXPECT_EQ(rowsOf(dir.path(), "KONTEN", {"Kontonummer", "ASaldo", "Soll", "Haben", "Saldo"}),
+              QStringList({"1200|5000|1|0|5001", "9000|0|0|5000|-5000"}));
+    EXPECT_EQ(errors.lines(), QStringList{"Kontonr:4711 nicht gefunden ?!?!"});
 }
