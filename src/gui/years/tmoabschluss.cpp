@@ -16,11 +16,11 @@
 namespace kx::gui {
 
 TMoabschluss::TMoabschluss(const CompanyState& state, RecordLocks& locks, UserQuestions& ui, QWidget* parent)
-    : QDialog(parent), companyDir_(state.Mandantverzeichnis), ui_(ui)
+    : QDialog(parent), companyDir_(state.Mandantverzeichnis), ui_(ui),
+      lock_(lockRecord(locks, state.Mandantverzeichnis, QStringLiteral("BU_JAHR"), QString::number(state.AktJahr)))
 {
     setObjectName(QStringLiteral("TMoabschluss"));
     setWindowTitle(QStringLiteral("Monatsabschluss"));
-    lock_ = lockRecord(locks, state.Mandantverzeichnis, QStringLiteral("BU_JAHR"), QString::number(state.AktJahr));
     if (lock_)
         closing_ = openMonthClosing(state);
     if (!lock_)

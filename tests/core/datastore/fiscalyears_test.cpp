@@ -35,8 +35,8 @@ TEST_F(FiscalYearsTest, NewYearTakesTheTablesOverAndRestartsTheNumberRanges)
     EXPECT_EQ(countRecords({r.yearDir, "KONTEN"}), 13);
     EXPECT_EQ(rowsOf(r.yearDir, "Belegnr", {"Beleg", "Nummer"}), QStringList({"RE|", "KA|"}));
     EXPECT_EQ(countRecords({r.yearDir, "BUCHUNG"}), 0) << "postings stay in their year";
-    for (const QString& t : {"OP", "UEBERWEI", "SCHECKS", "MWST", "BILANZ"})
-        EXPECT_GE(countRecords({r.yearDir, t}), 0) << t.toStdString();
+    for (const char* t : {"OP", "UEBERWEI", "SCHECKS", "MWST", "BILANZ"})
+        EXPECT_GE(countRecords({r.yearDir, t}), 0) << t;
     EXPECT_EQ(countRecords({r.yearDir, "BILANZ"}), countRecords({state.Jahrverzeichnis, "BILANZ"}));
 }
 

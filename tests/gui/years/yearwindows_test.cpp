@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
+#include <QTableWidget>
 
 using namespace kx;
 using test::child;
