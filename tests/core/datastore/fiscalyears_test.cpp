@@ -33,7 +33,11 @@ TEST_F(FiscalYearsTest, NewYearTakesTheTablesOverAndRestartsTheNumberRanges)
     EXPECT_EQ(fiscalYearDirectory(state.Mandantverzeichnis, 2010), r.yearDir);
 
     EXPECT_EQ(countRecords({r.yearDir, "KONTEN"}), 13);
-    EXPECT_EQ(rowsOf(r.yearDir, "Belegnr", {"Beleg", "Nummer"}), QStringList({"RE|", "KA|"}));
+    const QStringList ranges = rowsOf(open, "Belegnr", {"Beleg"});
+    EXPECT_TRUE(ranges.contains("RE") && ranges.contains("KA"));
+    EXPECT_EQ(rowsOf(r.yearDir, "Belegnr", {"Beleg"}), ranges);
+    for (const QString& n : rowsOf(r.yearDir, "Belegnr", {"Nummer"}))
+        EXPECT_EQ(n, "") << "every number range starts again";
     EXPECT_EQ(countRecords({r.yearDir, "BUCHUNG"}), 0) << "postings stay in their year";
     for (const char* t : {"OP", "UEBERWEI", "SCHECKS", "MWST", "BILANZ"})
         EXPECT_GE(countRecords({r.yearDir, t}), 0) << t;
