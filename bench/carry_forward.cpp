@@ -20,13 +20,19 @@ void BM_CarryForward(benchmark::State& st)
         return;
     }
     const kx::CarryForwardOptions options{9000, 800, false, {}};
+    int written = 0;
     for (auto _ : st) {
         kx::ErrorList errors;
-        if (!kx::carryForward(data.state, options, data.ui, data.progress, errors).ok) {
+        const kx::CarryForwardResult r = kx::carryForward(data.state, options, data.ui, data.progress, errors);
+        if (!r.ok) {
             st.SkipWithError("carry-forward");
             return;
         }
+        written = r.postings;
     }
+    kx::Database year(data.state.Jahrverzeichnis);
+    st.counters["postings_read"] = year.scalar(QStringLiteral("SELECT COUNT(*) FROM BUCHUNG")).toDouble();
+    st.counters["EB_written"] = written;
 }
 BENCHMARK(BM_CarryForward)->Unit(benchmark::kMillisecond)->Iterations(3);
 
