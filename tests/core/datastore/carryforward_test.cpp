@@ -131,3 +131,20 @@ TEST_F(CarryForwardTest, AlignmentAddsMissingAccountsWithTheirAddresses)
     ScriptedQuestions no({1});
     EXPECT_FALSE(askAndAlignAccounts(state, no, progress).ok);
 }
+
+// A year kept in marks: "das neue Jahr auf Euro umstellen" converts the open
+// items' amounts (1.95583 marks per euro) and marks the new year as euro.
+TEST_F(CarryForwardTest, SwitchToEuroConvertsTheOpenItems)
+{
+    state.EuroJahr = false;
+    const QString next = nextYear();
+    EXPECT_EQ(findFiscalYear(state.Mandantverzeichnis, 2010)->Status, 0);
+    {
+        Database j(state.Jahrverzeichnis);
+        ASSERT_TRUE(j.exec("UPDATE OP SET Betrag = 195.58 WHERE Belegnummer = 'RE-1'"));
+    }
+    options.toEuro = true;
+    ASSERT_TRUE(carryForward(state, options, ui, progress, errors).ok);
+    EXPECT_EQ(rowsOf(next, "OP", {"Belegnummer", "Betrag", "Offen"}), QStringList({"RE-1|100|190", "ER-4|304.22|595"}));
+    EXPECT_EQ(findFiscalYear(state.Mandantverzeichnis, 2010)->Status, kYearInEuro | kBalancesCarried | kOpenItemsCarried);
+}
