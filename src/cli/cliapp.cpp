@@ -1,6 +1,7 @@
 #include "cliapp.h"
 
 #include "context.h"
+#include "yearcommands.h"
 
 #include <QTextStream>
 
@@ -22,11 +23,16 @@ const char* kUsage =
     "  account show NUMMER | delete NUMMER | renumber ALT NEU\n"
     "  account add NUMMER --name TEXT --class E0,E1,E2,E3 [--vat-key K] [--ust-pos L] [--function F] [--bwa B] [--ear E]\n"
     "  check [--full]            Tabellenstruktur prüfen\n"
-    "  sql \"SELECT ...\"          Abfrage auf den Tabellen des geöffneten Jahres\n";
+    "  sql \"SELECT ...\"          Abfrage auf den Tabellen des geöffneten Jahres\n"
+    "  vatkey list | rate SCHLUESSEL DATUM\n"
+    "  costcentre list [--kind 0|1] | add --kind K --nummer N --kostenstelle NAME [--aktiv 0|1] | delete N\n"
+    "  year list|create JAHR|open JAHR|close-month MONAT [--reopen]|align-next\n"
+    "  year carry-forward --carry-account KONTO --equity-account KONTO [--euro] [--filter AUSDRUCK]\n";
 
 // Options that take no value, whatever the command.
 const QSet<QString> kFlags = {QStringLiteral("euro"), QStringLiteral("national-currency"), QStringLiteral("tree"),
-                              QStringLiteral("full"), QStringLiteral("help")};
+                              QStringLiteral("full"), QStringLiteral("help"),
+                              QStringLiteral("reopen")};
 
 int usage(const QString& problem)
 {
@@ -72,6 +78,8 @@ int run(const QStringList& arguments)
         rc = runVatKey(c);
     else if (command == QLatin1String("costcentre"))
         rc = runCostCentre(c);
+    else if (command == QLatin1String("year"))
+        rc = runYear(c);
     else
         return usage(QStringLiteral("Unbekannter Befehl: ") + command);
     return rc;

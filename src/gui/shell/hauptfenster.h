@@ -140,6 +140,15 @@ private:
     void Action_KostenstellenExecute();
     void Action_KostentraegerExecute();
     void Action_BuchungstexteExecute();
+    // Fiscal years (hauptfenster_years.cpp).
+    void Action_Buchungsjahr_wechselnExecute();
+    void Action_Buchungsjahr_AnlegenExecute();
+    void Action_MonatsabschlussExecute();
+    void Action_Kontenabgleich_NextYearExecute();
+    void Action_Salden_NextYearExecute();
+    // Opens another year of the open company, or the open one anew; true when opened.
+    bool openYear(int year);
+    void offerBalanceRecomputation();
 
     DataSession& session_;
     UserQuestions& ui_;

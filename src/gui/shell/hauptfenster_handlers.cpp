@@ -56,6 +56,11 @@ void THauptfenster::installHandlers()
         {QStringLiteral("Action_Kostenstellen"), &THauptfenster::Action_KostenstellenExecute},
         {QStringLiteral("Action_Kostentraeger"), &THauptfenster::Action_KostentraegerExecute},
         {QStringLiteral("Action_Buchungstexte"), &THauptfenster::Action_BuchungstexteExecute},
+        {QStringLiteral("Action_Buchungsjahr_wechseln"), &THauptfenster::Action_Buchungsjahr_wechselnExecute},
+        {QStringLiteral("Action_Buchungsjahr_Anlegen"), &THauptfenster::Action_Buchungsjahr_AnlegenExecute},
+        {QStringLiteral("Action_Monatsabschluss"), &THauptfenster::Action_MonatsabschlussExecute},
+        {QStringLiteral("Action_Kontenabgleich_NextYear"), &THauptfenster::Action_Kontenabgleich_NextYearExecute},
+        {QStringLiteral("Action_Salden_NextYear"), &THauptfenster::Action_Salden_NextYearExecute},
     };
     for (const auto& [name, handler] : table)
         setActionHandler(name, [this, handler = handler] { (this->*handler)(); });

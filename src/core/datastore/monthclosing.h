@@ -1,0 +1,39 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+namespace kx {
+
+struct CompanyState;
+
+// The month-closing flags of one year record: AB_01 .. AB_12 for the
+// calendar months January to December.
+struct MonthClosing {
+    int Buchungsjahr = 0;
+    QDate Jahr_Start;
+    QDate Jahr_Ende;
+    std::array<bool, 12> closed{};
+};
+
+// The captions of the twelve boxes, "Jan. gesperrt" to "Dez. gesperrt".
+const QStringList& monthClosingCaptions();
+// "AB_01" .. "AB_12".
+QString monthClosingField(int month);
+
+// The year record as the window opens it: empty flags become false and
+// empty year dates become the fiscal year's first and last day; the record
+// is written so. nullopt when the record is missing.
+std::optional<MonthClosing> openMonthClosing(const CompanyState& state);
+// "&Übernehmen": writes the twelve flags.
+bool saveMonthClosing(const QString& companyDir, const MonthClosing& closing);
+
+// The posting check: true when the date's calendar month is closed in the year's record.
+bool isMonthClosed(const QString& companyDir, int year, const QDate& date);
+
+inline const QString kMonthClosedMessage =
+    QStringLiteral("Der Monat ist Abgeschlossen und es\rist in diesem keine Buchung mehr möglich!");
+
+} // namespace kx

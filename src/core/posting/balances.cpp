@@ -1,0 +1,295 @@
+#include "balances.h"
+
+#include "accounts/creditnature.h"
+#include "common/errorlist.h"
+#include "common/numbers.h"
+#include "common/progress.h"
+#include "common/userquestions.h"
+#include "datastore/database.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace kx {
+
+namespace {
+
+double round2(double v)
+{
+    return roundAmount(bookedDecimals, v);
+}
+
+constexpr int slotIndex(BalanceBook::Slot s)
+{
+    return int(s);
+}
+
+} // namespace
+
+const QString kPostingColumns =
+    QStringLiteral("Soll, Haben, Brutto, Netto, USTBetrag, USTSollKonto, USTHabenKonto, Datum");
+
+BalanceFields BalanceFields::running()
+{
+    return {QStringLiteral("Saldo"), QStringLiteral("Haben"), QStringLiteral("Soll"), QStringLiteral("ASaldo")};
+}
+
+BalanceFields BalanceFields::period()
+{
+    return {QStringLiteral("B_Saldo"), QStringLiteral("B_Haben"), QStringLiteral("B_Soll"), QStringLiteral("B_VSaldo")};
+}
+
+BalanceBook::BalanceBook(qint64 receivablesCollective, qint64 payablesCollective)
+    : receivables_(receivablesCollective), payables_(payablesCollective)
+{
+}
+
+bool BalanceBook::load(Database& db, const BalanceFields& f)
+{
+    accounts_.clear();
+    QSqlQuery q = db.select(QStringLiteral("SELECT Kontonummer, Ebene0, Ebene1, Ebene2, %1, %2, %3, %4 FROM KONTEN")
+                                .arg(quoteName(f.balance), quoteName(f.credit), quoteName(f.debit), quoteName(f.opening)));
+    if (!q.isActive())
+        return false;
+    while (q.next()) {
+        Account a;
+        a.ebene0 = q.value(1).toInt();
+        a.creditNatured = isCreditNatured(a.ebene0, q.value(2).toInt(), q.value(3).toInt());
+        for (int i = 0; i < 4; ++i)
+            a.values[size_t(i)] = q.value(4 + i).toDouble();
+        accounts_.insert(q.value(0).toLongLong(), a);
+    }
+    return true;
+}
+
+bool BalanceBook::store(Database& db, const BalanceFields& f) const
+{
+    QSqlQuery q = db.query();
+    q.prepare(QStringLiteral("UPDATE KONTEN SET %1 = ?, %2 = ?, %3 = ?, %4 = ? WHERE Kontonummer = ?")
+                  .arg(quoteName(f.balance), quoteName(f.credit), quoteName(f.debit), quoteName(f.opening)));
+    for (auto it = accounts_.constBegin(); it != accounts_.constEnd(); ++it) {
+        for (int i = 0; i < 4; ++i)
+            q.bindValue(i, round2(it->values[size_t(i)]));
+        q.bindValue(4, it.key());
+        if (!q.exec())
+            return false;
+    }
+    return true;
+}
+
+void BalanceBook::clear()
+{
+    for (Account& a : accounts_)
+        a.values.fill(0);
+}
+
+void BalanceBook::addAccount(qint64 number, int ebene0, bool creditNatured)
+{
+    Account a;
+    a.ebene0 = ebene0;
+    a.creditNatured = creditNatured;
+    accounts_.insert(number, a);
+}
+
+const BalanceBook::Account* BalanceBook::account(qint64 number) const
+{
+    const auto it = accounts_.constFind(number);
+    return it == accounts_.constEnd() ? nullptr : &*it;
+}
+
+double BalanceBook::value(qint64 number, Slot slot) const
+{
+    const Account* a = account(number);
+    return a ? a->values[size_t(slotIndex(slot))] : 0.0;
+}
+
+void BalanceBook::setValue(qint64 number, Slot slot, double v)
+{
+    const auto it = accounts_.find(number);
+    if (it != accounts_.end())
+        it->values[size_t(slotIndex(slot))] = v;
+}
+
+void BalanceBook::move(qint64 k, std::optional<Slot> turnover, Slot balance, double m, Side side, ErrorList& errors)
+{
+    const auto it = accounts_.find(k);
+    if (it == accounts_.end()) {
+        errors.add(QStringLiteral("Kontonr:") + QString::number(k) + QStringLiteral(" nicht gefunden ?!?!"));
+        return;
+    }
+    const double amount = round2(m);
+    // A debit raises a debit-natured account and lowers a credit-natured one.
+    const bool raises = (side == Side::Debit) != it->creditNatured;
+    double& b = it->values[size_t(slotIndex(balance))];
+    b += raises ? amount : -amount;
+    if (turnover)
+        it->values[size_t(slotIndex(*turnover))] += amount;
+
+    const int kind = it->ebene0;
+    if (kind == 4 && receivables_ > 0)
+        move(receivables_, turnover, balance, m, side, errors);
+    else if (kind == 5 && payables_ > 0)
+        move(payables_, turnover, balance, m, side, errors);
+}
+
+void BalanceBook::apply(const PostingValues& p, Direction direction, bool carryForward, bool withTurnover,
+                        ErrorList& errors)
+{
+    double d = round2(p.ustSollKonto ? p.netto : p.brutto);
+    double dt = p.ustSollKonto ? round2(p.ustBetrag) : 0.0;
+    double c = round2(p.ustHabenKonto ? p.netto : p.brutto);
+    double ct = p.ustHabenKonto ? round2(p.ustBetrag) : 0.0;
+    if (direction == Direction::Reverse) {
+        d = -d;
+        dt = -dt;
+        c = -c;
+        ct = -ct;
+    }
+    const auto kindOf = [this](qint64 k) {
+        const Account* a = account(k);
+        return a ? a->ebene0 : -1;
+    };
+    // An opening-balance posting moves no turnover on the other side and
+    // carries the tax together with the net amount.
+    const bool creditIsOpening = kindOf(p.haben) == 3;
+    const bool debitIsOpening = kindOf(p.soll) == 3;
+    std::optional<Slot> debitTurnover = withTurnover ? std::optional(Slot::Debit) : std::nullopt;
+    std::optional<Slot> creditTurnover = withTurnover ? std::optional(Slot::Credit) : std::nullopt;
+    if (creditIsOpening) {
+        debitTurnover.reset();
+        d = round2(d + dt);
+        dt = 0;
+    }
+    if (debitIsOpening) {
+        creditTurnover.reset();
+        c = round2(c + ct);
+        ct = 0;
+    }
+
+    move(p.soll, debitTurnover, Slot::Balance, d, Side::Debit, errors);
+    if (carryForward || debitIsOpening)
+        move(p.haben, std::nullopt, Slot::Opening, c, Side::Credit, errors);
+    move(p.haben, creditTurnover, Slot::Balance, c, Side::Credit, errors);
+    if (carryForward || creditIsOpening)
+        move(p.soll, std::nullopt, Slot::Opening, d, Side::Debit, errors);
+    if (p.ustSollKonto) {
+        move(p.ustSollKonto, withTurnover ? std::optional(Slot::Debit) : std::nullopt, Slot::Balance, dt, Side::Debit,
+             errors);
+        if (carryForward)
+            move(p.ustSollKonto, std::nullopt, Slot::Opening, dt, Side::Debit, errors);
+    }
+    if (p.ustHabenKonto) {
+        move(p.ustHabenKonto, withTurnover ? std::optional(Slot::Credit) : std::nullopt, Slot::Balance, ct,
+             Side::Credit, errors);
+        if (carryForward)
+            move(p.ustHabenKonto, std::nullopt, Slot::Opening, ct, Side::Credit, errors);
+    }
+}
+
+namespace {
+
+PostingValues postingOf(const QSqlQuery& q)
+{
+    PostingValues p;
+    p.soll = q.value(0).toLongLong();
+    p.haben = q.value(1).toLongLong();
+    p.brutto = q.value(2).toDouble();
+    p.netto = q.value(3).toDouble();
+    p.ustBetrag = q.value(4).toDouble();
+    p.ustSollKonto = q.value(5).toLongLong();
+    p.ustHabenKonto = q.value(6).toLongLong();
+    return p;
+}
+
+} // namespace
+
+bool recomputeRunningBalances(Database& db, qint64 receivablesCollective, qint64 payablesCollective,
+                              UserQuestions& ui, ErrorList& errors, Progress& progress)
+{
+    Question q;
+    q.kind = Question::Kind::Information;
+    q.caption = QStringLiteral("Information");
+    q.text = kRecomputeQuestion;
+    q.buttons = {QStringLiteral("&Ja"), QStringLiteral("&Nein")};
+    q.cancelButton = 1;
+    if (ui.ask(q) != 0)
+        return false;
+    const BalanceFields fields = BalanceFields::running();
+    BalanceBook book(receivablesCollective, payablesCollective);
+    if (!book.load(db, fields))
+        return false;
+    book.clear();
+    progress.setHeadline(QStringLiteral("Kontosalden werden neu berechnet..."));
+    const qint64 total = db.scalar(QStringLiteral("SELECT COUNT(*) FROM BUCHUNG")).toLongLong();
+    QSqlQuery postings = db.query();
+    postings.setForwardOnly(true);
+    if (!postings.exec(QStringLiteral("SELECT ") + kPostingColumns + QStringLiteral(" FROM BUCHUNG ORDER BY rowid")))
+        return false;
+    qint64 done = 0;
+    while (postings.next()) {
+        if (++done % 2000 == 0) {
+            progress.setStep(done, total);
+            if (progress.cancelled())
+                return false;
+        }
+        book.apply(postingOf(postings), BalanceBook::Direction::Forward, false, true, errors);
+    }
+    progress.setStep(total, total);
+    Transaction t(db);
+    return t.isActive() && book.store(db, fields) && t.commit();
+}
+
+bool computePeriodBalances(Database& db, const PostingSelection& postings, const QDate& start, const QDate& end,
+                           qint64 receivablesCollective, qint64 payablesCollective, ErrorList& errors,
+                           Progress& progress, BalanceBook* result)
+{
+    errors.clear();
+    errors.add(QStringLiteral("Saldenberechnung:"));
+    errors.add(QStringLiteral("================="));
+    const BalanceFields fields = BalanceFields::period();
+    progress.setHeadline(QStringLiteral("die Berechnung wird vorbereitet ..."));
+    BalanceBook book(receivablesCollective, payablesCollective);
+    if (!book.load(db, fields))
+        return false;
+    book.clear();
+
+    progress.setHeadline(QStringLiteral("Kontosalden werden berechnet ..."));
+    const QString where = postings.condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + postings.condition;
+    const qint64 total = db.scalar(QStringLiteral("SELECT COUNT(*) FROM BUCHUNG") + where, postings.binds).toLongLong();
+    QSqlQuery q = db.query();
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT ") + kPostingColumns + QStringLiteral(" FROM BUCHUNG") + where);
+    for (int i = 0; i < postings.binds.size(); ++i)
+        q.bindValue(i, postings.binds[i]);
+    if (!q.exec())
+        return false;
+    const QString first = start.isValid() ? start.toString(Qt::ISODate) : QString();
+    const QString last = end.isValid() ? end.toString(Qt::ISODate) : QString();
+    qint64 done = 0;
+    while (q.next()) {
+        if (++done % 2000 == 0) {
+            progress.setStep(done, total);
+            if (progress.cancelled())
+                return false;
+        }
+        const PostingValues p = postingOf(q);
+        // ISO dates compare as text.
+        const QString date = q.value(7).toString();
+        if (!first.isEmpty() && date < first)
+            book.apply(p, BalanceBook::Direction::Forward, true, false, errors);
+        else if (!last.isEmpty() && date > last)
+            continue;
+        else
+            book.apply(p, BalanceBook::Direction::Forward, false, true, errors);
+    }
+    progress.setStep(total, total);
+
+    Transaction t(db);
+    if (!t.isActive() || !book.store(db, fields) || !t.commit())
+        return false;
+    if (result)
+        *result = book;
+    return true;
+}
+
+} // namespace kx

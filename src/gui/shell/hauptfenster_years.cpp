@@ -1,0 +1,106 @@
+// The main window's handlers of the fiscal-year actions: change and create
+// a year, close months, align the next year's accounts, carry forward.
+#include "hauptfenster.h"
+
+#include "accountmanager.h"
+#include "common/clock.h"
+#include "common/errorlist.h"
+#include "datastore/database.h"
+#include "errorwindow.h"
+#include "posting/balances.h"
+#include "datastore/accountalignment.h"
+#include "datastore/carryforward.h"
+#include "datastore/datasession.h"
+#include "waitingwindow.h"
+#include "years/tbu_jahr.h"
+#include "years/tbuja_n.h"
+#include "years/tmoabschluss.h"
+#include "years/tsald_vor.h"
+
+namespace kx::gui {
+
+void THauptfenster::Action_Buchungsjahr_wechselnExecute()
+{
+    if (!state().hasOpenYear())
+        return;
+    TBu_jahr window(state(), this);
+    if (window.exec() == QDialog::Accepted && openYear(window.chosenYear()))
+        offerBalanceRecomputation();
+}
+
+bool THauptfenster::openYear(int year)
+{
+    // The connections are re-pointed: the account list lets go of its table first.
+    accountManager_->setDatabase(nullptr);
+    const OpenedYear opened = session_.changeYear(year);
+    if (opened.ok() || opened.status == OpenedYear::Status::StructureFailed) {
+        companyOpened(opened.actions);
+        return true;
+    }
+    if (opened.status == OpenedYear::Status::DataError)
+        ui_.error(opened.problem);
+    showYearAccounts();
+    return false;
+}
+
+// A changed year's running balances may be stale.
+void THauptfenster::offerBalanceRecomputation()
+{
+    Database* year = session_.DB_Mandant_Jahr();
+    if (!year || !year->isOpen())
+        return;
+    ErrorList errors;
+    TWarten waiting(this);
+    recomputeRunningBalances(*year, state().SammelkontoForderungen, state().SammelkontoVerbindlichkeiten, ui_, errors,
+                             waiting);
+    waiting.finish();
+    if (!errors.isEmpty()) {
+        TFehler window(this);
+        window.execLines(errors);
+    }
+    showYearAccounts();
+}
+
+void THauptfenster::Action_Buchungsjahr_AnlegenExecute()
+{
+    if (!state().hasOpenYear())
+        return;
+    SystemClock clock;
+    TWarten_Neu waiting(this);
+    TBuja_n window(state(), ui_, waiting, clock, this);
+    const bool created = window.exec() == QDialog::Accepted;
+    waiting.finish();
+    // The open year stays open and is opened anew.
+    if (created)
+        openYear(state().AktJahr);
+}
+
+void THauptfenster::Action_MonatsabschlussExecute()
+{
+    if (!state().hasOpenYear())
+        return;
+    TMoabschluss window(state(), session_.locks(), ui_, this);
+    if (window.isReady())
+        window.exec();
+}
+
+void THauptfenster::Action_Kontenabgleich_NextYearExecute()
+{
+    if (!state().hasOpenYear() || !ui_.askYesNo(QStringLiteral("Frage"), kAlignQuestion))
+        return;
+    TWarten waiting(this);
+    waiting.start(QStringLiteral("Kontenabgleich mit Folgejahr"));
+    alignAccountsWithNextYear(state(), waiting);
+    waiting.finish();
+}
+
+void THauptfenster::Action_Salden_NextYearExecute()
+{
+    if (!state().hasOpenYear())
+        return;
+    warnIfCarriedBefore(state(), ui_);
+    TSald_vor window(state(), ui_, this);
+    window.exec();
+}
+
+} // namespace kx::gui
