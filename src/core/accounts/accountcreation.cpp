@@ -39,7 +39,9 @@ bool isLeafPlace(Database& db, const LevelKey& key)
 
 } // namespace
 
-CreationResult createAccount(Database& db, AccountRecord record, int fiscalYear)
+namespace {
+
+CreationResult createChecked(Database& db, AccountRecord record, int fiscalYear, const AccountContact* pending)
 {
     if (record.kontonummer <= 0)
         return {false, QStringLiteral("Nummer des Kontos, es sind nur Zahlen erlaubt!")};
@@ -59,9 +61,39 @@ CreationResult createAccount(Database& db, AccountRecord record, int fiscalYear)
     applyWizardPanels(record);
     QString problem;
     Transaction t(db);
-    if (!insertAccount(db, record, &problem) || !t.commit())
+    if (!insertAccount(db, record, &problem))
         return {false, problem.isEmpty() ? db.lastError() : problem};
+    if (pending) {
+        AccountContact contact = *pending;
+        contact.Kontonummer = record.kontonummer;
+        contact.Kontobezeichnung = record.kontobezeichnung;
+        if (!storeAccountContact(db, contact, &problem))
+            return {false, problem};
+        // The number may have changed after the address was stored.
+        if (contact.Adresse > 0
+            && !db.exec(QStringLiteral("UPDATE ADRESSEN SET Kontonummer = ? WHERE KNummer = ?"),
+                        {contact.Kontonummer, contact.Adresse}))
+            return {false, db.lastError()};
+    }
+    if (!t.commit())
+        return {false, db.lastError()};
     return {true, {}};
+}
+
+} // namespace
+
+CreationResult createAccount(Database& db, AccountRecord record, int fiscalYear)
+{
+    return createChecked(db, std::move(record), fiscalYear, nullptr);
+}
+
+CreationResult createAccount(Database& db, AccountRecord record, int fiscalYear, const AccountContact& pending)
+{
+    record.adresse = pending.Adresse;
+    // The address window names a nameless account after its address.
+    if (record.kontobezeichnung.trimmed().isEmpty())
+        record.kontobezeichnung = pending.Kontobezeichnung;
+    return createChecked(db, std::move(record), fiscalYear, &pending);
 }
 
 } // namespace kx

@@ -1,5 +1,6 @@
 #pragma once
 #include "accountrecord.h"
+#include "addresses.h"
 
 #include <QString>
 
@@ -36,5 +37,11 @@ struct CreationResult {
     QString problem;
 };
 CreationResult createAccount(Database& db, AccountRecord record, int fiscalYear);
+
+// The same with what the address and bank windows left pending for the new
+// account: its address link, the name built from the address when it had
+// none, and its bank data are stored with it in one transaction, and the
+// linked address is filed under the number the account finally got.
+CreationResult createAccount(Database& db, AccountRecord record, int fiscalYear, const AccountContact& pending);
 
 } // namespace kx

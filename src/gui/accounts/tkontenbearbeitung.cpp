@@ -1,6 +1,8 @@
 #include "tkontenbearbeitung.h"
 
 #include "accountsearchgrid.h"
+#include "tadress_form.h"
+#include "tbank_form.h"
 #include "tkontoassi.h"
 
 #include "accounts/accountdelete.h"
@@ -224,11 +226,10 @@ QWidget* TKontenbearbeitung::makeEditPage()
     currency_ = new QComboBox(page);
     currency_->setObjectName(QStringLiteral("CB_Geld"));
     fillChoices(currency_, currencies_);
-    // The address and bank-data dialogs come with the address maintenance.
     address_ = button(QStringLiteral("BB_Anschrift"), QStringLiteral("Anschrift"), page);
     bank_ = button(QStringLiteral("BB_Bankdaten"), QStringLiteral("Bankdaten"), page);
-    address_->setEnabled(false);
-    bank_->setEnabled(false);
+    connect(address_, &QPushButton::clicked, this, &TKontenbearbeitung::editAddress);
+    connect(bank_, &QPushButton::clicked, this, &TKontenbearbeitung::editBank);
     auto* save = button(QStringLiteral("BB_Speichern"), QStringLiteral("Speichern"), page);
     connect(save, &QPushButton::clicked, this, &TKontenbearbeitung::save);
 
@@ -462,6 +463,32 @@ void TKontenbearbeitung::remove()
     record_.reset();
     pages_->setCurrentIndex(OverviewPage);
     rerunSearch();
+}
+
+// The dialogs store the account with their change: what the page holds is
+// stored first, and the page shows the account as they left it.
+void TKontenbearbeitung::editAddress()
+{
+    if (!save())
+        return;
+    std::optional<AccountContact> contact = readAccountContact(year_, record_->kontonummer);
+    if (!contact)
+        return;
+    TAdress_form form(ctx_.yearDir, *contact, true, *ctx_.ui, this);
+    form.exec();
+    loadRecord(contact->Kontonummer);
+}
+
+void TKontenbearbeitung::editBank()
+{
+    if (!save())
+        return;
+    std::optional<AccountContact> contact = readAccountContact(year_, record_->kontonummer);
+    if (!contact)
+        return;
+    TBank_form form(ctx_.yearDir, *contact, *ctx_.ui, this);
+    form.exec();
+    loadRecord(contact->Kontonummer);
 }
 
 } // namespace kx::gui

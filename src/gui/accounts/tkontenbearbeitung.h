@@ -51,6 +51,8 @@ private:
     void newAccount();
     void renumber();
     void remove();
+    void editAddress();
+    void editBank();
 
     AccountWindowsContext ctx_;
     AccountGroup group_;

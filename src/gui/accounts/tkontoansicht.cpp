@@ -2,9 +2,12 @@
 
 #include "classifiedaccountsmodel.h"
 #include "outlinetree.h"
+#include "tadress_form.h"
+#include "tbank_form.h"
 
 #include "accounts/accountlistrules.h"
 #include "accounts/accountpanels.h"
+#include "accounts/addresses.h"
 #include "accounts/specialfunctions.h"
 
 #include <QComboBox>
@@ -92,11 +95,10 @@ TKontoansicht::TKontoansicht(const AccountWindowsContext& context, QWidget* pare
     auto* taxLayout = new QHBoxLayout(taxPanel_);
     taxLayout->addWidget(new QLabel(QStringLiteral("Sonderfunktion:"), taxPanel_));
     taxLayout->addWidget(function_, 1);
-    // The address and bank-data dialogs come with the address maintenance.
     address_ = button(QStringLiteral("BB_Anschrift"), QStringLiteral("Anschrift"), right);
     bank_ = button(QStringLiteral("BB_Bankverbindung"), QStringLiteral("Bankverbindung"), right);
-    address_->setEnabled(false);
-    bank_->setEnabled(false);
+    connect(address_, &QPushButton::clicked, this, &TKontoansicht::editAddress);
+    connect(bank_, &QPushButton::clicked, this, &TKontoansicht::editBank);
 
     bwaAll_ = new QLineEdit(right);
     bwaAll_->setObjectName(QStringLiteral("ED_BWA_Alle"));
@@ -226,6 +228,36 @@ void TKontoansicht::setBwaForCurrent()
         return;
     model_->submitAll();
     setBwaLineForAccount(year_, current, bwaOne_->text().toInt());
+    reopenOn(current);
+}
+
+// The dialogs store the account on their own connection: the grid's edits go
+// first, and the grid is read again on the same account afterwards.
+void TKontoansicht::editAddress()
+{
+    const qint64 current = currentAccount();
+    if (current <= 0)
+        return;
+    model_->submitAll();
+    std::optional<AccountContact> contact = readAccountContact(year_, current);
+    if (!contact)
+        return;
+    TAdress_form form(ctx_.yearDir, *contact, true, *ctx_.ui, this);
+    form.exec();
+    reopenOn(current);
+}
+
+void TKontoansicht::editBank()
+{
+    const qint64 current = currentAccount();
+    if (current <= 0)
+        return;
+    model_->submitAll();
+    std::optional<AccountContact> contact = readAccountContact(year_, current);
+    if (!contact)
+        return;
+    TBank_form form(ctx_.yearDir, *contact, *ctx_.ui, this);
+    form.exec();
     reopenOn(current);
 }
 

@@ -34,6 +34,8 @@ private:
     void setBwaForAll();
     void setBwaForCurrent();
     void reopenOn(qint64 kontonummer);
+    void editAddress();
+    void editBank();
     qint64 currentAccount() const;
 
     AccountWindowsContext ctx_;

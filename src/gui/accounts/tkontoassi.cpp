@@ -1,6 +1,9 @@
 #include "tkontoassi.h"
 
 #include "outlinetree.h"
+#include "tadress_form.h"
+#include "tbank_form.h"
+#include "tko_steuerwahl.h"
 
 #include "accounts/accountchoices.h"
 #include "accounts/accountcreation.h"
@@ -155,6 +158,15 @@ QWidget* TKontoAssi::makeTaxPage()
     vatKey_->addItem(QString(), QVariant());
     for (const Choice& c : vatKeyChoices(year_))
         vatKey_->addItem(c.text, c.code);
+    vatKeyRow_ = new QWidget(page);
+    auto* vatKeyChoice = button(QStringLiteral("BB_Steuerwahl"), QStringLiteral("..."), vatKeyRow_);
+    vatKeyChoice->setToolTip(QStringLiteral("Steuerwahlauswahl"));
+    connect(vatKeyChoice, &QPushButton::clicked, this, &TKontoAssi::chooseVatKey);
+    auto* vatKeyLayout = new QHBoxLayout(vatKeyRow_);
+    vatKeyLayout->setContentsMargins(0, 0, 0, 0);
+    vatKey_->setParent(vatKeyRow_);
+    vatKeyLayout->addWidget(vatKey_, 1);
+    vatKeyLayout->addWidget(vatKeyChoice);
     vatLine_ = new QLineEdit(page);
     vatLine_->setObjectName(QStringLiteral("ED_UST_POS"));
     automatic_ = new QCheckBox(QStringLiteral("UST Automatik"), page);
@@ -163,15 +175,14 @@ QWidget* TKontoAssi::makeTaxPage()
                                           "beim DateV-Export werden die USt-Buchungen nicht extra durchgeführt,\n"
                                           "wenn diese Option aktiviert ist!"));
 
-    // The address and bank dialogs come with the address maintenance.
     address_ = button(QStringLiteral("BB_Anschrift"), QStringLiteral("Anschrift"), page);
     bank_ = button(QStringLiteral("BB_Bankverbindung"), QStringLiteral("Bankverbindung"), page);
-    address_->setEnabled(false);
-    bank_->setEnabled(false);
+    connect(address_, &QPushButton::clicked, this, &TKontoAssi::editAddress);
+    connect(bank_, &QPushButton::clicked, this, &TKontoAssi::editBank);
 
     form_ = new QFormLayout;
     form_->addRow(QStringLiteral("Währung:"), currency_);
-    form_->addRow(QStringLiteral("USt bzw. MwSt Steuersatz:"), vatKey_);
+    form_->addRow(QStringLiteral("USt bzw. MwSt Steuersatz:"), vatKeyRow_);
     form_->addRow(QStringLiteral("USt-Pos:"), vatLine_);
     form_->addRow(QString(), automatic_);
     auto* extras = new QHBoxLayout;
@@ -200,7 +211,7 @@ void TKontoAssi::showPage(int page)
         outline_->setFocus();
     } else {
         const AccountPanels panels = wizardPanels(record_.levels.ebene0, record_.levels.ebene2);
-        for (QWidget* field : {static_cast<QWidget*>(vatKey_), static_cast<QWidget*>(vatLine_), static_cast<QWidget*>(automatic_)})
+        for (QWidget* field : {vatKeyRow_, static_cast<QWidget*>(vatLine_), static_cast<QWidget*>(automatic_)})
             form_->setRowVisible(field, panels.tax);
         address_->setVisible(panels.address);
         bank_->setVisible(panels.bank);
@@ -279,13 +290,43 @@ void TKontoAssi::create()
     bool ok = false;
     const int line = vatLine_->text().trimmed().toInt(&ok);
     record_.ustPos = ok ? QVariant(line) : QVariant();
-    const CreationResult result = createAccount(year_, record_, ctx_.fiscalYear);
+    const CreationResult result = createAccount(year_, record_, ctx_.fiscalYear, pendingContact());
     if (!result.ok) {
         ctx_.ui->information(result.problem);
         return;
     }
     created_ = QString::number(record_.kontonummer);
     accept();
+}
+
+// The new account is not stored yet: the windows leave their changes pending
+// in contact_, which follows the number and name of the first page.
+AccountContact& TKontoAssi::pendingContact()
+{
+    contact_.Kontonummer = record_.kontonummer;
+    if (!record_.kontobezeichnung.trimmed().isEmpty())
+        contact_.Kontobezeichnung = record_.kontobezeichnung;
+    return contact_;
+}
+
+void TKontoAssi::editAddress()
+{
+    TAdress_form form(ctx_.yearDir, pendingContact(), false, *ctx_.ui, this);
+    form.exec();
+}
+
+void TKontoAssi::editBank()
+{
+    TBank_form form(ctx_.yearDir, pendingContact(), *ctx_.ui, this);
+    form.exec();
+}
+
+void TKontoAssi::chooseVatKey()
+{
+    const int key = TKo_Steuerwahl::choose(this, year_, vatKey_->currentData().toInt());
+    const int index = vatKey_->findData(key);
+    if (key > 0 && index >= 0)
+        vatKey_->setCurrentIndex(index);
 }
 
 } // namespace kx::gui

@@ -2,6 +2,7 @@
 #include "accountwindowscontext.h"
 
 #include "accounts/accountrecord.h"
+#include "accounts/addresses.h"
 #include "accounts/classification.h"
 #include "datastore/database.h"
 
@@ -47,11 +48,17 @@ private:
     void create();
     void treeSelectionChanged();
     void showPage(int page);
+    void editAddress();
+    void editBank();
+    void chooseVatKey();
+    AccountContact& pendingContact();
 
     AccountWindowsContext ctx_;
     Database year_;
     ClassificationTree tree_;
     AccountRecord record_;
+    // Address link and bank data stay pending here until the account is created.
+    AccountContact contact_;
     QString created_;
 
     QStackedWidget* pages_ = nullptr;
@@ -62,6 +69,7 @@ private:
     QComboBox* currency_ = nullptr;
     QFormLayout* form_ = nullptr;
     QComboBox* vatKey_ = nullptr;
+    QWidget* vatKeyRow_ = nullptr; // the key list with its selector button
     QLineEdit* vatLine_ = nullptr;
     QCheckBox* automatic_ = nullptr;
     QPushButton* address_ = nullptr;

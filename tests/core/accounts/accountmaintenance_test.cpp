@@ -108,6 +108,34 @@ TEST_F(AccountMaintenance, CreationChecksTaxKeyFunctionAndReturnLine)
     EXPECT_EQ(stored->funktion, 2);
 }
 
+// The wizard's new account carries what the address and bank windows left
+// pending; the address was filed under the number typed at that time.
+TEST_F(AccountMaintenance, CreationStoresThePendingAddressLinkAndBankData)
+{
+    exec("INSERT INTO ADRESSEN (KNummer, Kontonummer, Firma1) VALUES (9, 10010, 'Muster GmbH')");
+    AccountContact pending;
+    pending.Kontonummer = 10010;
+    pending.Kontobezeichnung = QStringLiteral("Muster GmbH - 10115 Berlin");
+    pending.Adresse = 9;
+    pending.Bank_IBAN = QStringLiteral("DE02120300000000202051");
+    AccountRecord r;
+    r.kontonummer = 10011;
+    r.levels = {4, 9999, 9999, 9999};
+    const CreationResult created = createAccount(db, r, 2009, pending);
+    ASSERT_TRUE(created.ok) << created.problem.toStdString();
+    const auto stored = readAccountContact(db, 10011);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Adresse, 9);
+    EXPECT_EQ(stored->Kontobezeichnung, pending.Kontobezeichnung) << "a nameless account takes the address's name";
+    EXPECT_EQ(stored->Bank_IBAN, pending.Bank_IBAN);
+    EXPECT_EQ(value(QStringLiteral("SELECT Kontonummer FROM ADRESSEN WHERE KNummer=9")).toInt(), 10011);
+
+    r.kontonummer = 10012;
+    r.kontobezeichnung = QStringLiteral("Muster Filiale");
+    ASSERT_TRUE(createAccount(db, r, 2009, pending).ok);
+    EXPECT_EQ(readAccount(db, 10012)->kontobezeichnung, QStringLiteral("Muster Filiale")) << "a typed name stays";
+}
+
 // Renumbering moves every reference: the four account fields of postings and
 // templates, open items, VAT keys and the linked address.
 TEST_F(AccountMaintenance, RenumberingMovesEveryReference)

@@ -148,6 +148,66 @@ TEST_F(AccountWindowsTest, AccountListRefusesRowsOnNodesWithEntriesBelow)
     EXPECT_EQ(readAccount(year, 1200)->kontobezeichnung, QStringLiteral("Hausbank"));
 }
 
+// "Anschrift" of the editor: the page's own change is stored first, the
+// address is filed under the account and linked through Adresse, and the
+// nameless account is shown with the name built from the address.
+TEST_F(AccountWindowsTest, EditorStoresTheAddressOfADebtor)
+{
+    TKontenbearbeitung editor(context, AccountGroup::All);
+    editor.show();
+    child<QLineEdit>(&editor, "ED_Suchbegriff")->setText(QStringLiteral("8400"));
+    child<QPushButton>(&editor, "BB_Bearbeiten")->click();
+    auto* address = child<QPushButton>(&editor, "BB_Anschrift");
+    EXPECT_FALSE(address->isVisible());
+    child<QComboBox>(&editor, "CB_Kontoeinteilung")->setCurrentIndex(4);
+    ASSERT_TRUE(address->isVisible());
+    auto* name = child<QLineEdit>(&editor, "DB_Kontobezeichnung");
+    name->clear();
+    test::onNextModal([](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Adressverwaltung"));
+        w->findChild<QLineEdit*>(QStringLiteral("Firma1"))->setText(QStringLiteral("Muster GmbH"));
+        w->findChild<QLineEdit*>(QStringLiteral("PLZ"))->setText(QStringLiteral("10115"));
+        w->findChild<QLineEdit*>(QStringLiteral("ORT"))->setText(QStringLiteral("Berlin"));
+        w->findChild<QPushButton*>(QStringLiteral("BB_Speichern"))->click();
+    });
+    address->click();
+
+    Database year(state.Jahrverzeichnis);
+    const auto stored = readAccount(year, 8400);
+    EXPECT_EQ(stored->levels.ebene0, 4) << "the page's change goes with the address";
+    ASSERT_GT(stored->adresse, 0);
+    EXPECT_EQ(year.scalar(QStringLiteral("SELECT Kontonummer FROM ADRESSEN WHERE KNummer=?"), {stored->adresse}).toInt(), 8400);
+    EXPECT_EQ(stored->kontobezeichnung, QStringLiteral("Muster GmbH - 10115 Berlin"));
+    EXPECT_EQ(name->text(), stored->kontobezeichnung);
+}
+
+TEST_F(AccountWindowsTest, AccountListStoresTheBankDataOfAMoneyAccount)
+{
+    TKontoansicht list(context);
+    list.show();
+    auto* tree = child<QTreeWidget>(&list, "TV_Zuordnung");
+    tree->setCurrentItem(item(tree, QStringLiteral("IV. Kassenbestand, Bundesbankguthaben, Guthaben bei Kreditinstituten und Schecks")));
+    ClassifiedAccountsModel* model = list.model();
+    const int number = model->fieldIndex(QStringLiteral("Kontonummer"));
+    child<QTableView>(&list, "DBGrid_Konten")->setCurrentIndex(model->index(model->rowOf(1200), number));
+    auto* bank = child<QPushButton>(&list, "BB_Bankverbindung");
+    ASSERT_TRUE(bank->isVisible());
+    test::onNextModal([](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Bankverbindung"));
+        w->findChild<QLineEdit*>(QStringLiteral("Bank_IBAN"))->setText(QStringLiteral("DE02120300000000202051"));
+        w->findChild<QPushButton*>(QStringLiteral("BB_Speichern"))->click();
+    });
+    bank->click();
+
+    Database year(state.Jahrverzeichnis);
+    EXPECT_EQ(year.scalar(QStringLiteral("SELECT Bank_IBAN FROM KONTEN WHERE Kontonummer=1200")).toString(),
+              QStringLiteral("DE02120300000000202051"));
+    const int row = model->rowOf(1200);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(list.currentAccount(), 1200) << "the grid is read again on the same account";
+    EXPECT_EQ(model->record(row).value(QStringLiteral("Bank_IBAN")).toString(), QStringLiteral("DE02120300000000202051"));
+}
+
 TEST_F(AccountWindowsTest, VatLineDialogAcceptsOneToNinetyNine)
 {
     TKontoKorr dialog(1576, QStringLiteral("Vorsteuer 19 %"), ui);

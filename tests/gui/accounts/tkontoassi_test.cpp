@@ -1,14 +1,17 @@
 #include "accountwindowsfixture.h"
 
 #include "accounts/accountrecord.h"
+#include "accounts/tko_steuerwahl.h"
 #include "accounts/tkontoassi.h"
 #include "datastore/database.h"
+#include "gui/shell/modalhelper.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 namespace kx::gui {
@@ -118,6 +121,76 @@ TEST_F(KontoAssiTest, RevenueAccountKeepsItsTaxSettingsAndCancelCreatesNothing)
     child<QPushButton>(&second, "BB_Abbruch")->click();
     EXPECT_TRUE(second.createdNumber().isEmpty());
     EXPECT_FALSE(readAccount(year, 8406));
+}
+
+// The new account is not stored while its address and bank data are typed:
+// both wait in the wizard and are stored with the account, the address
+// linked and the nameless account named after it.
+TEST_F(KontoAssiTest, DebtorTakesItsAddressAndBankDataAlong)
+{
+    typeInto("ED_Kontonummer", QStringLiteral("10005"));
+    button("BB_Weiter")->click();
+    auto* tree = child<QTreeWidget>(&wizard(), "TV_Einteilung");
+    tree->setCurrentItem(item(tree, QStringLiteral("Debitoren (Kunden)")));
+    button("BB_Weiter")->click();
+    ASSERT_EQ(wizard().currentPage(), 2);
+    ASSERT_TRUE(button("BB_Anschrift")->isVisible());
+    ASSERT_TRUE(button("BB_Bankverbindung")->isVisible());
+
+    test::onNextModal([](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Adressverwaltung"));
+        w->findChild<QLineEdit*>(QStringLiteral("Firma1"))->setText(QStringLiteral("Muster GmbH"));
+        w->findChild<QLineEdit*>(QStringLiteral("PLZ"))->setText(QStringLiteral("10115"));
+        w->findChild<QLineEdit*>(QStringLiteral("ORT"))->setText(QStringLiteral("Berlin"));
+        w->findChild<QPushButton*>(QStringLiteral("BB_Speichern"))->click();
+    });
+    button("BB_Anschrift")->click();
+    test::onNextModal([](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Bankverbindung"));
+        w->findChild<QLineEdit*>(QStringLiteral("Bank_BIC"))->setText(QStringLiteral("BYLADEM1001"));
+        w->findChild<QPushButton*>(QStringLiteral("BB_Speichern"))->click();
+    });
+    button("BB_Bankverbindung")->click();
+    Database year(state.Jahrverzeichnis);
+    EXPECT_FALSE(readAccount(year, 10005)) << "nothing of the account is stored before Anlegen";
+
+    button("BB_Anlegen")->click();
+    const auto stored = readAccount(year, 10005);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->kontobezeichnung, QStringLiteral("Muster GmbH - 10115 Berlin"));
+    ASSERT_GT(stored->adresse, 0);
+    EXPECT_EQ(year.scalar(QStringLiteral("SELECT Kontonummer FROM ADRESSEN WHERE KNummer=?"), {stored->adresse}).toInt(), 10005);
+    EXPECT_EQ(year.scalar(QStringLiteral("SELECT Bank_BIC FROM KONTEN WHERE Kontonummer=10005")).toString(),
+              QStringLiteral("BYLADEM1001"));
+}
+
+TEST_F(KontoAssiTest, KeySelectorSetsTheVatKey)
+{
+    typeInto("ED_Kontonummer", QStringLiteral("8405"));
+    button("BB_Weiter")->click();
+    auto* tree = child<QTreeWidget>(&wizard(), "TV_Einteilung");
+    tree->setCurrentItem(item(tree, QStringLiteral("Umsatzerlöse")));
+    button("BB_Weiter")->click();
+    auto* vat = child<QComboBox>(&wizard(), "CB_Steuersatz");
+    ASSERT_GT(vat->count(), 2);
+    int picked = 0;
+    test::onNextModal([&picked](QWidget* w) {
+        auto* selector = qobject_cast<TKo_Steuerwahl*>(w);
+        if (!selector) {
+            ADD_FAILURE() << "no key selector";
+            w->close();
+            return;
+        }
+        selector->findChild<QTableWidget*>(QStringLiteral("DBGrid1"))->setCurrentCell(1, 0);
+        picked = selector->chosenKey();
+        selector->findChild<QPushButton*>(QStringLiteral("BB_Auswahl"))->click();
+    });
+    button("BB_Steuerwahl")->click();
+    ASSERT_GT(picked, 0);
+    EXPECT_EQ(vat->currentData().toInt(), picked);
+    button("BB_Anlegen")->click();
+    Database year(state.Jahrverzeichnis);
+    EXPECT_EQ(readAccount(year, 8405)->steuersatz.toInt(), picked);
 }
 
 } // namespace
