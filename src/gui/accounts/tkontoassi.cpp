@@ -161,6 +161,7 @@ QWidget* TKontoAssi::makeTaxPage()
     vatKeyRow_ = new QWidget(page);
     auto* vatKeyChoice = button(QStringLiteral("BB_Steuerwahl"), QStringLiteral("..."), vatKeyRow_);
     vatKeyChoice->setToolTip(QStringLiteral("Steuerwahlauswahl"));
+    vatKeyChoice->setFixedWidth(vatKeyChoice->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 20);
     connect(vatKeyChoice, &QPushButton::clicked, this, &TKontoAssi::chooseVatKey);
     auto* vatKeyLayout = new QHBoxLayout(vatKeyRow_);
     vatKeyLayout->setContentsMargins(0, 0, 0, 0);

@@ -189,7 +189,8 @@ TEST_F(AccountWindowsTest, AccountListStoresTheBankDataOfAMoneyAccount)
     tree->setCurrentItem(item(tree, QStringLiteral("IV. Kassenbestand, Bundesbankguthaben, Guthaben bei Kreditinstituten und Schecks")));
     ClassifiedAccountsModel* model = list.model();
     const int number = model->fieldIndex(QStringLiteral("Kontonummer"));
-    child<QTableView>(&list, "DBGrid_Konten")->setCurrentIndex(model->index(model->rowOf(1200), number));
+    auto* grid = child<QTableView>(&list, "DBGrid_Konten");
+    grid->setCurrentIndex(model->index(model->rowOf(1200), number));
     auto* bank = child<QPushButton>(&list, "BB_Bankverbindung");
     ASSERT_TRUE(bank->isVisible());
     test::onNextModal([](QWidget* w) {
@@ -204,7 +205,7 @@ TEST_F(AccountWindowsTest, AccountListStoresTheBankDataOfAMoneyAccount)
               QStringLiteral("DE02120300000000202051"));
     const int row = model->rowOf(1200);
     ASSERT_GE(row, 0);
-    EXPECT_EQ(list.currentAccount(), 1200) << "the grid is read again on the same account";
+    EXPECT_EQ(grid->currentIndex().row(), row) << "the grid is read again on the same account";
     EXPECT_EQ(model->record(row).value(QStringLiteral("Bank_IBAN")).toString(), QStringLiteral("DE02120300000000202051"));
 }
 
