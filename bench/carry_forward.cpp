@@ -7,7 +7,6 @@
 #include "datastore/carryforward.h"
 #include "datastore/fiscalyears.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -37,12 +36,3 @@ void BM_CarryForward(benchmark::State& st)
 BENCHMARK(BM_CarryForward)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

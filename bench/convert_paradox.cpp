@@ -9,7 +9,6 @@
 #include "datastore/versionmarker.h"
 #include "fixtures/paradoxwriter.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QTemporaryDir>
@@ -112,12 +111,3 @@ void BM_ConvertParadoxYear(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ConvertParadoxYear)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

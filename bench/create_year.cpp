@@ -5,7 +5,6 @@
 
 #include "datastore/fiscalyears.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -28,12 +27,3 @@ void BM_CreateYear(benchmark::State& st)
 BENCHMARK(BM_CreateYear)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

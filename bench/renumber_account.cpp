@@ -4,7 +4,6 @@
 #include "common/userquestions.h"
 #include "datastore/database.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -67,12 +66,3 @@ void BM_RenumberAccount(benchmark::State& st)
 BENCHMARK(BM_RenumberAccount)->Unit(benchmark::kMillisecond)->Iterations(6);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
