@@ -30,14 +30,21 @@ int showAccount(Context& c, Database& year, qint64 number)
     return Success;
 }
 
-int show(Context& c)
+// "account VERB NUMBER" with no further words or options, on the open year.
+int singleAccountCommand(Context& c, std::optional<qint64>& number)
 {
-    const auto number = numberAt(c, 2);
+    number = numberAt(c, 2);
     if (c.line().words.size() != 3 || !number)
         return c.fail(Usage, kNoNumber);
     if (const int rc = c.rejectUnusedOptions(); rc != Success)
         return rc;
-    if (const int rc = c.openCurrentYear(); rc != Success)
+    return c.openCurrentYear();
+}
+
+int show(Context& c)
+{
+    std::optional<qint64> number;
+    if (const int rc = singleAccountCommand(c, number); rc != Success)
         return rc;
     Database year(c.state().Jahrverzeichnis, Database::Mode::ReadOnly);
     return showAccount(c, year, *number);
@@ -136,12 +143,8 @@ int renumber(Context& c)
 
 int remove(Context& c)
 {
-    const auto number = numberAt(c, 2);
-    if (c.line().words.size() != 3 || !number)
-        return c.fail(Usage, kNoNumber);
-    if (const int rc = c.rejectUnusedOptions(); rc != Success)
-        return rc;
-    if (const int rc = c.openCurrentYear(); rc != Success)
+    std::optional<qint64> number;
+    if (const int rc = singleAccountCommand(c, number); rc != Success)
         return rc;
     Database year(c.state().Jahrverzeichnis);
     if (!accountName(year, *number))
