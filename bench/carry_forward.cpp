@@ -4,8 +4,8 @@
 #include "yeardata.h"
 
 #include "common/errorlist.h"
-#include "datastore/carryforward.h"
-#include "datastore/fiscalyears.h"
+#include "yearend/carryforward.h"
+#include "books/fiscalyears.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,11 +2,11 @@
 // converted by the structure check into the year's database.
 #include "common/progress.h"
 #include "common/userquestions.h"
-#include "datastore/database.h"
-#include "datastore/schema.h"
-#include "datastore/structurecheck.h"
-#include "datastore/tablebuilder.h"
-#include "datastore/versionmarker.h"
+#include "store/database.h"
+#include "common/tablelayout.h"
+#include "store/structurecheck.h"
+#include "store/tablebuilder.h"
+#include "store/versionmarker.h"
 #include "fixtures/paradoxwriter.h"
 
 #include <QDate>

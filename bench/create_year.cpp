@@ -3,7 +3,7 @@
 // start_jahr. Target: below one second.
 #include "yeardata.h"
 
-#include "datastore/fiscalyears.h"
+#include "books/fiscalyears.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // items): one transaction, one UPDATE per table. Target: below 2 s.
 #include "accounts/accountrenumber.h"
 #include "common/userquestions.h"
-#include "datastore/database.h"
+#include "store/database.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,10 +5,10 @@
 #include "common/progress.h"
 #include "common/numbers.h"
 #include "common/userquestions.h"
-#include "datastore/companies.h"
-#include "datastore/database.h"
-#include "datastore/datasession.h"
-#include "datastore/settingsstore.h"
+#include "books/companies.h"
+#include "store/database.h"
+#include "books/datasession.h"
+#include "store/settingsstore.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>

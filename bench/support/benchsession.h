@@ -4,9 +4,9 @@
 #include "common/clock.h"
 #include "common/progress.h"
 #include "common/userquestions.h"
-#include "datastore/companies.h"
-#include "datastore/datasession.h"
-#include "datastore/settingsstore.h"
+#include "books/companies.h"
+#include "books/datasession.h"
+#include "store/settingsstore.h"
 
 #include <QTemporaryDir>
 

@@ -4,7 +4,7 @@
 #include "accounts/accountdelete.h"
 #include "accounts/accountrecord.h"
 #include "accounts/accountrenumber.h"
-#include "datastore/database.h"
+#include "store/database.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -2,7 +2,7 @@
 
 #include "accounts/accountgroups.h"
 #include "accounts/classification.h"
-#include "datastore/database.h"
+#include "store/database.h"
 
 #include <QJsonArray>
 #include <QMultiHash>

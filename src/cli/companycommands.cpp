@@ -1,12 +1,13 @@
 #include "context.h"
+#include "store/storedlayout.h"
 
 #include "common/progress.h"
-#include "datastore/companies.h"
-#include "datastore/companydisplayname.h"
-#include "datastore/database.h"
-#include "datastore/paths.h"
-#include "datastore/schema.h"
-#include "datastore/startconfig.h"
+#include "books/companies.h"
+#include "books/companydisplayname.h"
+#include "store/database.h"
+#include "store/paths.h"
+#include "common/tablelayout.h"
+#include "books/startconfig.h"
 
 #include <QDir>
 #include <QSqlRecord>

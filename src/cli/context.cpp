@@ -1,9 +1,9 @@
 #include "context.h"
 
-#include "datastore/passwordupgrade.h"
-#include "datastore/paths.h"
-#include "datastore/startconfig.h"
-#include "shell/auditorrole.h"
+#include "books/passwordupgrade.h"
+#include "store/paths.h"
+#include "books/startconfig.h"
+#include "access/auditorrole.h"
 
 #include <QDir>
 #include <QTextStream>

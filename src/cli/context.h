@@ -2,10 +2,10 @@
 #include "arguments.h"
 #include "cliquestions.h"
 #include "common/clock.h"
-#include "datastore/companystate.h"
-#include "datastore/datasession.h"
-#include "datastore/settingsstore.h"
-#include "datastore/signon.h"
+#include "books/companystate.h"
+#include "books/datasession.h"
+#include "store/settingsstore.h"
+#include "access/signon.h"
 #include "output.h"
 
 #include <memory>

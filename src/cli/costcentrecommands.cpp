@@ -1,7 +1,7 @@
 #include "context.h"
 
 #include "accounts/costcentres.h"
-#include "datastore/database.h"
+#include "store/database.h"
 
 namespace kx::cli {
 

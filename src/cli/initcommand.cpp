@@ -1,7 +1,7 @@
 #include "context.h"
 
 #include "common/progress.h"
-#include "datastore/structurecheck.h"
+#include "store/structurecheck.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #include "context.h"
 
-#include "datastore/database.h"
-#include "datastore/sqlguard.h"
+#include "store/database.h"
+#include "store/sqlguard.h"
 
 #include <QSqlError>
 #include <QSqlRecord>

@@ -2,7 +2,7 @@
 
 #include "accounts/companytaxation.h"
 #include "accounts/vatkeytable.h"
-#include "datastore/database.h"
+#include "store/database.h"
 
 #include <QSqlRecord>
 

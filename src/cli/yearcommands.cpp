@@ -4,10 +4,10 @@
 
 #include "common/errorlist.h"
 #include "common/progress.h"
-#include "datastore/accountalignment.h"
-#include "datastore/carryforward.h"
-#include "datastore/fiscalyears.h"
-#include "datastore/monthclosing.h"
+#include "yearend/accountalignment.h"
+#include "yearend/carryforward.h"
+#include "books/fiscalyears.h"
+#include "books/monthclosing.h"
 
 namespace kx::cli {
 

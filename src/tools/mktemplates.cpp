@@ -8,10 +8,10 @@
 // INSTALL_DIR/data/<dir>/<TABLE>.csv records for table TABLE of directory <dir>;
 //                                     a <dir> that is no template level (a chart
 //                                     "rahmen_...") takes its layouts from start_jahr
-#include "datastore/database.h"
-#include "datastore/schema.h"
-#include "datastore/tablebuilder.h"
-#include "datastore/versionmarker.h"
+#include "store/database.h"
+#include "common/tablelayout.h"
+#include "store/tablebuilder.h"
+#include "store/versionmarker.h"
 
 #include <QCoreApplication>
 #include <QDir>

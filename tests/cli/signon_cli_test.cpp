@@ -1,7 +1,7 @@
 #include "clirunner.h"
 
-#include "datastore/database.h"
-#include "datastore/passwordhash.h"
+#include "store/database.h"
+#include "common/passwordhash.h"
 
 #include <QFile>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #include "clirunner.h"
 
-#include "datastore/database.h"
+#include "store/database.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #include "accountchoices.h"
 
-#include "datastore/database.h"
+#include "store/database.h"
 
 #include <QSqlQuery>
 

@@ -2,7 +2,7 @@
 
 #include "accountpanels.h"
 #include "specialfunctions.h"
-#include "datastore/database.h"
+#include "store/database.h"
 
 namespace kx {
 

@@ -1,7 +1,7 @@
 #include "accountdelete.h"
 
 #include "common/userquestions.h"
-#include "datastore/database.h"
+#include "store/database.h"
 
 namespace kx {
 

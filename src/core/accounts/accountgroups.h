@@ -1,5 +1,5 @@
 #pragma once
-#include "sqlfragment.h"
+#include "common/sqlfragment.h"
 
 #include <QList>
 #include <QString>

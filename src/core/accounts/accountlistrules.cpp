@@ -1,7 +1,7 @@
 #include "accountlistrules.h"
 
 #include "classification.h"
-#include "datastore/database.h"
+#include "store/database.h"
 
 namespace kx {
 

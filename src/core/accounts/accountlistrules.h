@@ -1,6 +1,6 @@
 #pragma once
 #include "accountrecord.h"
-#include "sqlfragment.h"
+#include "common/sqlfragment.h"
 
 #include <QString>
 #include <optional>

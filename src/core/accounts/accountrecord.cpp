@@ -1,7 +1,7 @@
 #include "accountrecord.h"
 
 #include "accountpanels.h"
-#include "datastore/database.h"
+#include "store/database.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

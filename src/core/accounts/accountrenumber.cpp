@@ -2,7 +2,7 @@
 
 #include "accountrecord.h"
 #include "common/userquestions.h"
-#include "datastore/database.h"
+#include "store/database.h"
 
 namespace kx {
 

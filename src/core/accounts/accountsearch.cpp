@@ -1,7 +1,7 @@
 #include "accountsearch.h"
 
 #include "accountrecord.h"
-#include "datastore/database.h"
+#include "store/database.h"
 
 #include <QSqlQuery>
 

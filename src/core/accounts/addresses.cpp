@@ -1,8 +1,8 @@
 #include "addresses.h"
 
 #include "common/numbers.h"
-#include "datastore/database.h"
-#include "datastore/dataops.h"
+#include "store/database.h"
+#include "store/dataops.h"
 
 #include <QSqlRecord>
 

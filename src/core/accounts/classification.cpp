@@ -1,6 +1,6 @@
 #include "classification.h"
 
-#include "datastore/database.h"
+#include "store/database.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

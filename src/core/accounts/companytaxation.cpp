@@ -1,7 +1,7 @@
 #include "companytaxation.h"
 
-#include "datastore/companystate.h"
-#include "datastore/database.h"
+#include "books/companystate.h"
+#include "store/database.h"
 
 namespace kx {
 

@@ -1,7 +1,7 @@
 #include "costcentres.h"
 
 #include "common/userquestions.h"
-#include "datastore/database.h"
+#include "store/database.h"
 
 namespace kx {
 
@@ -17,11 +17,6 @@ std::optional<CostKind> costKindFromIndex(int index)
 QString costKindCaption(CostKind kind)
 {
     return kind == CostKind::CostCentre ? QStringLiteral("Kostenstellen") : QStringLiteral("Kostenträger");
-}
-
-PlacementDefaults costCentreWindowDefaults()
-{
-    return {748, 473, 600, 330, QStringLiteral("Nummer")};
 }
 
 CostCentreOrder costCentreOrderForColumn(const QString& column)

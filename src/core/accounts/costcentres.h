@@ -1,6 +1,4 @@
 #pragma once
-#include "shell/windowplacement.h"
-
 #include <QList>
 #include <QString>
 #include <optional>
@@ -22,10 +20,6 @@ struct CostCentre {
     QString kostenstelle;
     std::optional<bool> aktiv; // an empty flag is stored as true
 };
-
-// Placement of the cost centre window, shared by both kinds.
-inline const QString kCostCentreWindowSection = QStringLiteral("WINPOS\\KOSTENSTELLEN");
-PlacementDefaults costCentreWindowDefaults();
 
 // The grid's order: by name uses Ix_Kostenstelle, every other column Ix_Nummer.
 enum class CostCentreOrder { Nummer, Kostenstelle };

@@ -1,7 +1,7 @@
 #include "creditnature.h"
 
 #include "common/errorlist.h"
-#include "datastore/database.h"
+#include "store/database.h"
 
 #include <QSqlQuery>
 

@@ -1,6 +1,6 @@
 #include "levellists.h"
 
-#include "datastore/database.h"
+#include "store/database.h"
 
 #include <QSqlQuery>
 

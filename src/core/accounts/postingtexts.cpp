@@ -1,6 +1,6 @@
 #include "postingtexts.h"
 
-#include "datastore/database.h"
+#include "store/database.h"
 
 namespace kx {
 

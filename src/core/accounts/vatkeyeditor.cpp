@@ -1,8 +1,9 @@
 #include "vatkeyeditor.h"
+#include "store/storedlayout.h"
 
 #include "common/userquestions.h"
-#include "datastore/database.h"
-#include "datastore/valueconvert.h"
+#include "store/database.h"
+#include "store/valueconvert.h"
 #include "vatkeyrules.h"
 #include "vatkeys.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "datastore/recordlocks.h"
-#include "datastore/schema.h"
+#include "store/recordlocks.h"
+#include "common/tablelayout.h"
 
 #include <QList>
 #include <QVariant>

@@ -1,7 +1,7 @@
 #include "vatkeyrules.h"
 
 #include "common/userquestions.h"
-#include "datastore/database.h"
+#include "store/database.h"
 #include "vatkeys.h"
 
 namespace kx {

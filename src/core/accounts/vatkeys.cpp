@@ -1,7 +1,7 @@
 #include "vatkeys.h"
 
-#include "datastore/database.h"
-#include "datastore/dataops.h"
+#include "store/database.h"
+#include "store/dataops.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,7 +1,7 @@
 #include "vatkeytable.h"
 
 #include "companytaxation.h"
-#include "datastore/database.h"
+#include "store/database.h"
 
 namespace kx {
 

@@ -1,6 +1,6 @@
 #include "filterexpression.h"
 
-#include "datastore/database.h"
+#include "sqlnames.h"
 
 #include <QRegularExpression>
 

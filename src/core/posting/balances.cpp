@@ -5,7 +5,7 @@
 #include "common/numbers.h"
 #include "common/progress.h"
 #include "common/userquestions.h"
-#include "datastore/database.h"
+#include "store/database.h"
 
 #include <QSqlQuery>
 #include <QVariant>

@@ -1,5 +1,5 @@
 #pragma once
-#include "accounts/sqlfragment.h"
+#include "common/sqlfragment.h"
 #include "accountlistsearch.h"
 
 #include <QString>

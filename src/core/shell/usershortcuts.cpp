@@ -1,6 +1,6 @@
 #include "usershortcuts.h"
 
-#include "datastore/settingsstore.h"
+#include "store/settingsstore.h"
 
 #include <QFileInfo>
 

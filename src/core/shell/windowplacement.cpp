@@ -1,6 +1,6 @@
 #include "windowplacement.h"
 
-#include "datastore/settingsstore.h"
+#include "store/settingsstore.h"
 
 #include <algorithm>
 

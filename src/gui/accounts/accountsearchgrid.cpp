@@ -1,7 +1,7 @@
 #include "accountsearchgrid.h"
 
 #include "accounts/accountsearch.h"
-#include "datastore/database.h"
+#include "store/database.h"
 
 #include <QHeaderView>
 #include <QSqlQuery>
@@ -46,11 +46,6 @@ void AccountSearchGrid::selectIndex(int row)
 {
     setCurrentIndex(model_->index(row, 0));
     selectRow(row);
-}
-
-void AccountSearchGrid::release()
-{
-    model_->clear();
 }
 
 qint64 AccountSearchGrid::currentNumber() const

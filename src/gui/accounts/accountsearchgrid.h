@@ -24,8 +24,6 @@ public:
     // Selects the row of the number, if listed.
     void selectNumber(qint64 number);
     int rowCount() const;
-    // Lets go of the query before the window closes its connection.
-    void release();
 
 private:
     void selectIndex(int row);

@@ -4,8 +4,8 @@
 
 #include "common/numbers.h"
 #include "common/userquestions.h"
-#include "datastore/database.h"
-#include "datastore/enterasnext.h"
+#include "store/database.h"
+#include "common/enterasnext.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

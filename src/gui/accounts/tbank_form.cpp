@@ -4,8 +4,8 @@
 
 #include "accounts/addresses.h"
 #include "common/userquestions.h"
-#include "datastore/database.h"
-#include "datastore/enterasnext.h"
+#include "store/database.h"
+#include "common/enterasnext.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

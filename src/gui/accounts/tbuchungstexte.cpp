@@ -4,7 +4,7 @@
 
 #include "accounts/postingtexts.h"
 #include "common/userquestions.h"
-#include "datastore/database.h"
+#include "store/database.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

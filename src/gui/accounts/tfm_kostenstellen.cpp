@@ -3,7 +3,7 @@
 #include "recordgrid.h"
 
 #include "common/userquestions.h"
-#include "datastore/database.h"
+#include "store/database.h"
 #include "shell/windowplacement.h"
 
 #include <QCloseEvent>
@@ -16,6 +16,10 @@
 namespace kx::gui {
 
 namespace {
+
+// Placement of the window, shared by both kinds.
+const QString kPlacementSection = QStringLiteral("WINPOS\\KOSTENSTELLEN");
+const PlacementDefaults kPlacementDefaults{748, 473, 600, 330, QStringLiteral("Nummer")};
 
 enum Column { NummerColumn, NameColumn, AktivColumn };
 
@@ -78,7 +82,7 @@ TFM_Kostenstellen::TFM_Kostenstellen(const QString& yearDir, CostKind kind, Sett
     v->addLayout(buttons);
 
     const WindowPlacement placement =
-        readWindowPlacement(settings_, kCostCentreWindowSection, costCentreWindowDefaults());
+        readWindowPlacement(settings_, kPlacementSection, kPlacementDefaults);
     order_ = costCentreOrderFromName(placement.sort);
     resize(placement.width, placement.height);
     reload();
@@ -98,7 +102,7 @@ void TFM_Kostenstellen::showEvent(QShowEvent* e)
     if (placed_)
         return;
     placed_ = true;
-    const WindowPlacement p = readWindowPlacement(settings_, kCostCentreWindowSection, costCentreWindowDefaults());
+    const WindowPlacement p = readWindowPlacement(settings_, kPlacementSection, kPlacementDefaults);
     if (p.maximised)
         frame()->showMaximized();
     else
@@ -119,7 +123,7 @@ void TFM_Kostenstellen::closeEvent(QCloseEvent* e)
     p.height = normal.height();
     p.maximised = frame()->isMaximized();
     p.sort = costCentreOrderName(order_);
-    writeWindowPlacement(settings_, kCostCentreWindowSection, p);
+    writeWindowPlacement(settings_, kPlacementSection, p);
     QWidget::closeEvent(e);
 }
 

@@ -12,13 +12,13 @@
 namespace kx::gui {
 
 TKonten_suche::TKonten_suche(const AccountWindowsContext& context, QWidget* parent)
-    : QDialog(parent), ctx_(context), year_(context.yearDir, Database::Mode::ExistingOnly)
+    : ConnectedWindow(context.yearDir, Database::Mode::ExistingOnly, parent), ctx_(context)
 {
     setObjectName(QStringLiteral("TKonten_suche"));
     setWindowTitle(QStringLiteral("Konto suchen"));
     search_ = new QLineEdit(this);
     search_->setObjectName(QStringLiteral("ED_Suche"));
-    grid_ = new AccountSearchGrid(year_, this);
+    grid_ = new AccountSearchGrid(database(), this);
     grid_->setObjectName(QStringLiteral("DBGrid_Konten"));
 
     auto* all = new QPushButton(QStringLiteral("alle Konten in der Liste ausgeben"), this);
@@ -58,10 +58,6 @@ TKonten_suche::TKonten_suche(const AccountWindowsContext& context, QWidget* pare
     search_->setFocus();
 }
 
-TKonten_suche::~TKonten_suche()
-{
-    grid_->release();
-}
 
 QString TKonten_suche::run(const AccountWindowsContext& context, QWidget* parent)
 {

@@ -1,7 +1,8 @@
 #pragma once
+#include "common/connectedwindow.h"
 #include "accountwindowscontext.h"
 
-#include "datastore/database.h"
+#include "store/database.h"
 
 #include <QDialog>
 
@@ -12,11 +13,10 @@ namespace kx::gui {
 class AccountSearchGrid;
 
 // TKonten_suche ("Konto suchen"): picks an account by number or name.
-class TKonten_suche : public QDialog {
+class TKonten_suche : public ConnectedWindow<QDialog> {
     Q_OBJECT
 public:
     TKonten_suche(const AccountWindowsContext& context, QWidget* parent = nullptr);
-    ~TKonten_suche() override;
 
     // The chosen account number as text, or empty.
     static QString run(const AccountWindowsContext& context, QWidget* parent = nullptr);
@@ -28,7 +28,6 @@ private:
     void listAll();
 
     AccountWindowsContext ctx_;
-    Database year_;
     AccountSearchGrid* grid_ = nullptr;
     QLineEdit* search_ = nullptr;
     QString chosen_;

@@ -68,11 +68,11 @@ void fillChoices(QComboBox* box, const QList<Choice>& choices)
 } // namespace
 
 TKontenbearbeitung::TKontenbearbeitung(const AccountWindowsContext& context, AccountGroup group, QWidget* parent)
-    : QDialog(parent), ctx_(context), group_(group), year_(context.yearDir, Database::Mode::ExistingOnly)
+    : ConnectedWindow(context.yearDir, Database::Mode::ExistingOnly, parent), ctx_(context), group_(group)
 {
     setObjectName(QStringLiteral("TKontenbearbeitung"));
     setWindowTitle(QStringLiteral("Kontenbearbeitung"));
-    vatKeys_ = vatKeyChoices(year_);
+    vatKeys_ = vatKeyChoices(database());
     {
         // Older data sets may lack the currency table: the list stays empty.
         Database company(ctx_.companyDir, Database::Mode::ReadOnly);
@@ -115,10 +115,6 @@ TKontenbearbeitung::TKontenbearbeitung(const AccountWindowsContext& context, Acc
     search_->setFocus();
 }
 
-TKontenbearbeitung::~TKontenbearbeitung()
-{
-    grid_->release();
-}
 
 int TKontenbearbeitung::currentPage() const
 {
@@ -136,7 +132,7 @@ QWidget* TKontenbearbeitung::makeOverviewPage()
     byName_->setObjectName(QStringLiteral("RB_Bezeichnung"));
     search_ = edit(QStringLiteral("ED_Suchbegriff"), page);
     auto* clear = button(QStringLiteral("BB_Kontosuche"), QStringLiteral("Kontosuche"), page);
-    grid_ = new AccountSearchGrid(year_, page);
+    grid_ = new AccountSearchGrid(database(), page);
     grid_->setObjectName(QStringLiteral("DBGrid_Konten"));
 
     connect(byNumber_, &QRadioButton::toggled, this, [this](bool on) {
@@ -297,7 +293,7 @@ void TKontenbearbeitung::showOverviewPage()
 
 void TKontenbearbeitung::loadRecord(qint64 number)
 {
-    record_ = readAccount(year_, number);
+    record_ = readAccount(database(), number);
     if (!record_)
         return;
     filling_ = true;
@@ -330,7 +326,7 @@ void TKontenbearbeitung::fillLevel(int level, int parentCode, bool fromRecord)
         levels_[l - 1]->clear();
         levelShown_[l - 1] = false;
     }
-    const QList<LevelEntry> entries = levelEntries(year_, level, parentCode);
+    const QList<LevelEntry> entries = levelEntries(database(), level, parentCode);
     levelShown_[level - 1] = !entries.isEmpty();
     int index = 0;
     if (!entries.isEmpty()) {
@@ -338,7 +334,7 @@ void TKontenbearbeitung::fillLevel(int level, int parentCode, bool fromRecord)
             levels_[level - 1]->addItem(e.text, e.code);
         if (fromRecord && record_) {
             const int stored = level == 1 ? record_->levels.ebene1 : level == 2 ? record_->levels.ebene2 : record_->levels.ebene3;
-            index = storedLevelIndex(year_, level, stored);
+            index = storedLevelIndex(database(), level, stored);
             if (index < 0 || index >= entries.size())
                 index = 0;
         }
@@ -401,9 +397,9 @@ bool TKontenbearbeitung::save()
     r.belegnummer = document_->text();
     r.geld = currency_->currentData();
     QString problem;
-    Transaction t(year_);
-    if (!updateAccount(year_, r, &problem) || !t.commit()) {
-        ctx_.ui->error(problem.isEmpty() ? year_.lastError() : problem);
+    Transaction t(database());
+    if (!updateAccount(database(), r, &problem) || !t.commit()) {
+        ctx_.ui->error(problem.isEmpty() ? database().lastError() : problem);
         return false;
     }
     applyStoringRules(r);
@@ -434,7 +430,7 @@ void TKontenbearbeitung::renumber()
                                                 QString::number(current), &ok);
     if (!ok)
         return;
-    const RenumberResult result = renumberAccount(year_, current, typed, *ctx_.ui);
+    const RenumberResult result = renumberAccount(database(), current, typed, *ctx_.ui);
     if (result.outcome == RenumberResult::Outcome::Failed)
         ctx_.ui->error(result.problem);
     if (result.outcome != RenumberResult::Outcome::Renumbered)
@@ -455,7 +451,7 @@ void TKontenbearbeitung::remove()
                                                         + QStringLiteral(" gelöscht werden?")))
         return;
     QString problem;
-    if (!deleteAccount(year_, current, *ctx_.ui, &problem)) {
+    if (!deleteAccount(database(), current, *ctx_.ui, &problem)) {
         if (!problem.isEmpty())
             ctx_.ui->error(problem);
         return;
@@ -471,7 +467,7 @@ void TKontenbearbeitung::editAddress()
 {
     if (!save())
         return;
-    std::optional<AccountContact> contact = readAccountContact(year_, record_->kontonummer);
+    std::optional<AccountContact> contact = readAccountContact(database(), record_->kontonummer);
     if (!contact)
         return;
     TAdress_form form(ctx_.yearDir, *contact, true, *ctx_.ui, this);
@@ -483,7 +479,7 @@ void TKontenbearbeitung::editBank()
 {
     if (!save())
         return;
-    std::optional<AccountContact> contact = readAccountContact(year_, record_->kontonummer);
+    std::optional<AccountContact> contact = readAccountContact(database(), record_->kontonummer);
     if (!contact)
         return;
     TBank_form form(ctx_.yearDir, *contact, *ctx_.ui, this);

@@ -1,10 +1,11 @@
 #pragma once
+#include "common/connectedwindow.h"
 #include "accountwindowscontext.h"
 
 #include "accounts/accountchoices.h"
 #include "accounts/accountgroups.h"
 #include "accounts/accountrecord.h"
-#include "datastore/database.h"
+#include "store/database.h"
 
 #include <QDialog>
 #include <optional>
@@ -24,11 +25,10 @@ class AccountSearchGrid;
 
 // TKontenbearbeitung ("Kontenbearbeitung"): the overview of an account group
 // with its search, and the edit page of one account.
-class TKontenbearbeitung : public QDialog {
+class TKontenbearbeitung : public ConnectedWindow<QDialog> {
     Q_OBJECT
 public:
     TKontenbearbeitung(const AccountWindowsContext& context, AccountGroup group, QWidget* parent = nullptr);
-    ~TKontenbearbeitung() override;
 
     int currentPage() const;
     // The account the edit page shows; 0 on the overview before any choice.
@@ -57,7 +57,6 @@ private:
     AccountWindowsContext ctx_;
     AccountGroup group_;
     AccountSearchMode mode_ = AccountSearchMode::ByNumber;
-    Database year_;
     std::optional<AccountRecord> record_;
     QList<Choice> vatKeys_;
     QList<Choice> currencies_;

@@ -38,12 +38,12 @@ QPushButton* button(const QString& name, const QString& caption, QWidget* parent
 } // namespace
 
 TKontoansicht::TKontoansicht(const AccountWindowsContext& context, QWidget* parent)
-    : QWidget(parent), ctx_(context), year_(context.yearDir, Database::Mode::ExistingOnly)
+    : ConnectedWindow(context.yearDir, Database::Mode::ExistingOnly, parent), ctx_(context)
 {
     setObjectName(QStringLiteral("TKontoansicht"));
     setWindowTitle(QStringLiteral("Kontoansicht"));
     setAttribute(Qt::WA_DeleteOnClose);
-    tree_ = ClassificationTree::build(year_, ClassificationTree::Form::Outline);
+    tree_ = ClassificationTree::build(database(), ClassificationTree::Form::Outline);
 
     auto* left = new QWidget(this);
     outline_ = new QTreeWidget(left);
@@ -70,7 +70,7 @@ TKontoansicht::TKontoansicht(const AccountWindowsContext& context, QWidget* pare
     path_ = new QLabel(right);
     path_->setObjectName(QStringLiteral("LB_Zuordnung"));
     path_->setWordWrap(true);
-    model_ = new ClassifiedAccountsModel(year_.sql(), *ctx_.ui, this);
+    model_ = new ClassifiedAccountsModel(database().sql(), *ctx_.ui, this);
     grid_ = new QTableView(right);
     grid_->setObjectName(QStringLiteral("DBGrid_Konten"));
     grid_->setModel(model_);
@@ -151,11 +151,6 @@ TKontoansicht::TKontoansicht(const AccountWindowsContext& context, QWidget* pare
 }
 
 // The model's queries go before the window's connection closes.
-TKontoansicht::~TKontoansicht()
-{
-    grid_->setModel(nullptr);
-    delete model_;
-}
 
 void TKontoansicht::nodeChanged()
 {
@@ -217,7 +212,7 @@ void TKontoansicht::setBwaForAll()
         return;
     const qint64 current = currentAccount();
     model_->submitAll();
-    setBwaLineForNode(year_, tree_, outlineNode(outline_->currentItem()), bwaAll_->text().toInt());
+    setBwaLineForNode(database(), tree_, outlineNode(outline_->currentItem()), bwaAll_->text().toInt());
     reopenOn(current);
 }
 
@@ -227,7 +222,7 @@ void TKontoansicht::setBwaForCurrent()
     if (bwaOne_->text().isEmpty() || current <= 0)
         return;
     model_->submitAll();
-    setBwaLineForAccount(year_, current, bwaOne_->text().toInt());
+    setBwaLineForAccount(database(), current, bwaOne_->text().toInt());
     reopenOn(current);
 }
 
@@ -239,7 +234,7 @@ void TKontoansicht::editAddress()
     if (current <= 0)
         return;
     model_->submitAll();
-    std::optional<AccountContact> contact = readAccountContact(year_, current);
+    std::optional<AccountContact> contact = readAccountContact(database(), current);
     if (!contact)
         return;
     TAdress_form form(ctx_.yearDir, *contact, true, *ctx_.ui, this);
@@ -253,7 +248,7 @@ void TKontoansicht::editBank()
     if (current <= 0)
         return;
     model_->submitAll();
-    std::optional<AccountContact> contact = readAccountContact(year_, current);
+    std::optional<AccountContact> contact = readAccountContact(database(), current);
     if (!contact)
         return;
     TBank_form form(ctx_.yearDir, *contact, *ctx_.ui, this);

@@ -1,8 +1,9 @@
 #pragma once
+#include "common/connectedwindow.h"
 #include "accountwindowscontext.h"
 
 #include "accounts/classification.h"
-#include "datastore/database.h"
+#include "store/database.h"
 
 #include <QWidget>
 
@@ -19,11 +20,10 @@ class ClassifiedAccountsModel;
 
 // TKontoansicht ("Kontoansicht"): the classification outline on the left,
 // the accounts of the chosen node on the right.
-class TKontoansicht : public QWidget {
+class TKontoansicht : public ConnectedWindow<QWidget> {
     Q_OBJECT
 public:
     TKontoansicht(const AccountWindowsContext& context, QWidget* parent = nullptr);
-    ~TKontoansicht() override;
 
     ClassifiedAccountsModel* model() const { return model_; }
 
@@ -39,7 +39,6 @@ private:
     qint64 currentAccount() const;
 
     AccountWindowsContext ctx_;
-    Database year_;
     ClassificationTree tree_;
     ClassifiedAccountsModel* model_ = nullptr;
     QTreeWidget* outline_ = nullptr;

@@ -49,11 +49,11 @@ QLabel* heading(const QString& text, QWidget* parent)
 } // namespace
 
 TKontoAssi::TKontoAssi(const AccountWindowsContext& context, const QString& presetNumber, QWidget* parent)
-    : QDialog(parent), ctx_(context), year_(context.yearDir, Database::Mode::ExistingOnly)
+    : ConnectedWindow(context.yearDir, Database::Mode::ExistingOnly, parent), ctx_(context)
 {
     setObjectName(QStringLiteral("TKontoAssi"));
     setWindowTitle(QStringLiteral("Konto - Assistent"));
-    tree_ = ClassificationTree::build(year_, ClassificationTree::Form::Outline);
+    tree_ = ClassificationTree::build(database(), ClassificationTree::Form::Outline);
 
     pages_ = new QStackedWidget(this);
     pages_->setObjectName(QStringLiteral("PageControl"));
@@ -156,7 +156,7 @@ QWidget* TKontoAssi::makeTaxPage()
     vatKey_ = new QComboBox(page);
     vatKey_->setObjectName(QStringLiteral("CB_Steuersatz"));
     vatKey_->addItem(QString(), QVariant());
-    for (const Choice& c : vatKeyChoices(year_))
+    for (const Choice& c : vatKeyChoices(database()))
         vatKey_->addItem(c.text, c.code);
     vatKeyRow_ = new QWidget(page);
     auto* vatKeyChoice = button(QStringLiteral("BB_Steuerwahl"), QStringLiteral("..."), vatKeyRow_);
@@ -224,7 +224,7 @@ void TKontoAssi::numberOrNameChanged()
 {
     if (currentPage() != BasePage)
         return;
-    const NumberCheck check = checkNewAccountNumber(year_, number_->text());
+    const NumberCheck check = checkNewAccountNumber(database(), number_->text());
     numberState_->setText(check.text);
     numberState_->setStyleSheet(check.state == NumberCheck::State::Taken ? QStringLiteral("color: red")
                                                                           : QStringLiteral("color: green"));
@@ -258,7 +258,7 @@ void TKontoAssi::treeSelectionChanged()
 void TKontoAssi::next()
 {
     if (currentPage() == BasePage) {
-        const NumberCheck check = checkNewAccountNumber(year_, number_->text());
+        const NumberCheck check = checkNewAccountNumber(database(), number_->text());
         if (check.state == NumberCheck::State::Taken) {
             ctx_.ui->information(kNumberTakenMessage);
             return;
@@ -291,7 +291,7 @@ void TKontoAssi::create()
     bool ok = false;
     const int line = vatLine_->text().trimmed().toInt(&ok);
     record_.ustPos = ok ? QVariant(line) : QVariant();
-    const CreationResult result = createAccount(year_, record_, ctx_.fiscalYear, pendingContact());
+    const CreationResult result = createAccount(database(), record_, ctx_.fiscalYear, pendingContact());
     if (!result.ok) {
         ctx_.ui->information(result.problem);
         return;
@@ -324,7 +324,7 @@ void TKontoAssi::editBank()
 
 void TKontoAssi::chooseVatKey()
 {
-    const int key = TKo_Steuerwahl::choose(this, year_, vatKey_->currentData().toInt());
+    const int key = TKo_Steuerwahl::choose(this, database(), vatKey_->currentData().toInt());
     const int index = vatKey_->findData(key);
     if (key > 0 && index >= 0)
         vatKey_->setCurrentIndex(index);

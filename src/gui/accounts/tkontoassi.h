@@ -1,10 +1,11 @@
 #pragma once
+#include "common/connectedwindow.h"
 #include "accountwindowscontext.h"
 
 #include "accounts/accountrecord.h"
 #include "accounts/addresses.h"
 #include "accounts/classification.h"
-#include "datastore/database.h"
+#include "store/database.h"
 
 #include <QDialog>
 #include <memory>
@@ -24,7 +25,7 @@ namespace kx::gui {
 // TKontoAssi ("Konto - Assistent"): a new account in three pages, number and
 // name ("Grunddaten"), its place in the classification ("Einteilung") and
 // currency and tax settings ("Steuer").
-class TKontoAssi : public QDialog {
+class TKontoAssi : public ConnectedWindow<QDialog> {
     Q_OBJECT
 public:
     TKontoAssi(const AccountWindowsContext& context, const QString& presetNumber, QWidget* parent = nullptr);
@@ -54,7 +55,6 @@ private:
     AccountContact& pendingContact();
 
     AccountWindowsContext ctx_;
-    Database year_;
     ClassificationTree tree_;
     AccountRecord record_;
     // Address link and bank data stay pending here until the account is created.

@@ -1,6 +1,6 @@
 #include "accountlistmodel.h"
 
-#include "datastore/database.h"
+#include "store/database.h"
 
 #include <QMimeData>
 #include <QSqlQuery>

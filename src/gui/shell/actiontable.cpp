@@ -11,9 +11,9 @@ QString plainCaption(const QString& caption)
 
 namespace {
 // An action without a hint of its own shows its caption as hint.
-QList<ActionSpec> withHints(QList<ActionSpec> specs)
+QList<ActionRow> withHints(QList<ActionRow> specs)
 {
-    for (ActionSpec& s : specs) {
+    for (ActionRow& s : specs) {
         if (s.hint.isEmpty()) {
             s.hint = plainCaption(s.caption);
             if (s.hint.endsWith(QLatin1String("...")))
@@ -25,9 +25,9 @@ QList<ActionSpec> withHints(QList<ActionSpec> specs)
 }
 } // namespace
 
-const QList<ActionSpec>& mainWindowActions()
+const QList<ActionRow>& mainWindowActions()
 {
-    static const QList<ActionSpec> specs = withHints({
+    static const QList<ActionRow> specs = withHints({
         {QStringLiteral("Action_Mandant"), QStringLiteral("&Mandanten"), {}, {}, ActionCondition::ClosedWindows, false},
         {QStringLiteral("Action_Passwortschutz"), QStringLiteral("Passwortschutz aktiv"), {}, {}, ActionCondition::None, false},
         {QStringLiteral("Action_MainPass"), QStringLiteral("Hauptpasswortschutz"), {}, {}, ActionCondition::None, false},

@@ -16,7 +16,7 @@ enum class ActionCondition {
 
 // One action of the main window: objectName, caption with "&" mnemonic, hint
 // (status tip and tool tip), shortcut, and whether it starts hidden.
-struct ActionSpec {
+struct ActionRow {
     QString name;
     QString caption;
     QString hint;
@@ -27,7 +27,7 @@ struct ActionSpec {
 
 // Every action of the main window, in menu order; the tool bar, navigation
 // bar, start page and account manager bind to these by name.
-const QList<ActionSpec>& mainWindowActions();
+const QList<ActionRow>& mainWindowActions();
 
 // The caption without its "&" mnemonics, as tool tips and lists show it.
 QString plainCaption(const QString& caption);

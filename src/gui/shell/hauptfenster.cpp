@@ -1,4 +1,5 @@
 #include "hauptfenster.h"
+#include "shell/companyactions.h"
 
 #include "accountmanager.h"
 #include "actionicons.h"
@@ -6,11 +7,11 @@
 #include "documentarea.h"
 #include "navigationbar.h"
 #include "shortcutpanel.h"
-#include "datastore/companies.h"
-#include "datastore/database.h"
-#include "datastore/datasession.h"
-#include "datastore/paths.h"
-#include "datastore/settingsstore.h"
+#include "books/companies.h"
+#include "store/database.h"
+#include "books/datasession.h"
+#include "store/paths.h"
+#include "store/settingsstore.h"
 #include "startpage.h"
 
 #include <QAction>
@@ -64,27 +65,27 @@ QString THauptfenster::taxOfficeNumber() const
 
 void THauptfenster::createActions()
 {
-    for (const ActionSpec& spec : mainWindowActions()) {
-        auto* a = new QAction(spec.caption, this);
-        a->setObjectName(spec.name);
-        a->setStatusTip(spec.hint);
-        a->setToolTip(spec.hint);
-        a->setIcon(actionIcon(spec.name, spec.caption));
-        if (!spec.shortcut.isEmpty())
-            a->setShortcut(spec.shortcut);
-        a->setVisible(!spec.hidden);
+    for (const ActionRow& row : mainWindowActions()) {
+        auto* a = new QAction(row.caption, this);
+        a->setObjectName(row.name);
+        a->setStatusTip(row.hint);
+        a->setToolTip(row.hint);
+        a->setIcon(actionIcon(row.name, row.caption));
+        if (!row.shortcut.isEmpty())
+            a->setShortcut(row.shortcut);
+        a->setVisible(!row.hidden);
         // Disabled until a handler for its window is set.
         a->setEnabled(false);
-        connect(a, &QAction::triggered, this, [this, name = spec.name] { runAction(name); });
-        actions_.insert(spec.name, a);
+        connect(a, &QAction::triggered, this, [this, name = row.name] { runAction(name); });
+        actions_.insert(row.name, a);
     }
 }
 
 QList<QAction*> THauptfenster::mainActions() const
 {
     QList<QAction*> out;
-    for (const ActionSpec& spec : mainWindowActions())
-        out.append(actions_.value(spec.name));
+    for (const ActionRow& row : mainWindowActions())
+        out.append(actions_.value(row.name));
     return out;
 }
 
@@ -108,9 +109,9 @@ void THauptfenster::runAction(const QString& name)
 bool THauptfenster::conditionHolds(const QString& name)
 {
     ActionCondition condition = ActionCondition::None;
-    for (const ActionSpec& spec : mainWindowActions())
-        if (spec.name == name)
-            condition = spec.condition;
+    for (const ActionRow& row : mainWindowActions())
+        if (row.name == name)
+            condition = row.condition;
 
     CompanySetupPage missing = CompanySetupPage::None;
     switch (condition) {

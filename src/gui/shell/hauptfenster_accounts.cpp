@@ -4,7 +4,7 @@
 
 #include "accounts/tkontenbearbeitung.h"
 #include "accounts/tkontoansicht.h"
-#include "datastore/companystate.h"
+#include "books/companystate.h"
 
 namespace kx::gui {
 

@@ -1,11 +1,11 @@
 #include "hauptfenster.h"
 
 #include "accountmanager.h"
-#include "datastore/chartsources.h"
-#include "datastore/chartupdate.h"
-#include "datastore/companies.h"
-#include "datastore/datasession.h"
-#include "datastore/tkontenrahmenupdate.h"
+#include "books/chartsources.h"
+#include "books/chartupdate.h"
+#include "books/companies.h"
+#include "books/datasession.h"
+#include "books/tkontenrahmenupdate.h"
 #include "waitingwindow.h"
 
 #include <QDir>

@@ -4,8 +4,8 @@
 
 #include "accountmanager.h"
 #include "actiontable.h"
-#include "datastore/checkruns.h"
-#include "datastore/datasession.h"
+#include "books/checkruns.h"
+#include "books/datasession.h"
 #include "optionswindow.h"
 #include "shortcutpanel.h"
 #include "startpage.h"

@@ -4,7 +4,7 @@
 
 #include "accounts/tbuchungstexte.h"
 #include "accounts/tfm_kostenstellen.h"
-#include "datastore/companystate.h"
+#include "books/companystate.h"
 
 namespace kx::gui {
 

@@ -12,15 +12,15 @@
 namespace kx::gui {
 
 namespace {
-struct MenuSpec {
+struct MenuRow {
     const char* objectName;
     const char* title;
     QList<const char*> items; // action names; "-" separator; ">Title" opens a submenu, "<" closes it
 };
 
-const QList<MenuSpec>& actionMenus()
+const QList<MenuRow>& actionMenus()
 {
-    static const QList<MenuSpec> menus = {
+    static const QList<MenuRow> menus = {
         {"MM_Datei",
          "&Datei",
          {"Action_Mandant", "-", "Action_Passwortschutz", "Action_MainPass", "-", "Import", "Action_Export", "-",
@@ -63,11 +63,11 @@ void THauptfenster::buildMenus()
 {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu"));
-    for (const MenuSpec& spec : actionMenus()) {
-        QMenu* top = bar->addMenu(QString::fromUtf8(spec.title));
-        top->setObjectName(QLatin1String(spec.objectName));
+    for (const MenuRow& row : actionMenus()) {
+        QMenu* top = bar->addMenu(QString::fromUtf8(row.title));
+        top->setObjectName(QLatin1String(row.objectName));
         QMenu* current = top;
-        for (const char* item : spec.items) {
+        for (const char* item : row.items) {
             const QString i = QString::fromUtf8(item);
             if (i == QLatin1String("-"))
                 current->addSeparator();
@@ -79,7 +79,7 @@ void THauptfenster::buildMenus()
                 current->addAction(actions_.value(i));
         }
         // The cheque submenu stays hidden until cheques come.
-        if (spec.objectName == QByteArrayView("MM_Extras")) {
+        if (row.objectName == QByteArrayView("MM_Extras")) {
             QMenu* cheque = new QMenu(QStringLiteral("&Scheck"), top);
             cheque->setObjectName(QStringLiteral("Scheck1"));
             QAction* edit = cheque->addAction(QStringLiteral("&Bearbeiten"));

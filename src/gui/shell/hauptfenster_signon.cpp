@@ -2,10 +2,10 @@
 // password window.
 #include "hauptfenster.h"
 
-#include "datastore/datasession.h"
-#include "datastore/signon.h"
-#include "datastore/tfm_mainpass.h"
-#include "shell/auditorrole.h"
+#include "books/datasession.h"
+#include "access/signon.h"
+#include "access/tfm_mainpass.h"
+#include "access/auditorrole.h"
 
 #include <QAction>
 

@@ -2,8 +2,8 @@
 #include "hauptfenster.h"
 
 #include "accounts/tmwst_ein.h"
-#include "datastore/database.h"
-#include "datastore/datasession.h"
+#include "store/database.h"
+#include "books/datasession.h"
 
 namespace kx::gui {
 

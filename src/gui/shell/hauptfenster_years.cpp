@@ -1,21 +1,22 @@
 // The main window's handlers of the fiscal-year actions: change and create
 // a year, close months, align the next year's accounts, carry forward.
 #include "hauptfenster.h"
+#include "shell/companyactions.h"
 
 #include "accountmanager.h"
 #include "common/clock.h"
 #include "common/errorlist.h"
-#include "datastore/database.h"
+#include "store/database.h"
 #include "errorwindow.h"
 #include "posting/balances.h"
-#include "datastore/accountalignment.h"
-#include "datastore/carryforward.h"
-#include "datastore/datasession.h"
+#include "yearend/accountalignment.h"
+#include "yearend/carryforward.h"
+#include "books/datasession.h"
 #include "waitingwindow.h"
-#include "years/tbu_jahr.h"
-#include "years/tbuja_n.h"
-#include "years/tmoabschluss.h"
-#include "years/tsald_vor.h"
+#include "books/tbu_jahr.h"
+#include "books/tbuja_n.h"
+#include "books/tmoabschluss.h"
+#include "yearend/tsald_vor.h"
 
 namespace kx::gui {
 
@@ -34,7 +35,7 @@ bool THauptfenster::openYear(int year)
     accountManager_->setDatabase(nullptr);
     const OpenedYear opened = session_.changeYear(year);
     if (opened.ok() || opened.status == OpenedYear::Status::StructureFailed) {
-        companyOpened(opened.actions);
+        companyOpened(companyActions(state()));
         return true;
     }
     if (opened.status == OpenedYear::Status::DataError)

@@ -1,5 +1,5 @@
 #pragma once
-#include "datastore/companystate.h"
+#include "books/companystate.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "viewflags.h"
 
-#include "datastore/settingsstore.h"
+#include "store/settingsstore.h"
 
 namespace kx::gui {
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "datastore/database.h"
-#include "datastore/schema.h"
-#include "datastore/tablebuilder.h"
+#include "store/database.h"
+#include "common/tablelayout.h"
+#include "store/tablebuilder.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>

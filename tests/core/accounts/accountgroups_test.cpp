@@ -1,5 +1,5 @@
 #include "accounts/accountgroups.h"
-#include "datastore/database.h"
+#include "store/database.h"
 #include "support/testenv.h"
 
 #include <QSqlQuery>

@@ -3,7 +3,7 @@
 #include "accounts/classification.h"
 #include "accounts/creditnature.h"
 #include "accounts/vatkeys.h"
-#include "datastore/database.h"
+#include "store/database.h"
 #include "support/testenv.h"
 
 #include <QSet>

@@ -1,8 +1,8 @@
 #include "accounts/classification.h"
 #include "accounts/levellists.h"
-#include "datastore/database.h"
-#include "datastore/schema.h"
-#include "datastore/tablebuilder.h"
+#include "store/database.h"
+#include "common/tablelayout.h"
+#include "store/tablebuilder.h"
 #include "support/testenv.h"
 
 #include <QSqlQuery>

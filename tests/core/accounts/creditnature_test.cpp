@@ -1,8 +1,8 @@
 #include "accounts/creditnature.h"
 #include "common/errorlist.h"
-#include "datastore/database.h"
-#include "datastore/schema.h"
-#include "datastore/tablebuilder.h"
+#include "store/database.h"
+#include "common/tablelayout.h"
+#include "store/tablebuilder.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "accounts/vatkeyeditor.h"
 #include "accounts/vatkeyrules.h"
 #include "common/userquestions.h"
-#include "datastore/recordlocks.h"
+#include "store/recordlocks.h"
 #include "vatkeyfixture.h"
 
 using namespace kx;

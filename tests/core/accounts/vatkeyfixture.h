@@ -1,7 +1,7 @@
 #pragma once
 #include "accounts/companytaxation.h"
-#include "datastore/companystate.h"
-#include "datastore/database.h"
+#include "books/companystate.h"
+#include "store/database.h"
 #include "support/testenv.h"
 
 #include <QDir>

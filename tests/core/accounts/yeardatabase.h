@@ -1,5 +1,5 @@
 #pragma once
-#include "datastore/database.h"
+#include "store/database.h"
 #include "support/testenv.h"
 
 #include <QDir>

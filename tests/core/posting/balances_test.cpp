@@ -1,11 +1,11 @@
 #include "common/errorlist.h"
 #include "common/progress.h"
 #include "common/userquestions.h"
-#include "datastore/database.h"
+#include "store/database.h"
 #include "posting/balances.h"
 #include "support/testenv.h"
 
-#include "../datastore/datadir_helpers.h"
+#include "core/store/datadir_helpers.h"
 
 #include <gtest/gtest.h>
 

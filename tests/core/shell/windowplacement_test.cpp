@@ -1,4 +1,4 @@
-#include "datastore/settingsstore.h"
+#include "store/settingsstore.h"
 #include "shell/windowplacement.h"
 #include "support/testenv.h"
 

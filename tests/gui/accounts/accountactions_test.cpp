@@ -1,4 +1,5 @@
 #include "accountwindowsfixture.h"
+#include "shell/companyactions.h"
 
 #include "accounts/tkontenbearbeitung.h"
 #include "accounts/tkontoansicht.h"

@@ -8,7 +8,7 @@
 #include "accounts/tkontenbearbeitung.h"
 #include "accounts/tkontoansicht.h"
 #include "accounts/tkontokorr.h"
-#include "datastore/database.h"
+#include "store/database.h"
 #include "gui/shell/modalhelper.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 #include "accounts/accountwindowscontext.h"
-#include "core/datastore/sessionfixture.h"
+#include "core/books/sessionfixture.h"
 
 #include <QTreeWidget>
 

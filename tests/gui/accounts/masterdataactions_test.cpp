@@ -1,5 +1,6 @@
 #include "accounts/tbuchungstexte.h"
-#include "core/datastore/sessionfixture.h"
+#include "shell/companyactions.h"
+#include "core/books/sessionfixture.h"
 #include "shell/documentarea.h"
 #include "shell/hauptfenster.h"
 #include "gui/shell/modalhelper.h"
@@ -21,7 +22,7 @@ TEST_F(MasterDataActionsTest, TheMainWindowOpensTheMasterDataWindowsOfTheOpenYea
     const OpenedYear opened = session->chooseCompany(created.mandant);
     ASSERT_TRUE(opened.ok());
     THauptfenster window(*session, ui, settings);
-    window.companyOpened(opened.actions);
+    window.companyOpened(companyActions(state));
     window.show();
 
     for (const char* name : {"Action_Kostenstellen", "Action_Kostentraeger", "Action_Buchungstexte"})

@@ -1,7 +1,7 @@
 #pragma once
 #include "common/userquestions.h"
-#include "datastore/database.h"
-#include "datastore/settingsstore.h"
+#include "store/database.h"
+#include "store/settingsstore.h"
 #include "support/testenv.h"
 
 #include <QApplication>

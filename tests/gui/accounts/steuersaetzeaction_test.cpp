@@ -1,5 +1,6 @@
-#include "core/datastore/sessionfixture.h"
-#include "datastore/database.h"
+#include "core/books/sessionfixture.h"
+#include "shell/companyactions.h"
+#include "store/database.h"
 #include "gui/shell/modalhelper.h"
 #include "shell/hauptfenster.h"
 
@@ -23,7 +24,7 @@ TEST_F(SteuersaetzeAction, EditsTheOpenYearsKeys)
     const OpenedYear opened = session->chooseCompany(created.mandant);
     ASSERT_TRUE(opened.ok()) << opened.problem.toStdString();
     gui::THauptfenster window(*session, ui, settings);
-    window.companyOpened(opened.actions);
+    window.companyOpened(companyActions(state));
     QAction* action = window.action(QStringLiteral("Action_Steuersaetze"));
     ASSERT_TRUE(action->isEnabled());
 

@@ -3,7 +3,7 @@
 #include "accounts/accountrecord.h"
 #include "accounts/tko_steuerwahl.h"
 #include "accounts/tkontoassi.h"
-#include "datastore/database.h"
+#include "store/database.h"
 #include "gui/shell/modalhelper.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 #include "accounts/tmwst_ein.h"
 #include "accounts/tustfragen.h"
 #include "core/accounts/vatkeyfixture.h"
-#include "datastore/recordlocks.h"
+#include "store/recordlocks.h"
 #include "gui/shell/modalhelper.h"
 #include "shell/guiquestions.h"
 

@@ -1,6 +1,7 @@
-#include "datastore/companystate.h"
-#include "datastore/datasession.h"
-#include "datastore/settingsstore.h"
+#include "books/companystate.h"
+#include "shell/companyactions.h"
+#include "books/datasession.h"
+#include "store/settingsstore.h"
 #include "modalhelper.h"
 #include "shell/actiontable.h"
 #include "shell/documentarea.h"
@@ -56,7 +57,7 @@ protected:
 TEST_F(MainWindowTest, HasEveryActionOfTheTableOnceByName)
 {
     QSet<QString> names;
-    for (const ActionSpec& spec : mainWindowActions()) {
+    for (const ActionRow& spec : mainWindowActions()) {
         EXPECT_FALSE(names.contains(spec.name)) << spec.name.toStdString();
         names.insert(spec.name);
         QAction* a = window.findChild<QAction*>(spec.name);

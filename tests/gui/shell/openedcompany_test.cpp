@@ -1,5 +1,6 @@
-#include "core/datastore/sessionfixture.h"
-#include "datastore/database.h"
+#include "core/books/sessionfixture.h"
+#include "shell/companyactions.h"
+#include "store/database.h"
 #include "modalhelper.h"
 #include "shell/accountlistmodel.h"
 #include "shell/accountmanager.h"
@@ -36,7 +37,7 @@ protected:
         const OpenedYear opened = session->chooseCompany(created.mandant);
         ASSERT_TRUE(opened.ok()) << opened.problem.toStdString();
         window = std::make_unique<THauptfenster>(*session, ui, settings);
-        window->companyOpened(opened.actions);
+        window->companyOpened(companyActions(state));
         window->show();
         list = window->findChild<QTableView*>(QStringLiteral("TBL_Konto"));
     }

@@ -1,0 +1,360 @@
+#include "datasession.h"
+
+#include "common/progress.h"
+#include "common/userquestions.h"
+#include "companydisplayname.h"
+#include "store/database.h"
+#include "store/fileops.h"
+#include "passwordupgrade.h"
+#include "store/settingsstore.h"
+#include "startconfig.h"
+#include "checkruns.h"
+#include "store/tableops.h"
+#include "store/templateinstall.h"
+
+#include <QDir>
+#include <QSqlRecord>
+#include <QVariant>
+
+namespace kx {
+
+namespace {
+
+const QString kNoCompanyChosen = QStringLiteral("Sie haben noch keinen Mandanten ausgewählt!\nWählen Sie einen "
+                                                "vorhandenen Mandanten aus oder\nlegen Sie eine neue Firma an!");
+
+QString clean(const QString& path)
+{
+    return QDir::cleanPath(QDir::fromNativeSeparators(path));
+}
+
+// The empty company list of a new data root takes its layout from P/MAN_ST.
+bool createCompanyListFromTemplate(const QString& programDir, QString* error)
+{
+    const TableRef list{programDir, QStringLiteral("MANDANT")};
+    if (tableExists(list))
+        return true;
+    return createTableLike({QDir(programDir).filePath(QStringLiteral("MAN_ST")), list.name}, list, error);
+}
+
+} // namespace
+
+bool isYearDirectory(const QString& dir)
+{
+    if (dir.trimmed().isEmpty() || !hasDatabase(dir))
+        return false;
+    Database j(dir, Database::Mode::ReadOnly);
+    return j.isOpen() && j.tableExists(QStringLiteral("MWST"));
+}
+
+QString relocatedPath(const QString& storedPath, const QString& programDir)
+{
+    const QString upper = storedPath.toUpper();
+    int at = upper.indexOf(QStringLiteral("\\MAN"));
+    const int slash = upper.indexOf(QStringLiteral("/MAN"));
+    if (at < 0 || (slash >= 0 && slash < at))
+        at = slash;
+    if (at < 0)
+        return {};
+    QString tail = storedPath.mid(at, 200);
+    tail.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // Names written on a system that ignores case ("Man1") find the directory as it is spelt here.
+    QDir dir(programDir);
+    const QStringList parts = tail.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        QString name = part;
+        if (!dir.exists(part)) {
+            const QStringList entries = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            for (const QString& e : entries)
+                if (e.compare(part, Qt::CaseInsensitive) == 0)
+                    name = e;
+        }
+        dir.setPath(dir.filePath(name));
+    }
+    return clean(dir.path());
+}
+
+bool requireClosedWindows(UserQuestions& ui, int openDocumentWindows)
+{
+    if (openDocumentWindows <= 0)
+        return true;
+    Question q;
+    q.kind = Question::Kind::Warning;
+    q.caption = QStringLiteral("Achtung:");
+    q.text = QStringLiteral("Bei dieser Funktion müssen alle Fenster erst geschlossen werden!");
+    q.buttons = {QStringLiteral("&weiter")};
+    q.cancelButton = 0;
+    ui.ask(q);
+    return false;
+}
+
+DataSession::DataSession(CompanyState& state, UserQuestions& ui, SettingsStore& settings)
+    : state_(state), ui_(ui), settings_(settings)
+{
+}
+
+DataSession::~DataSession()
+{
+    closeDatabases();
+}
+
+void DataSession::closeDatabases()
+{
+    year_.reset();
+    mandant_.reset();
+    fibu_.reset();
+}
+
+void DataSession::chooseTempDirectory()
+{
+    const QString fallback = QDir::home().filePath(QStringLiteral(".ZEMTEMP"));
+    QString chosen = QDir::tempPath();
+    if (chosen.isEmpty())
+        chosen = fallback;
+    const QString preferred = settings_.readString(QStringLiteral("Verzeichnis"), QStringLiteral("Temp"));
+    if (!preferred.trimmed().isEmpty() && isDirectoryWritable(preferred))
+        chosen = preferred;
+    if (!isDirectoryWritable(chosen)) {
+        chosen = fallback;
+        createDirectoryQuietly(chosen);
+    }
+    state_.Tempverzeichnis = clean(QDir(chosen).filePath(QStringLiteral("buch")));
+    createDirectoryQuietly(state_.Tempverzeichnis);
+}
+
+bool DataSession::start(const QString& programDir, const QString& shareDir)
+{
+    problem_.clear();
+    state_ = CompanyState{};
+    state_.Programmverzeichnis = removeTrailingSeparator(clean(programDir));
+    const QString p = state_.Programmverzeichnis;
+    if (!createDirectory(p)) {
+        problem_ = QStringLiteral("Fehler: Ich konnte folgendes Verzeichnis nicht anlegen:") + QDir::toNativeSeparators(p);
+        return false;
+    }
+    createDirectoryQuietly(QDir(p).filePath(QStringLiteral("TEMP")));
+    QString error;
+    refreshTemplates(p, shareDir, &error);
+    if (!error.isEmpty())
+        ui_.warning(error);
+    if (!hasDatabase(QDir(p).filePath(QStringLiteral("MAN_ST")))) {
+        problem_ = QStringLiteral("WICHTIG: Bitte installieren Sie das Programm nochmals!\nDie Vorlagen fehlen in ")
+                   + QDir::toNativeSeparators(shareDir) + QLatin1Char('.');
+        return false;
+    }
+    // Locks of a crashed run of this host would block their records for ever.
+    locks_ = std::make_unique<RecordLocks>(p);
+    locks_->removeStale();
+    chooseTempDirectory();
+    if (!createCompanyListFromTemplate(p, &error)) {
+        problem_ = error;
+        return false;
+    }
+    return true;
+}
+
+bool DataSession::readStartConfiguration()
+{
+    const StartConfigRead read = readStartConfigFile(state_.Programmverzeichnis, state_);
+    if (read.damaged) {
+        // The next shutdown writes the file anew: its old text is kept beside it.
+        const QString kept = read.file + QStringLiteral(".beschaedigt");
+        QString message = read.problem;
+        if (copyFile(read.file, kept))
+            message += QStringLiteral("\nDer alte Inhalt bleibt in ") + QDir::toNativeSeparators(kept)
+                       + QStringLiteral(" erhalten.");
+        ui_.warning(message);
+        return false;
+    }
+    if (!read.wasRead())
+        return false;
+    upgradeStartConfigPasswords(state_.Programmverzeichnis);
+    state_.Jahrverzeichnis = clean(state_.Jahrverzeichnis);
+    state_.Mandantverzeichnis = clean(state_.Mandantverzeichnis);
+    if (!isYearDirectory(state_.Jahrverzeichnis)) {
+        // Written by a program directory that has moved since.
+        const QString year = relocatedPath(state_.Jahrverzeichnis, state_.Programmverzeichnis);
+        if (!year.isEmpty() && isYearDirectory(year)) {
+            state_.Jahrverzeichnis = year;
+            const QString company = relocatedPath(state_.Mandantverzeichnis, state_.Programmverzeichnis);
+            if (!company.isEmpty())
+                state_.Mandantverzeichnis = company;
+        }
+    }
+    const bool usable = isYearDirectory(state_.Jahrverzeichnis);
+    readCompanyConfig(state_.Mandantverzeichnis, state_);
+    return usable;
+}
+
+bool DataSession::writeStartConfiguration()
+{
+    const bool start = writeStartConfigFile(state_.Programmverzeichnis, state_);
+    const bool company =
+        state_.Mandantverzeichnis.isEmpty() || writeCompanyConfig(state_.Mandantverzeichnis, state_);
+    return start && company;
+}
+
+OpenedYear DataSession::openCompanyYear(const QString& yearDir)
+{
+    OpenedYear result;
+    const QString p = state_.Programmverzeichnis;
+    state_.Jahrverzeichnis = clean(yearDir);
+    state_.Mandantverzeichnis = clean(state_.Mandantverzeichnis);
+    state_.AktUstArt = 0;
+    closeDatabases();
+    locks_->removeStale();
+
+    year_ = std::make_unique<Database>(state_.Jahrverzeichnis, Database::Mode::ExistingOnly);
+    mandant_ = std::make_unique<Database>(state_.Mandantverzeichnis, Database::Mode::ExistingOnly);
+    fibu_ = std::make_unique<Database>(p, Database::Mode::ExistingOnly);
+    for (const Database* db : {year_.get(), mandant_.get(), fibu_.get()}) {
+        if (!db->isOpen()) {
+            result.problem = db->lastError();
+            closeDatabases();
+            return result;
+        }
+    }
+
+    QSqlQuery company = fibu_->select(QStringLiteral("SELECT * FROM MANDANT WHERE Mandant = ?"), {state_.AktMandant});
+    QSqlRecord companyRecord;
+    if (company.next())
+        companyRecord = company.record();
+    company.finish();
+    state_.MandantName = companyDisplayName(companyRecord);
+
+    NullProgress quiet;
+    const bool checked = checkOnOpening({p, state_.Mandantverzeichnis, state_.Jahrverzeichnis, p}, ui_,
+                                        progress_ ? *progress_ : static_cast<Progress&>(quiet))
+                         == CheckResult::UpToDate;
+    if (!checked) {
+        result.status = OpenedYear::Status::StructureFailed;
+        result.problem = QStringLiteral("Die Tabellenstruktur von ") + QDir::toNativeSeparators(state_.Jahrverzeichnis)
+                         + QStringLiteral(" konnte nicht angepasst werden.");
+    }
+
+    // A company list converted from an old installation brings its passwords in clear.
+    upgradeCompanyPasswords(p);
+
+    result.showCurrencySettings = state_.currencySettingsPending;
+    state_.currencySettingsPending = false;
+
+    state_.EuroJahr = true;
+    const QVariant status =
+        mandant_->scalar(QStringLiteral("SELECT Status FROM BU_JAHR WHERE Buchungsjahr = ?"), {state_.AktJahr});
+    if (status.isValid())
+        state_.EuroJahr = (status.toInt() & 1) != 0;
+    state_.recomputeBookCurrency();
+
+    // Without a sign-on the protected company stays closed.
+    if (state_.Passwortschutz && !(signOn_ && signOn_())) {
+        result.status = OpenedYear::Status::SignOnFailed;
+        result.problem = QStringLiteral("Die Anmeldung ist fehlgeschlagen.");
+        closeDatabases();
+        return result;
+    }
+
+    state_.AktUstArt = companyRecord.value(QStringLiteral("UST_Art")).toInt();
+    state_.AktAbArt = companyRecord.value(QStringLiteral("AB_Art")).toInt();
+    if (checked)
+        result.status = OpenedYear::Status::Opened;
+    return result;
+}
+
+OpenedYear DataSession::chooseCompany(int mandant)
+{
+    const QString p = state_.Programmverzeichnis;
+    QString dirName;
+    int year = 0;
+    {
+        Database fibu(p, Database::Mode::ExistingOnly);
+        QSqlQuery q =
+            fibu.select(QStringLiteral("SELECT Verzeichnis, Buchungsjahr FROM MANDANT WHERE Mandant = ?"), {mandant});
+        if (q.next()) {
+            dirName = q.value(0).toString().trimmed();
+            year = q.value(1).toInt();
+        }
+    }
+    if (dirName.isEmpty()) {
+        ui_.information(kNoCompanyChosen);
+        OpenedYear refused;
+        refused.status = OpenedYear::Status::Refused;
+        refused.problem = kNoCompanyChosen;
+        return refused;
+    }
+    const QString companyDir = clean(QDir(p).filePath(dirName));
+    QString yearName;
+    if (hasDatabase(companyDir)) {
+        Database m(companyDir, Database::Mode::ExistingOnly);
+        auto readYear = [&](const QString& sql, const QVariantList& binds) {
+            QSqlQuery q = m.select(sql, binds);
+            if (!q.next())
+                return false;
+            year = q.value(0).toInt();
+            yearName = q.value(1).toString().trimmed();
+            return true;
+        };
+        // Without its record the year would be opened in the company directory
+        // itself and get year tables there: the latest year is taken instead.
+        if (!readYear(QStringLiteral("SELECT Buchungsjahr, Verzeichnis FROM BU_JAHR WHERE Buchungsjahr = ?"), {year}))
+            readYear(QStringLiteral("SELECT Buchungsjahr, Verzeichnis FROM BU_JAHR ORDER BY Buchungsjahr DESC"), {});
+    }
+    if (yearName.isEmpty()) {
+        OpenedYear refused;
+        refused.status = OpenedYear::Status::Refused;
+        refused.problem = QStringLiteral("Der Mandant hat kein Buchungsjahr in ") + QDir::toNativeSeparators(companyDir)
+                          + QLatin1Char('.');
+        ui_.error(refused.problem);
+        return refused;
+    }
+    state_.AktMandant = mandant;
+    state_.AktJahr = year;
+    state_.Mandantverzeichnis = companyDir;
+    OpenedYear opened = openCompanyYear(clean(QDir(companyDir).filePath(yearName)));
+    readCompanyConfig(state_.Mandantverzeichnis, state_);
+    return opened;
+}
+
+OpenedYear DataSession::changeYear(int year)
+{
+    QString dirName;
+    {
+        Database m(state_.Mandantverzeichnis, Database::Mode::ExistingOnly);
+        dirName =
+            m.scalar(QStringLiteral("SELECT Verzeichnis FROM BU_JAHR WHERE Buchungsjahr = ?"), {year}).toString().trimmed();
+    }
+    if (dirName.isEmpty()) {
+        OpenedYear refused;
+        refused.status = OpenedYear::Status::Refused;
+        refused.problem = QStringLiteral("Das Buchungsjahr ") + QString::number(year) + QStringLiteral(" fehlt.");
+        return refused;
+    }
+    {
+        Database fibu(state_.Programmverzeichnis, Database::Mode::ExistingOnly);
+        fibu.exec(QStringLiteral("UPDATE MANDANT SET Buchungsjahr = ? WHERE Mandant = ?"), {year, state_.AktMandant});
+    }
+    state_.AktJahr = year;
+    return openCompanyYear(QDir(state_.Mandantverzeichnis).filePath(dirName));
+}
+
+bool DataSession::confirmShutdown()
+{
+    return ui_.askYesNo(QStringLiteral("Frage"), QStringLiteral("Möchten Sie ") + CompanyState::Programmtitel()
+                                                     + QStringLiteral(" wirklich beenden ?"));
+}
+
+void DataSession::writeProgramSettings()
+{
+    settings_.writeString(QStringLiteral("FIBU"), QStringLiteral("Verzeichnis"),
+                          QDir::toNativeSeparators(state_.Programmverzeichnis));
+    settings_.writeString(QStringLiteral("FIBU"), QStringLiteral("AKT_MANDANT"),
+                          QDir::toNativeSeparators(state_.Jahrverzeichnis));
+    settings_.sync();
+}
+
+DateRange DataSession::yearBounds() const
+{
+    return readFiscalYearBounds(state_.Programmverzeichnis, state_.Mandantverzeichnis, state_.AktMandant,
+                                state_.AktJahr);
+}
+
+} // namespace kx

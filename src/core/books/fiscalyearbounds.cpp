@@ -1,0 +1,29 @@
+#include "fiscalyearbounds.h"
+
+#include "store/database.h"
+
+#include <QVariant>
+
+namespace kx {
+
+DateRange readFiscalYearBounds(const QString& programDir, const QString& companyDir, int mandant, int year)
+{
+    QDate recordStart, recordEnd, companyStart;
+    {
+        Database m(companyDir, Database::Mode::ExistingOnly);
+        QSqlQuery q = m.select(QStringLiteral("SELECT Jahr_Start, Jahr_Ende FROM BU_JAHR WHERE Buchungsjahr = ?"), {year});
+        if (q.next()) {
+            recordStart = QDate::fromString(q.value(0).toString(), Qt::ISODate);
+            recordEnd = QDate::fromString(q.value(1).toString(), Qt::ISODate);
+        }
+    }
+    {
+        Database p(programDir, Database::Mode::ExistingOnly);
+        companyStart = QDate::fromString(
+            p.scalar(QStringLiteral("SELECT Jahr_Start FROM MANDANT WHERE Mandant = ?"), {mandant}).toString(),
+            Qt::ISODate);
+    }
+    return fiscalYearRange(year, recordStart, recordEnd, companyStart);
+}
+
+} // namespace kx

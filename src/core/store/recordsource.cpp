@@ -1,0 +1,160 @@
+#include "recordsource.h"
+#include "database.h"
+#include "storedlayout.h"
+#include "legacy/paradoxtable.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace kx {
+
+namespace {
+
+const QString kAttachedSchema = QStringLiteral("kx_source");
+
+class DatabaseSource final : public RecordSource {
+public:
+    DatabaseSource(Database& db, TableDef def, const QString& schema, bool attached)
+        : db_(db), def_(std::move(def)), attached_(attached), query_(db.sql())
+    {
+        const QString from = schema.isEmpty() ? quoteName(def_.name) : quoteName(schema) + QLatin1Char('.') + quoteName(def_.name);
+        QStringList cols, order;
+        for (const auto& f : def_.fields)
+            cols.append(quoteName(f.name));
+        for (const auto& k : def_.primaryKey)
+            order.append(quoteName(k));
+        if (order.isEmpty())
+            order.append(QStringLiteral("rowid"));
+        QSqlQuery countQuery(db.sql());
+        if (countQuery.exec(QStringLiteral("SELECT COUNT(*) FROM ") + from) && countQuery.next())
+            count_ = countQuery.value(0).toLongLong();
+        query_.setForwardOnly(true);
+        if (!query_.exec(QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + from
+                         + QStringLiteral(" ORDER BY ") + order.join(QLatin1Char(','))))
+            error_ = query_.lastError().text();
+    }
+    ~DatabaseSource() override
+    {
+        query_.finish();
+        query_ = QSqlQuery();
+        if (attached_) {
+            QSqlQuery detach(db_.sql());
+            detach.exec(QStringLiteral("DETACH DATABASE ") + quoteName(kAttachedSchema));
+        }
+    }
+
+    const TableDef& structure() const override { return def_; }
+    qint64 count() const override { return count_; }
+    QString error() const override { return error_; }
+    bool ok() const { return error_.isEmpty(); }
+    void finish() override { query_.finish(); }
+
+    bool next(QVariantList& values) override
+    {
+        if (!error_.isEmpty())
+            return false;
+        if (!query_.next()) {
+            if (query_.lastError().isValid())
+                error_ = query_.lastError().text();
+            return false;
+        }
+        values.resize(def_.fields.size());
+        for (int i = 0; i < def_.fields.size(); ++i)
+            values[i] = query_.value(i);
+        return true;
+    }
+
+private:
+    Database& db_;
+    TableDef def_;
+    bool attached_;
+    QSqlQuery query_;
+    qint64 count_ = 0;
+    QString error_;
+};
+
+class ParadoxSource final : public RecordSource {
+public:
+    explicit ParadoxSource(const QString& file) : table_(file) {}
+
+    bool isOpen() const { return table_.isOpen(); }
+    QString openError() const { return table_.error(); }
+    const TableDef& structure() const override { return table_.structure(); }
+    qint64 count() const override { return table_.recordCount(); }
+    QString error() const override { return error_; }
+
+    bool next(QVariantList& values) override
+    {
+        if (next_ >= table_.recordCount())
+            return false;
+        auto rec = table_.record(next_);
+        if (!rec) {
+            error_ = table_.error();
+            return false;
+        }
+        ++next_;
+        values = std::move(*rec);
+        return true;
+    }
+
+private:
+    ParadoxTable table_;
+    qint64 next_ = 0;
+    QString error_;
+};
+
+bool sameDirectory(const QString& a, const QString& b)
+{
+    return QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+}
+
+} // namespace
+
+std::unique_ptr<RecordSource> openRecordSource(Database& db, const TableRef& table, QString* error)
+{
+    auto fail = [&](const QString& e) {
+        if (error)
+            *error = e;
+        return nullptr;
+    };
+    const QString paradox = findParadoxTable(table.dir, table.name);
+    if (!paradox.isEmpty()) {
+        auto src = std::make_unique<ParadoxSource>(paradox);
+        if (!src->isOpen())
+            return fail(src->openError());
+        return src;
+    }
+    if (sameDirectory(table.dir, db.dir())) {
+        auto def = readTableDef(db, table.name);
+        if (!def)
+            return fail(QStringLiteral("Tabelle fehlt: ") + table.displayPath());
+        auto src = std::make_unique<DatabaseSource>(db, *def, QString(), false);
+        if (!src->ok())
+            return fail(src->error());
+        return src;
+    }
+    if (!hasDatabase(table.dir))
+        return fail(QStringLiteral("Tabelle fehlt: ") + table.displayPath());
+    // The other directory's file is attached so one transaction reads and writes.
+    if (!db.exec(QStringLiteral("ATTACH DATABASE ? AS ") + quoteName(kAttachedSchema), {databaseFile(table.dir)}))
+        return fail(db.lastError());
+    std::optional<TableDef> def;
+    {
+        Database other(table.dir, Database::Mode::ReadOnly);
+        if (other.isOpen())
+            def = readTableDef(other, table.name);
+    }
+    if (!def) {
+        db.exec(QStringLiteral("DETACH DATABASE ") + quoteName(kAttachedSchema));
+        return fail(QStringLiteral("Tabelle fehlt: ") + table.displayPath());
+    }
+    auto src = std::make_unique<DatabaseSource>(db, *def, kAttachedSchema, true);
+    if (!src->ok())
+        return fail(src->error());
+    return src;
+}
+
+} // namespace kx

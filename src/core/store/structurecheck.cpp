@@ -1,0 +1,261 @@
+#include "structurecheck.h"
+#include "common/progress.h"
+#include "storedlayout.h"
+#include "common/userquestions.h"
+#include "database.h"
+#include "legacy/paradoxtable.h"
+#include "common/tablelayout.h"
+#include "tableops.h"
+#include "tablerepair.h"
+#include "versionmarker.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kx {
+
+namespace {
+
+const QString kWorkPrefix = QStringLiteral("NEW_");
+const QString kWaitCaption = QStringLiteral("bitte warten ....");
+
+QString markerPath(const QString& dir)
+{
+    return QDir(dir).filePath(kVersionMarkerFile);
+}
+
+QString tableError(const QString& table)
+{
+    return QStringLiteral("Es ist ein Fehler bei Datenbank: ") + table + QStringLiteral(" aufgetreten!");
+}
+
+struct Templates {
+    QList<TableDef> tables;
+    bool readable = false;
+};
+
+Templates readTemplates(const QString& templateDir)
+{
+    Templates out;
+    Database db(templateDir, Database::Mode::ReadOnly);
+    if (!db.isOpen())
+        return out;
+    for (const QString& name : db.tables())
+        if (auto def = readTableDef(db, name))
+            out.tables.append(*def);
+    out.readable = true;
+    return out;
+}
+
+// An old data set still holds Paradox files of template tables: they are
+// converted whatever its marker says, since that marker speaks of them.
+bool holdsOldTables(const QString& dataDir, const QString& templateDir)
+{
+    const QStringList old = listParadoxTables(dataDir);
+    if (old.isEmpty())
+        return false;
+    const Templates t = readTemplates(templateDir);
+    for (const TableDef& def : t.tables)
+        if (old.contains(def.name, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+enum class TableStep { Unchanged, Converted, Failed };
+
+// Brings one table to its template's structure through the work table NEW_T.
+TableStep convertTable(const QString& dataDir, const TableDef& tmpl, bool compare, UserQuestions& ui, Progress& progress)
+{
+    const QString& name = tmpl.name;
+    const TableRef table{dataDir, name};
+    const TableRef work{dataDir, kWorkPrefix + name};
+    if (compare && locateTable(table) == TableLocation::Database) {
+        const auto live = tableStructure(table);
+        if (live && compareStructure(tmpl, *live)) {
+            if (tableExists(work)) // left behind by an interrupted run
+                deleteTable(work, ui);
+            return TableStep::Unchanged;
+        }
+    }
+    progress.setCaption(name);
+    // The work table gets its plain indexes once it is filled and in place;
+    // unique ones are there from the start so they refuse duplicate records.
+    TableDef bare = tmpl, later = tmpl;
+    bare.indexes.clear();
+    later.indexes.clear();
+    for (const IndexDef& ix : tmpl.indexes)
+        (ix.unique ? bare : later).indexes.append(ix);
+    if (!createTableFromDef(bare, work)) {
+        ui.error(QStringLiteral("Datenbank: ") + name + QStringLiteral(" konnte nicht erstellt werden!"));
+        return TableStep::Failed;
+    }
+    if (!tableExists(table) && !createTableFromDef(tmpl, table)) {
+        ui.error(tableError(name));
+        deleteTable(work, ui);
+        return TableStep::Failed;
+    }
+    const TableLocation location = locateTable(table);
+    CopyOutcome copied = copyRecords(table, work, progress);
+    // A table that cannot be read through is repaired once and read again.
+    if (!copied.ok && location == TableLocation::Database && repairTable(table, ui, progress))
+        copied = copyRecords(table, work, progress);
+    if (!copied.ok) {
+        if (location == TableLocation::Paradox)
+            ui.error(QStringLiteral("Die alte Paradox-Tabelle ") + findParadoxTable(dataDir, name)
+                     + QStringLiteral(" kann nicht gelesen werden:\n") + copied.error);
+        ui.error(QStringLiteral("Datenbank: ") + name + QStringLiteral(" konnte nicht konvertiert werden!"));
+        deleteTable(work, ui);
+        return TableStep::Failed;
+    }
+    QString error;
+    if (!replaceTable(table, work.name, ui, &error) || !createIndexes(later, table, &error)) {
+        ui.error(tableError(name));
+        if (tableExists(work))
+            deleteTable(work, ui);
+        return TableStep::Failed;
+    }
+    return TableStep::Converted;
+}
+
+bool copyMarker(const QString& templateDir, const QString& dataDir)
+{
+    QFile::remove(markerPath(dataDir));
+    return QFile::copy(markerPath(templateDir), markerPath(dataDir));
+}
+
+void reportFailure(UserQuestions& ui)
+{
+    ui.error(QStringLiteral("WICHTIG es ist ein Fehler bei der Datenkonvertierung aufgetreten!"));
+}
+
+void announceReinstall(UserQuestions& ui)
+{
+    ui.error(QStringLiteral("WICHTIG: Bitte installieren Sie das Programm nochmals!\n"
+                            "Damit die neue Version komplett übernommen werden kann!"));
+}
+
+} // namespace
+
+bool compareStructure(const TableDef& a, const TableDef& b)
+{
+    if (a.fields.size() != b.fields.size() || a.indexes.size() != b.indexes.size())
+        return false;
+    for (int i = 0; i < a.fields.size(); ++i) {
+        const FieldDef& x = a.fields[i];
+        const FieldDef& y = b.fields[i];
+        if (x.name.compare(y.name, Qt::CaseInsensitive) != 0 || x.type != y.type || x.size != y.size)
+            return false;
+    }
+    if (a.primaryKey.size() != b.primaryKey.size())
+        return false;
+    for (int i = 0; i < a.primaryKey.size(); ++i)
+        if (a.primaryKey[i].compare(b.primaryKey[i], Qt::CaseInsensitive) != 0)
+            return false;
+    for (const IndexDef& ix : a.indexes)
+        if (std::none_of(b.indexes.begin(), b.indexes.end(), [&](const IndexDef& o) { return o == ix; }))
+            return false;
+    return true;
+}
+
+CheckResult quickCheck(const QString& dataDir, const QString& templateDir, bool warn, UserQuestions& ui,
+                       Progress& progress)
+{
+    const bool hadMarker = QFileInfo::exists(markerPath(dataDir));
+    if (!QFileInfo::exists(markerPath(templateDir))) {
+        announceReinstall(ui);
+        return CheckResult::TemplatesMissing;
+    }
+    const double templateVersion = readStructureVersion(templateDir).value_or(0);
+    const double dataVersion = readStructureVersion(dataDir).value_or(0);
+    if (hadMarker && dataVersion >= templateVersion && !holdsOldTables(dataDir, templateDir))
+        return CheckResult::UpToDate;
+
+    const Templates templates = readTemplates(templateDir);
+    QDir().mkpath(dataDir);
+    if (warn)
+        ui.information(QStringLiteral("WICHTIG: Die Datenbanken müssen konvertiert werden!\n"
+                                      "Bitte veranlassen Sie alle Netzwerkteilnehmer das Programm zu\n"
+                                      "verlassen bzw. nicht zu Starten bis die Konvertierung beendet ist!"));
+    progress.setCaption(kWaitCaption);
+    bool failed = !templates.readable;
+    for (const TableDef& tmpl : templates.tables) {
+        if (!QFileInfo::exists(markerPath(templateDir)))
+            break;
+        failed = convertTable(dataDir, tmpl, hadMarker, ui, progress) == TableStep::Failed || failed;
+    }
+    if (!failed && !copyMarker(templateDir, dataDir))
+        failed = true;
+    if (failed) {
+        reportFailure(ui);
+        return CheckResult::Failed;
+    }
+    fillRecords(dataDir, templateDir, ui, progress);
+    return CheckResult::UpToDate;
+}
+
+CheckResult fullCheck(const QString& dataDir, const QString& templateDir, bool warn, UserQuestions& ui,
+                      Progress& progress)
+{
+    if (!QFileInfo::exists(markerPath(templateDir))) {
+        announceReinstall(ui);
+        return CheckResult::TemplatesMissing;
+    }
+    const Templates templates = readTemplates(templateDir);
+    if (warn)
+        ui.information(QStringLiteral("WICHTIG: Die Datenbanken werden überprüft!\n"
+                                      "Bitte veranlassen Sie alle Netzwerkteilnehmer das Programm zu\n"
+                                      "verlassen bzw. nicht zu Starten bis die Prüfung beendet ist!"));
+    progress.setCaption(kWaitCaption);
+    bool failed = !templates.readable;
+    for (const TableDef& tmpl : templates.tables) {
+        if (!QFileInfo::exists(markerPath(templateDir)))
+            break;
+        if (convertTable(dataDir, tmpl, true, ui, progress) == TableStep::Failed) {
+            failed = true;
+            continue;
+        }
+        const TableRef templateTable{templateDir, tmpl.name};
+        const TableRef table{dataDir, tmpl.name};
+        if (checkIndexes(templateTable, table, progress))
+            continue;
+        progress.setAction(QStringLiteral("Datenbank ") + tmpl.name + QStringLiteral(" wird repariert!"));
+        repairTable(table, ui, progress);
+        if (!checkIndexes(templateTable, table, progress)) {
+            ui.error(tableError(tmpl.name));
+            failed = true;
+        }
+    }
+    if (failed) {
+        reportFailure(ui);
+        return CheckResult::Failed;
+    }
+    return CheckResult::UpToDate;
+}
+
+bool fillRecords(const QString& dataDir, const QString& templateDir, UserQuestions& ui, Progress& progress)
+{
+    bool ok = true;
+    const Templates templates = readTemplates(templateDir);
+    for (const TableDef& tmpl : templates.tables) {
+        const TableRef table{dataDir, tmpl.name};
+        const TableRef source{templateDir, tmpl.name};
+        const qint64 have = countRecords(table);
+        if (have < 0) {
+            ui.error(tableError(tmpl.name));
+            ok = false;
+            continue;
+        }
+        if (have > 0 || countRecords(source) <= 0)
+            continue;
+        progress.setCaption(tmpl.name);
+        const CopyOutcome copied = copyRecords(source, table, progress);
+        if (!copied.ok) {
+            ui.error(QStringLiteral("Datenbank: ") + tmpl.name + QStringLiteral(" konnte nicht eingerichtet werden!"));
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+} // namespace kx

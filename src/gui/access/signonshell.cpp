@@ -1,0 +1,33 @@
+#include "signonshell.h"
+
+#include "tfm_pass.h"
+
+#include "books/datasession.h"
+#include "shell/hauptfenster.h"
+
+namespace kx::gui {
+
+SignOnShell::SignOnShell(DataSession& session, UserQuestions& ui, THauptfenster& main)
+    : session_(session), main_(main), window_(new TFM_Pass(signOn_, ui, &main))
+{
+    session_.setSignOn([this] { return signOnAtOpening(); });
+}
+
+SignOnShell::~SignOnShell()
+{
+    session_.setSignOn({});
+}
+
+bool SignOnShell::signOnAtOpening()
+{
+    const SignOnPasswords passwords = readSignOnPasswords(session_.state());
+    if (signOn_.grantedWithoutAsking(passwords))
+        return true;
+    const auto result = window_->ask(passwords);
+    if (!result)
+        return false;
+    main_.applySignOn(*result);
+    return true;
+}
+
+} // namespace kx::gui

@@ -1,0 +1,38 @@
+#pragma once
+#include "books/monthclosing.h"
+#include "store/recordlocks.h"
+
+#include <QDialog>
+#include <array>
+
+class QCheckBox;
+class QLabel;
+
+namespace kx {
+class UserQuestions;
+struct CompanyState;
+} // namespace kx
+
+namespace kx::gui {
+
+// TMoabschluss, "Monatsabschluss": the open year's record with its twelve
+// month flags. The record stays locked while the window is open;
+// "&Übernehmen" writes the flags, "&Abbruch" discards the changes.
+class TMoabschluss : public QDialog {
+    Q_OBJECT
+public:
+    TMoabschluss(const CompanyState& state, RecordLocks& locks, UserQuestions& ui, QWidget* parent = nullptr);
+    // False when the record could not be opened (the window then shows nothing to edit).
+    bool isReady() const { return closing_.has_value(); }
+
+private:
+    void apply();
+
+    QString companyDir_;
+    UserQuestions& ui_;
+    std::optional<RecordLock> lock_;
+    std::optional<MonthClosing> closing_;
+    std::array<QCheckBox*, 12> boxes_{};
+};
+
+} // namespace kx::gui

@@ -1,0 +1,95 @@
+#include "yearfixture.h"
+
+#include "books/fiscalyears.h"
+#include "books/monthclosing.h"
+#include "store/tableops.h"
+
+#include <QFile>
+
+using namespace kx;
+using namespace kx::test;
+
+namespace {
+
+struct FiscalYearsTest : YearFixture {};
+
+} // namespace
+
+TEST_F(FiscalYearsTest, NewYearTakesTheTablesOverAndRestartsTheNumberRanges)
+{
+    insertRows(state.Jahrverzeichnis, "Belegnr", {"Beleg", "Nummer"}, {{"RE", 117}, {"KA", 9}});
+    insertRows(state.Jahrverzeichnis, "BUCHUNG", {"Soll", "Haben", "Brutto", "Datum", "Art"}, {{1200, 8400, 10.0, "2009-03-01", 1}});
+    const QString open = state.Jahrverzeichnis;
+    EXPECT_EQ(proposedNewYear(listFiscalYears(state.Mandantverzeichnis)), 2010);
+
+    const NewYearResult r = createFiscalYear(state, 2010, ui, progress);
+    ASSERT_TRUE(r.ok) << r.problem.toStdString();
+    EXPECT_EQ(state.Jahrverzeichnis, open) << "the open year stays open";
+    EXPECT_EQ(state.AktJahr, 2009);
+    const auto year = findFiscalYear(state.Mandantverzeichnis, 2010);
+    ASSERT_TRUE(year);
+    EXPECT_EQ(year->Verzeichnis, "2010");
+    EXPECT_EQ(year->Status, kYearInEuro);
+    EXPECT_EQ(fiscalYearDirectory(state.Mandantverzeichnis, 2010), r.yearDir);
+
+    EXPECT_EQ(countRecords({r.yearDir, "KONTEN"}), 13);
+    const QStringList ranges = rowsOf(open, "Belegnr", {"Beleg"});
+    EXPECT_TRUE(ranges.contains("RE") && ranges.contains("KA"));
+    EXPECT_EQ(rowsOf(r.yearDir, "Belegnr", {"Beleg"}), ranges);
+    for (const QString& n : rowsOf(r.yearDir, "Belegnr", {"Nummer"}))
+        EXPECT_EQ(n, "") << "every number range starts again";
+    EXPECT_EQ(countRecords({r.yearDir, "BUCHUNG"}), 0) << "postings stay in their year";
+    for (const char* t : {"OP", "UEBERWEI", "SCHECKS", "MWST", "BILANZ"})
+        EXPECT_GE(countRecords({r.yearDir, t}), 0) << t;
+    EXPECT_EQ(countRecords({r.yearDir, "BILANZ"}), countRecords({state.Jahrverzeichnis, "BILANZ"}));
+}
+
+TEST_F(FiscalYearsTest, RefusedCreationsStoreNothing)
+{
+    struct Case {
+        int year;
+        QString message;
+    };
+    // A file where the year directory belongs makes the directory impossible.
+    QFile blocker(QDir(state.Mandantverzeichnis).filePath("2011"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString blocked = "Fehler: Ich konnte folgendes Verzeichnis nicht anlegen:"
+                            + QDir::toNativeSeparators(QDir::cleanPath(blocker.fileName()));
+    for (const Case& c : {Case{0, "Noch kein Jahr ausgewählt!"}, Case{2009, "Buchungsjahr schon vorhanden!"},
+                          Case{2011, blocked}}) {
+        ScriptedQuestions asked;
+        const NewYearResult r = createFiscalYear(state, c.year, asked, progress);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(asked.texts(), QStringList{c.message});
+        EXPECT_EQ(listFiscalYears(state.Mandantverzeichnis).size(), 1) << c.year;
+    }
+}
+
+TEST_F(FiscalYearsTest, MonthClosingFillsTheRecordAndGuardsPostings)
+{
+    // A company whose fiscal year starts in April: the year record has no dates yet.
+    {
+        Database fibu(P);
+        ASSERT_TRUE(fibu.exec("UPDATE MANDANT SET Jahr_Start = '2008-04-01' WHERE Mandant = ?", {state.AktMandant}));
+        Database m(state.Mandantverzeichnis);
+        ASSERT_TRUE(m.exec("UPDATE BU_JAHR SET Jahr_Start = NULL, Jahr_Ende = NULL, AB_03 = NULL"));
+    }
+    auto closing = openMonthClosing(state);
+    ASSERT_TRUE(closing);
+    EXPECT_EQ(closing->Jahr_Start, QDate(2009, 4, 1));
+    EXPECT_EQ(closing->Jahr_Ende, QDate(2010, 3, 31));
+    EXPECT_EQ(scalar(state.Mandantverzeichnis, "SELECT Jahr_Ende FROM BU_JAHR").toString(), "2010-03-31");
+    EXPECT_EQ(scalar(state.Mandantverzeichnis, "SELECT AB_03 FROM BU_JAHR").toInt(), 0) << "empty flags become false";
+    EXPECT_FALSE(scalar(state.Mandantverzeichnis, "SELECT AB_03 FROM BU_JAHR").isNull());
+
+    closing->closed[4] = true; // May
+    ASSERT_TRUE(saveMonthClosing(state.Mandantverzeichnis, *closing));
+    EXPECT_TRUE(isMonthClosed(state.Mandantverzeichnis, 2009, QDate(2009, 5, 31)));
+    EXPECT_FALSE(isMonthClosed(state.Mandantverzeichnis, 2009, QDate(2009, 6, 1)));
+    EXPECT_FALSE(isMonthClosed(state.Mandantverzeichnis, 2010, QDate(2009, 5, 31))) << "another year's record";
+
+    closing->closed[4] = false;
+    ASSERT_TRUE(saveMonthClosing(state.Mandantverzeichnis, *closing));
+    EXPECT_FALSE(isMonthClosed(state.Mandantverzeichnis, 2009, QDate(2009, 5, 31)));
+}

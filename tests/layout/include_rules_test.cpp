@@ -1,0 +1,98 @@
+#include "includerules.h"
+#include "support/testenv.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace kx::test {
+namespace {
+
+QSet<QString> widgetHeaders()
+{
+    QSet<QString> out;
+    for (const QString& name : QDir(QStringLiteral(KONTORIX_QT_WIDGETS_HEADERS)).entryList(QDir::Files))
+        out.insert(name);
+    return out;
+}
+
+QString lines(const QStringList& list)
+{
+    return list.join(QLatin1Char('\n'));
+}
+
+TEST(IncludeRules, TheSourceTreeKeepsThem)
+{
+    const QSet<QString> widgets = widgetHeaders();
+    ASSERT_TRUE(widgets.contains(QStringLiteral("QWidget"))) << KONTORIX_QT_WIDGETS_HEADERS;
+    const QList<SourceInclude> includes = readIncludes(sourcePath(QStringLiteral("src")));
+    ASSERT_GT(includes.size(), 500);
+    const QStringList violations = ruleViolations(includes, widgets);
+    EXPECT_TRUE(violations.isEmpty()) << lines(violations).toStdString();
+}
+
+TEST(IncludeRules, CoreFoldersFormNoCircle)
+{
+    const QStringList circles = folderCircles(readIncludes(sourcePath(QStringLiteral("src"))));
+    EXPECT_TRUE(circles.isEmpty()) << lines(circles).toStdString();
+}
+
+TEST(IncludeRules, EachOffenceIsNamedWithFileIncludeAndRule)
+{
+    struct Case {
+        SourceInclude include;
+        const char* expected; // empty: allowed
+    };
+    const Case cases[] = {
+        {{"core/store/tableops.cpp", "books/companies.h"},
+         "core/store/tableops.cpp: #include \"books/companies.h\": store may include common, legacy, not books"},
+        {{"core/accounts/costcentres.h", "shell/windowplacement.h"},
+         "core/accounts/costcentres.h: #include \"shell/windowplacement.h\": accounts may include books, common, store, not shell"},
+        {{"core/common/numbers.cpp", "store/database.h"},
+         "core/common/numbers.cpp: #include \"store/database.h\": common may include nothing but Qt, not store"},
+        {{"core/accounts/x.h", "QWidget", true},
+         "core/accounts/x.h: #include <QWidget>: the core opens no windows; Qt Widgets belong in src/gui"},
+        {{"core/accounts/x.h", "QtWidgets/QDialog", true},
+         "core/accounts/x.h: #include <QtWidgets/QDialog>: the core opens no windows; Qt Widgets belong in src/gui"},
+        {{"core/newroom/x.h", "common/amount.h"},
+         "core/newroom/x.h: core folder \"newroom\" has no row in the include rules; give it one"},
+        {{"core/yearend/carryforward.cpp", "posting/balances.h"}, ""},
+        {{"core/shell/companyform.cpp", "store/settingsstore.h"}, ""},
+        {{"core/store/database.cpp", "database.h"}, ""},
+        {{"gui/shell/hauptfenster.cpp", "QWidget", true}, ""},
+        {{"core/common/amount.h", "QString", true}, ""},
+    };
+    const QSet<QString> widgets{"QWidget", "QDialog"};
+    for (const Case& c : cases) {
+        const QStringList found = ruleViolations({c.include}, widgets);
+        if (QString::fromUtf8(c.expected).isEmpty())
+            EXPECT_TRUE(found.isEmpty()) << c.include.file.toStdString() << " " << lines(found).toStdString();
+        else
+            EXPECT_EQ(found, QStringList{QString::fromUtf8(c.expected)});
+    }
+}
+
+TEST(IncludeRules, ACircleIsNamedWithOneIncludeOfEachStep)
+{
+    const QList<SourceInclude> includes{
+        {"core/store/structurecheck.cpp", "legacy/paradoxtable.h"},
+        {"core/legacy/paradoxtable.h", "store/schema.h"},
+        {"core/books/companies.cpp", "store/database.h"},
+    };
+    EXPECT_EQ(folderCircles(includes),
+              QStringList{"circle store -> legacy -> store: core/store/structurecheck.cpp includes "
+                          "\"legacy/paradoxtable.h\"; core/legacy/paradoxtable.h includes \"store/schema.h\""});
+}
+
+TEST(IncludeRules, WindowsAndTestsMirrorTheCoreFolders)
+{
+    const QStringList core = QDir(sourcePath(QStringLiteral("src/core"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const char* mirror : {"src/gui", "tests/core", "tests/gui"}) {
+        const QStringList folders =
+            QDir(sourcePath(QString::fromUtf8(mirror))).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& folder : folders)
+            EXPECT_TRUE(core.contains(folder)) << mirror << "/" << folder.toStdString() << " has no core folder";
+    }
+}
+
+} // namespace
+} // namespace kx::test

@@ -1,0 +1,39 @@
+#pragma once
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+namespace kx::test {
+
+// Who may include whom inside src/core: each folder with the folders its
+// files may include (its own folder always). A folder without a row is an
+// error, so a new subsystem is placed deliberately. "shell" holds the main
+// window's rules without widgets; nothing else in the core includes it.
+const QMap<QString, QSet<QString>>& coreIncludeRules();
+
+// One quoted include of one source file.
+struct SourceInclude {
+    QString file;    // relative to the source root, e.g. "core/accounts/costcentres.h"
+    QString include; // as written
+    bool angled = false;
+};
+
+// Every #include of the .h and .cpp files below root (src/), in path order.
+QList<SourceInclude> readIncludes(const QString& root);
+
+// The core folder a quoted include of a core file lands in: its own folder
+// for "name.h", the first path part for "folder/name.h".
+QString includedFolder(const SourceInclude& inc);
+
+// The offences against the rules, one line each, naming the
+// file, the include and the rule broken. widgetHeaders are the header names
+// of the Qt Widgets module; none may appear in src/core.
+QStringList ruleViolations(const QList<SourceInclude>& includes, const QSet<QString>& widgetHeaders);
+
+// Circles between core folders ("books -> store -> books" with one include
+// of each step), whatever the rule table says.
+QStringList folderCircles(const QList<SourceInclude>& includes);
+
+} // namespace kx::test
