@@ -36,12 +36,13 @@ Database::Database(const QString& dir, Mode mode) : dir_(dir)
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
     db.setDatabaseName(file);
-    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000");
+    // URIs let a read-only attachment carry its mode (attach.h).
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_OPEN_URI");
     if (mode == Mode::ReadOnly)
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     db.setConnectOptions(options);
     if (!db.open()) {
-        setError(db.lastError().text());
+        setError(db.lastError());
         return;
     }
     open_ = true;
@@ -65,19 +66,49 @@ Database::~Database()
 void Database::setError(const QString& e)
 {
     lastError_ = e;
+    failed_ = true;
+}
+
+void Database::setError(const QSqlError& e)
+{
+    setError(describe(e));
+}
+
+QString Database::describe(const QSqlError& error) const
+{
+    const QString file = databaseFile(dir_);
+    const QString text = error.text();
+    switch (error.nativeErrorCode().toInt()) {
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return QStringLiteral("Die Datenbank %1 wird gerade an einem anderen Arbeitsplatz geschrieben. "
+                              "Bitte versuchen Sie es gleich noch einmal.")
+            .arg(file);
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        return QStringLiteral("Die Datenbank %1 ist beschädigt (%2). Bitte spielen Sie eine Datensicherung ein.")
+            .arg(file, text);
+    case 10: // SQLITE_IOERR
+    case 13: // SQLITE_FULL
+    case 14: // SQLITE_CANTOPEN
+        return QStringLiteral("Die Datenbank %1 kann nicht gelesen oder geschrieben werden (%2).").arg(file, text);
+    default:
+        return text;
+    }
 }
 
 bool Database::exec(const QString& statement, const QVariantList& binds)
 {
+    failed_ = false;
     QSqlQuery q(sql());
     if (!q.prepare(statement)) {
-        setError(q.lastError().text());
+        setError(q.lastError());
         return false;
     }
     for (const QVariant& v : binds)
         q.addBindValue(v);
     if (!q.exec()) {
-        setError(q.lastError().text());
+        setError(q.lastError());
         return false;
     }
     return true;
@@ -85,25 +116,47 @@ bool Database::exec(const QString& statement, const QVariantList& binds)
 
 QSqlQuery Database::select(const QString& statement, const QVariantList& binds)
 {
+    failed_ = false;
     QSqlQuery q(sql());
     q.setForwardOnly(true);
     if (!q.prepare(statement)) {
-        setError(q.lastError().text());
+        setError(q.lastError());
         return q;
     }
     for (const QVariant& v : binds)
         q.addBindValue(v);
     if (!q.exec())
-        setError(q.lastError().text());
+        setError(q.lastError());
     return q;
 }
 
 QVariant Database::scalar(const QString& statement, const QVariantList& binds)
 {
     QSqlQuery q = select(statement, binds);
-    if (q.isActive() && q.next())
+    if (!q.isActive())
+        return {};
+    if (q.next())
         return q.value(0);
+    if (q.lastError().isValid())
+        setError(q.lastError());
     return {};
+}
+
+bool Database::eachRow(const QString& statement, const QVariantList& binds,
+                       const std::function<bool(const QSqlQuery&)>& onRow)
+{
+    QSqlQuery q = select(statement, binds);
+    if (!q.isActive())
+        return false;
+    while (q.next())
+        if (!onRow(q))
+            return true;
+    // next() answers false at the end and on a read error alike.
+    if (q.lastError().isValid()) {
+        setError(q.lastError());
+        return false;
+    }
+    return true;
 }
 
 QString Database::actualTableName(const QString& table) const
@@ -135,27 +188,17 @@ QStringList Database::tables() const
 
 bool Database::transaction()
 {
-    QSqlDatabase db = sql();
-    if (!db.transaction()) {
-        setError(db.lastError().text());
-        return false;
-    }
-    return true;
+    return exec(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 bool Database::commit()
 {
-    QSqlDatabase db = sql();
-    if (!db.commit()) {
-        setError(db.lastError().text());
-        return false;
-    }
-    return true;
+    return exec(QStringLiteral("COMMIT"));
 }
 
 bool Database::rollback()
 {
-    return sql().rollback();
+    return exec(QStringLiteral("ROLLBACK"));
 }
 
 } // namespace kx

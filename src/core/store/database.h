@@ -2,10 +2,13 @@
 #include "common/sqlnames.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
+#include <type_traits>
 
 namespace kx {
 
@@ -30,7 +33,12 @@ public:
 
     bool isOpen() const { return open_; }
     const QString& dir() const { return dir_; }
+    // The German text of the last failure. Failures of the file itself (busy,
+    // damaged, unreadable) name the file.
     const QString& lastError() const { return lastError_; }
+    // Whether the last exec, select, scalar or forEachRow failed; a scalar
+    // that found no row has not failed.
+    bool failed() const { return failed_; }
     QSqlDatabase sql() const { return QSqlDatabase::database(connection_, false); }
     QSqlQuery query() const { return QSqlQuery(sql()); }
 
@@ -38,27 +46,60 @@ public:
     bool exec(const QString& statement, const QVariantList& binds = {});
     // Runs a query and returns it positioned before the first row; check isActive().
     QSqlQuery select(const QString& statement, const QVariantList& binds = {});
-    // First column of the first row, or an invalid QVariant.
+    // First column of the first row, or an invalid QVariant (see failed()).
     QVariant scalar(const QString& statement, const QVariantList& binds = {});
+
+    // Runs a query and hands every row to onRow, which may return false to
+    // stop early. False, with lastError(), when the statement or any row
+    // fails: a damaged page ends a query's rows with an error, and that is
+    // never taken for the last row. Every read loop goes through here.
+    template <class OnRow>
+    [[nodiscard]] bool forEachRow(const QString& statement, const QVariantList& binds, OnRow&& onRow)
+    {
+        return eachRow(statement, binds, [&onRow](const QSqlQuery& row) {
+            if constexpr (std::is_same_v<std::invoke_result_t<OnRow&, const QSqlQuery&>, bool>)
+                return onRow(row);
+            else {
+                onRow(row);
+                return true;
+            }
+        });
+    }
+    template <class OnRow>
+    [[nodiscard]] bool forEachRow(const QString& statement, OnRow&& onRow)
+    {
+        return forEachRow(statement, {}, std::forward<OnRow>(onRow));
+    }
 
     bool tableExists(const QString& table) const;
     QStringList tables() const; // user tables, without SQLite's own
     QString actualTableName(const QString& table) const; // stored spelling, empty if absent
 
+    // BEGIN IMMEDIATE: the write lock is taken at the start, so a second
+    // writer waits for the busy timeout instead of failing when it upgrades.
     bool transaction();
     bool commit();
     bool rollback();
 
+    // The German text for a failure of this database: file-level errors
+    // (busy, damaged, unreadable, full) name the file; others keep SQLite's text.
+    QString describe(const QSqlError& error) const;
+
 private:
+    bool eachRow(const QString& statement, const QVariantList& binds,
+                 const std::function<bool(const QSqlQuery&)>& onRow);
     void setError(const QString& e);
+    void setError(const QSqlError& e);
 
     QString dir_;
     QString connection_;
     QString lastError_;
+    bool failed_ = false;
     bool open_ = false;
 };
 
 // Commits on commit(), rolls back otherwise: one user action, one transaction.
+// For actions that span files or attach them, see UnitOfWork (unitofwork.h).
 class Transaction {
 public:
     explicit Transaction(Database& db) : db_(db), active_(db.transaction()) {}

@@ -1,4 +1,5 @@
 #include "recordsource.h"
+#include "attach.h"
 #include "database.h"
 #include "storedlayout.h"
 #include "legacy/paradoxtable.h"
@@ -138,9 +139,12 @@ std::unique_ptr<RecordSource> openRecordSource(Database& db, const TableRef& tab
     }
     if (!hasDatabase(table.dir))
         return fail(QStringLiteral("Tabelle fehlt: ") + table.displayPath());
-    // The other directory's file is attached so one transaction reads and writes.
-    if (!db.exec(QStringLiteral("ATTACH DATABASE ? AS ") + quoteName(kAttachedSchema), {databaseFile(table.dir)}))
-        return fail(db.lastError());
+    // The other directory's file is attached so one transaction reads and
+    // writes; read-only, so copying from a template never waits for another
+    // copy from it.
+    QString attachError;
+    if (!attachDatabase(db, table.dir, kAttachedSchema, AttachMode::ReadOnly, &attachError))
+        return fail(attachError);
     std::optional<TableDef> def;
     {
         Database other(table.dir, Database::Mode::ReadOnly);
