@@ -48,8 +48,8 @@ TEST_F(CarryForwardTest, WritesTheOpeningPostingsAndTheOpenItemsIntoTheNextYear)
     const QString next = nextYear();
     ui = ScriptedQuestions();
     const CarryForwardResult r = carryForward(state, options, ui, progress, errors);
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.result, 350.0);
+    ASSERT_TRUE(r.ok) << ui.texts().join("|").toStdString();
+    EXPECT_EQ(r.result, Amount::fromDouble(350.0));
     EXPECT_EQ(ui.texts(), QStringList{"Salden wurden erfolgreich ins nächste Jahr gebucht!"});
 
     const QString g = "Saldenvortrag G&V-Gewinn vom Vorjahr", s = "Saldenvortrag vom Vorjahr";
