@@ -193,17 +193,40 @@ TEST_F(CarryCli, KilledBetweenTheTwoFilesTheNextRunWarnsAndCopiesNoOpenItem)
     EXPECT_EQ(storedStatus(), kCarried);
 }
 
-// Two runs side by side both copied the open items.
+// Two runs side by side both copied the open items. The company file is
+// held by another writer while they start, so both are inside their runs at
+// once when it is let go.
 TEST_F(CarryCli, TwoRunsSideBySideCopyTheOpenItemsOnce)
 {
-    auto first = start(carry);
-    auto second = start(carry);
+    std::unique_ptr<QProcess> first, second;
+    {
+        kx::Database holder(company);
+        ASSERT_TRUE(holder.transaction());
+        ASSERT_TRUE(holder.exec("UPDATE BU_JAHR SET Jahr_Start = Jahr_Start"));
+        first = start(carry);
+        second = start(carry);
+        // Two starts in the same instant can meet in the data root's
+        // writability probe, whose file name is fixed; such a start ends at
+        // once, before the carry-forward, and is started again.
+        for (int again = 0; again < 3; ++again) {
+            QThread::msleep(600);
+            for (auto* p : {&first, &second})
+                if ((*p)->state() == QProcess::NotRunning
+                    && QString::fromUtf8((*p)->readAllStandardError()).contains("Verzeichnis nicht anlegen"))
+                    *p = start(carry);
+        }
+        QThread::msleep(200);
+        holder.rollback();
+    }
     ASSERT_TRUE(first->waitForFinished(30000));
     ASSERT_TRUE(second->waitForFinished(30000));
-    EXPECT_EQ(first->exitCode(), 0) << first->readAllStandardError().toStdString();
-    EXPECT_EQ(second->exitCode(), 0) << second->readAllStandardError().toStdString();
+    const QString said = first->readAll() + first->readAllStandardError() + second->readAll() + second->readAllStandardError();
+    for (const auto* p : {first.get(), second.get()}) {
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit) << said.toStdString();
+        EXPECT_EQ(p->exitCode(), 0) << said.toStdString();
+    }
     EXPECT_EQ(openItems(), 2);
-    EXPECT_EQ(openingPostings(), 4);
+    EXPECT_EQ(openingPostings(), 4) << "the later run posts a second set, as the warning says\n" << said.toStdString();
     EXPECT_EQ(storedStatus(), kCarried);
 }
 
