@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QThread>
+#include <iostream>
 #include <memory>
 #include <gtest/gtest.h>
 
@@ -139,22 +140,39 @@ constexpr int kCarried = 1 | 2 | 4; // euro, balances, open items
 } // namespace
 
 // Killed at random points, a run leaves all of its postings and open items
-// in 2010 or none; the run that follows completes it once.
+// in 2010, with the bits that say so, or none of them; the run that follows
+// a kill completes it once. A round whose run got through is undone, so the
+// next one kills a fresh run again.
 TEST_F(CarryCli, KilledAtRandomPointsCarriesEverythingOnce)
 {
-    // A whole run takes about 200 ms here.
-    for (int round = 0; round < 6 && openItems() == 0; ++round) {
+    const auto carriedBits = [&] { return count(y2010, "PRAGMA user_version"); };
+    int killedBefore = 0;
+    for (int round = 0; round < 8; ++round) {
         auto p = start(carry);
-        QThread::msleep(QRandomGenerator::global()->bounded(5, 220));
+        // A whole run takes about 200 ms here, most of it before its commit.
+        QThread::msleep(QRandomGenerator::global()->bounded(0, 200));
         p->kill();
         p->waitForFinished(10000);
         const int postings = openingPostings(), items = openItems();
-        EXPECT_TRUE((postings == 0 && items == 0) || (postings == 2 && items == 2))
+        ASSERT_TRUE((postings == 0 && items == 0) || (postings == 2 && items == 2))
             << "round " << round << ": " << postings << " postings, " << items << " open items";
+        EXPECT_EQ(carriedBits(), items ? kCarried : 0) << "round " << round;
+        if (items == 0) {
+            ++killedBefore;
+            continue;
+        }
+        EXPECT_EQ(listedStatus(), kCarried) << "round " << round;
+        if (round == 7)
+            break;
+        kx::Database next(y2010);
+        ASSERT_TRUE(next.exec("DELETE FROM BUCHUNG") && next.exec("DELETE FROM OP") && next.exec("PRAGMA user_version = 0"));
+        ASSERT_TRUE(kx::Database(company).exec("UPDATE BU_JAHR SET Status = 1 WHERE Buchungsjahr = 2010"));
     }
+    std::cout << killedBefore << " of 8 runs were killed before their commit\n";
     if (openItems() == 0) {
         const auto r = cli.run(carry);
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("Warnung")) << "a killed run carried nothing";
     }
     EXPECT_EQ(openingPostings(), 2);
     EXPECT_EQ(openItems(), 2);
