@@ -202,8 +202,10 @@ CarryForwardResult carryForward(const CompanyState& state, const CarryForwardOpt
         ui.error(kEuroOnlyFromNationalCurrency);
         return r;
     }
-    if (!alignAccountsWithNextYear(state, progress).ok)
+    if (!alignAccountsWithNextYear(state, progress).ok) {
+        ui.error(QStringLiteral("Der Kontenabgleich mit dem Folgejahr ist fehlgeschlagen."));
         return r;
+    }
     const QString nextDir = fiscalYearDirectory(state.Mandantverzeichnis, nextYear);
     if (nextDir.isEmpty()) {
         ui.information(QStringLiteral("Legen Sie erst ") + QString::number(nextYear)
@@ -216,8 +218,11 @@ CarryForwardResult carryForward(const CompanyState& state, const CarryForwardOpt
     const bool computed = computePeriodBalances(cur, {}, QDate(), QDate(), state.SammelkontoForderungen,
                                                 state.SammelkontoVerbindlichkeiten, errors, progress, &book);
     r.findings = hasPeriodFindings(errors);
-    if (!computed)
+    if (!computed) {
+        if (cur.failed())
+            ui.error(cur.lastError());
         return r;
+    }
 
     // The carried result is whatever balances the balance-sheet accounts,
     // so a rounding difference of the profit-and-loss side cannot unbalance
