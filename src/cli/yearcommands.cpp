@@ -8,6 +8,7 @@
 #include "yearend/carryforward.h"
 #include "books/fiscalyears.h"
 #include "books/monthclosing.h"
+#include "shell/actionconditions.h"
 
 namespace kx::cli {
 
@@ -52,8 +53,12 @@ int list(Context& c)
     if (const int rc = onlyOpenYear(c); rc != Success)
         return rc;
     QList<Fields> rows;
-    for (const FiscalYear& y : listFiscalYears(c.state().Mandantverzeichnis))
+    const QString companyDir = c.state().Mandantverzeichnis;
+    for (FiscalYear y : listFiscalYears(companyDir)) {
+        // A carry-forward that ended before BU_JAHR caught up is completed here.
+        y.Status = repairCarriedStatus(companyDir, y.Buchungsjahr);
         rows.append(yearFields(y));
+    }
     c.out().list(rows, {QStringLiteral("Buchungsjahr"), QStringLiteral("Verzeichnis"), QStringLiteral("Status"),
                         QStringLiteral("Jahr_Start"), QStringLiteral("Jahr_Ende")});
     return Success;
@@ -141,16 +146,23 @@ int carryForwardCommand(Context& c)
     options.filter = c.option(QStringLiteral("filter")).value_or(QString());
     if (const int rc = onlyOpenYear(c); rc != Success)
         return rc;
+    // The condition of the main window's action: without both collective
+    // accounts the window does not open.
+    if (requireCollectiveAccounts(c.ui(), c.state().SammelkontoVerbindlichkeiten, c.state().SammelkontoForderungen)
+        != CompanySetupPage::None)
+        return Refused;
     warnIfCarriedBefore(c.state(), c.ui());
     NullProgress progress;
     ErrorList errors;
     const CarryForwardResult r = carryForward(c.state(), options, c.ui(), progress, errors);
+    if (r.findings)
+        c.ui().showHints(errors);
     if (!r.ok)
         return Refused;
     c.out().record({{QStringLiteral("Folgejahr"), c.state().AktJahr + 1},
                     {QStringLiteral("Buchungen"), r.postings},
                     {QStringLiteral("OffenePosten"), r.openItems},
-                    {QStringLiteral("Ergebnis"), r.result}});
+                    {QStringLiteral("Ergebnis"), r.result.toDouble()}});
     return Success;
 }
 

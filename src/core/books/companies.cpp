@@ -1,4 +1,5 @@
 #include "companies.h"
+#include "collectiveaccounts.h"
 #include "store/storedlayout.h"
 
 #include "common/clock.h"
@@ -36,11 +37,16 @@ CompanyResult refuse(UserQuestions& ui, const QString& message)
     return r;
 }
 
-CompanyResult refuseStartDate(UserQuestions& ui)
+CompanyResult refuseByRule(UserQuestions& ui, const QString& message)
 {
-    CompanyResult r = refuse(ui, kBadStart);
+    CompanyResult r = refuse(ui, message);
     r.refused = true;
     return r;
+}
+
+CompanyResult refuseStartDate(UserQuestions& ui)
+{
+    return refuseByRule(ui, kBadStart);
 }
 
 // The wizard's values for the record, each cut to its field's size.
@@ -250,6 +256,8 @@ CompanyResult createCompany(const QString& programDir, const CompanyInput& input
     const QDate start = companyStartDate(input.year, input.startMonth, clock);
     if (!start.isValid())
         return refuseStartDate(ui);
+    if (const QString bad = collectiveAccountProblem(programDir, input, start.year(), {}); !bad.isEmpty())
+        return refuseByRule(ui, bad);
     const QDir p(programDir);
     Database fibu(programDir, Database::Mode::ExistingOnly);
     const auto def = fibu.isOpen() ? readTableDef(fibu, kMandant) : std::nullopt;
@@ -354,6 +362,10 @@ CompanyResult editCompany(const QString& programDir, int mandant, const CompanyI
     const auto record = findCompany(programDir, mandant);
     if (!def || !record)
         return refuse(ui, QStringLiteral("Der Mandant ") + QString::number(mandant) + QStringLiteral(" existiert nicht."));
+    if (const QString bad = collectiveAccountProblem(programDir, input, start.year(),
+                                                     record->value(QStringLiteral("Verzeichnis")).toString());
+        !bad.isEmpty())
+        return refuseByRule(ui, bad);
     QString unknown;
     QVariantMap values = recordValues(*def, input, start, &unknown);
     if (!unknown.isEmpty())

@@ -14,9 +14,15 @@ namespace kx {
 
 namespace {
 
-double round2(double v)
+Amount round2(Amount v)
 {
-    return roundAmount(bookedDecimals, v);
+    return v.round(bookedDecimals);
+}
+
+// The storage boundary: KONTEN and BUCHUNG keep amounts as REAL.
+Amount amountOf(const QVariant& v)
+{
+    return Amount::fromDouble(v.toDouble());
 }
 
 constexpr int slotIndex(BalanceBook::Slot s)
@@ -24,6 +30,10 @@ constexpr int slotIndex(BalanceBook::Slot s)
     return int(s);
 }
 
+} // namespace
+
+namespace {
+const QStringList kPeriodHeadline = {QStringLiteral("Saldenberechnung:"), QStringLiteral("=================")};
 } // namespace
 
 const QString kPostingColumns =
@@ -47,19 +57,16 @@ BalanceBook::BalanceBook(qint64 receivablesCollective, qint64 payablesCollective
 bool BalanceBook::load(Database& db, const BalanceFields& f)
 {
     accounts_.clear();
-    QSqlQuery q = db.select(QStringLiteral("SELECT Kontonummer, Ebene0, Ebene1, Ebene2, %1, %2, %3, %4 FROM KONTEN")
-                                .arg(quoteName(f.balance), quoteName(f.credit), quoteName(f.debit), quoteName(f.opening)));
-    if (!q.isActive())
-        return false;
-    while (q.next()) {
-        Account a;
-        a.ebene0 = q.value(1).toInt();
-        a.creditNatured = isCreditNatured(a.ebene0, q.value(2).toInt(), q.value(3).toInt());
-        for (int i = 0; i < 4; ++i)
-            a.values[size_t(i)] = q.value(4 + i).toDouble();
-        accounts_.insert(q.value(0).toLongLong(), a);
-    }
-    return true;
+    return db.forEachRow(QStringLiteral("SELECT Kontonummer, Ebene0, Ebene1, Ebene2, %1, %2, %3, %4 FROM KONTEN")
+                             .arg(quoteName(f.balance), quoteName(f.credit), quoteName(f.debit), quoteName(f.opening)),
+                         {}, [this](const QSqlQuery& q) {
+                             Account a;
+                             a.ebene0 = q.value(1).toInt();
+                             a.creditNatured = isCreditNatured(a.ebene0, q.value(2).toInt(), q.value(3).toInt());
+                             for (int i = 0; i < 4; ++i)
+                                 a.values[size_t(i)] = amountOf(q.value(4 + i));
+                             accounts_.insert(q.value(0).toLongLong(), a);
+                         });
 }
 
 bool BalanceBook::store(Database& db, const BalanceFields& f) const
@@ -69,7 +76,7 @@ bool BalanceBook::store(Database& db, const BalanceFields& f) const
                   .arg(quoteName(f.balance), quoteName(f.credit), quoteName(f.debit), quoteName(f.opening)));
     for (auto it = accounts_.constBegin(); it != accounts_.constEnd(); ++it) {
         for (int i = 0; i < 4; ++i)
-            q.bindValue(i, round2(it->values[size_t(i)]));
+            q.bindValue(i, round2(it->values[size_t(i)]).toDouble());
         q.bindValue(4, it.key());
         if (!q.exec())
             return false;
@@ -80,7 +87,7 @@ bool BalanceBook::store(Database& db, const BalanceFields& f) const
 void BalanceBook::clear()
 {
     for (Account& a : accounts_)
-        a.values.fill(0);
+        a.values.fill(Amount());
 }
 
 void BalanceBook::addAccount(qint64 number, int ebene0, bool creditNatured)
@@ -97,48 +104,58 @@ const BalanceBook::Account* BalanceBook::account(qint64 number) const
     return it == accounts_.constEnd() ? nullptr : &*it;
 }
 
-double BalanceBook::value(qint64 number, Slot slot) const
+Amount BalanceBook::value(qint64 number, Slot slot) const
 {
     const Account* a = account(number);
-    return a ? a->values[size_t(slotIndex(slot))] : 0.0;
+    return a ? a->values[size_t(slotIndex(slot))] : Amount();
 }
 
-void BalanceBook::setValue(qint64 number, Slot slot, double v)
+void BalanceBook::setValue(qint64 number, Slot slot, Amount v)
 {
     const auto it = accounts_.find(number);
     if (it != accounts_.end())
         it->values[size_t(slotIndex(slot))] = v;
 }
 
-void BalanceBook::move(qint64 k, std::optional<Slot> turnover, Slot balance, double m, Side side, ErrorList& errors)
+void BalanceBook::move(qint64 k, std::optional<Slot> turnover, Slot balance, Amount m, Side side, ErrorList& errors)
+{
+    moveOne(k, turnover, balance, m, side, true, errors);
+}
+
+void BalanceBook::moveOne(qint64 k, std::optional<Slot> turnover, Slot balance, Amount m, Side side,
+                          bool toCollective, ErrorList& errors)
 {
     const auto it = accounts_.find(k);
     if (it == accounts_.end()) {
         errors.add(QStringLiteral("Kontonr:") + QString::number(k) + QStringLiteral(" nicht gefunden ?!?!"));
         return;
     }
-    const double amount = round2(m);
+    const Amount amount = round2(m);
     // A debit raises a debit-natured account and lowers a credit-natured one.
     const bool raises = (side == Side::Debit) != it->creditNatured;
-    double& b = it->values[size_t(slotIndex(balance))];
+    Amount& b = it->values[size_t(slotIndex(balance))];
     b += raises ? amount : -amount;
     if (turnover)
         it->values[size_t(slotIndex(*turnover))] += amount;
 
+    // The repeated movement stops at the collective account: one that is a
+    // debtor or creditor itself would otherwise pass it on to itself forever.
+    if (!toCollective || k == receivables_ || k == payables_)
+        return;
     const int kind = it->ebene0;
     if (kind == 4 && receivables_ > 0)
-        move(receivables_, turnover, balance, m, side, errors);
+        moveOne(receivables_, turnover, balance, m, side, false, errors);
     else if (kind == 5 && payables_ > 0)
-        move(payables_, turnover, balance, m, side, errors);
+        moveOne(payables_, turnover, balance, m, side, false, errors);
 }
 
 void BalanceBook::apply(const PostingValues& p, Direction direction, bool carryForward, bool withTurnover,
                         ErrorList& errors)
 {
-    double d = round2(p.ustSollKonto ? p.netto : p.brutto);
-    double dt = p.ustSollKonto ? round2(p.ustBetrag) : 0.0;
-    double c = round2(p.ustHabenKonto ? p.netto : p.brutto);
-    double ct = p.ustHabenKonto ? round2(p.ustBetrag) : 0.0;
+    Amount d = round2(p.ustSollKonto ? p.netto : p.brutto);
+    Amount dt = p.ustSollKonto ? round2(p.ustBetrag) : Amount();
+    Amount c = round2(p.ustHabenKonto ? p.netto : p.brutto);
+    Amount ct = p.ustHabenKonto ? round2(p.ustBetrag) : Amount();
     if (direction == Direction::Reverse) {
         d = -d;
         dt = -dt;
@@ -158,12 +175,12 @@ void BalanceBook::apply(const PostingValues& p, Direction direction, bool carryF
     if (creditIsOpening) {
         debitTurnover.reset();
         d = round2(d + dt);
-        dt = 0;
+        dt = Amount();
     }
     if (debitIsOpening) {
         creditTurnover.reset();
         c = round2(c + ct);
-        ct = 0;
+        ct = Amount();
     }
 
     move(p.soll, debitTurnover, Slot::Balance, d, Side::Debit, errors);
@@ -193,9 +210,9 @@ PostingValues postingOf(const QSqlQuery& q)
     PostingValues p;
     p.soll = q.value(0).toLongLong();
     p.haben = q.value(1).toLongLong();
-    p.brutto = q.value(2).toDouble();
-    p.netto = q.value(3).toDouble();
-    p.ustBetrag = q.value(4).toDouble();
+    p.brutto = amountOf(q.value(2));
+    p.netto = amountOf(q.value(3));
+    p.ustBetrag = amountOf(q.value(4));
     p.ustSollKonto = q.value(5).toLongLong();
     p.ustHabenKonto = q.value(6).toLongLong();
     return p;
@@ -221,19 +238,22 @@ bool recomputeRunningBalances(Database& db, qint64 receivablesCollective, qint64
     book.clear();
     progress.setHeadline(QStringLiteral("Kontosalden werden neu berechnet..."));
     const qint64 total = db.scalar(QStringLiteral("SELECT COUNT(*) FROM BUCHUNG")).toLongLong();
-    QSqlQuery postings = db.query();
-    postings.setForwardOnly(true);
-    if (!postings.exec(QStringLiteral("SELECT ") + kPostingColumns + QStringLiteral(" FROM BUCHUNG ORDER BY rowid")))
-        return false;
     qint64 done = 0;
-    while (postings.next()) {
-        if (++done % 2000 == 0) {
-            progress.setStep(done, total);
-            if (progress.cancelled())
-                return false;
-        }
-        book.apply(postingOf(postings), BalanceBook::Direction::Forward, false, true, errors);
-    }
+    bool cancelled = false;
+    const bool read = db.forEachRow(QStringLiteral("SELECT ") + kPostingColumns + QStringLiteral(" FROM BUCHUNG ORDER BY rowid"),
+                                    {}, [&](const QSqlQuery& row) {
+                                        if (++done % 2000 == 0) {
+                                            progress.setStep(done, total);
+                                            if (progress.cancelled()) {
+                                                cancelled = true;
+                                                return false;
+                                            }
+                                        }
+                                        book.apply(postingOf(row), BalanceBook::Direction::Forward, false, true, errors);
+                                        return true;
+                                    });
+    if (!read || cancelled)
+        return false;
     progress.setStep(total, total);
     Transaction t(db);
     return t.isActive() && book.store(db, fields) && t.commit();
@@ -244,8 +264,8 @@ bool computePeriodBalances(Database& db, const PostingSelection& postings, const
                            Progress& progress, BalanceBook* result)
 {
     errors.clear();
-    errors.add(QStringLiteral("Saldenberechnung:"));
-    errors.add(QStringLiteral("================="));
+    for (const QString& line : kPeriodHeadline)
+        errors.add(line);
     const BalanceFields fields = BalanceFields::period();
     progress.setHeadline(QStringLiteral("die Berechnung wird vorbereitet ..."));
     BalanceBook book(receivablesCollective, payablesCollective);
@@ -256,32 +276,31 @@ bool computePeriodBalances(Database& db, const PostingSelection& postings, const
     progress.setHeadline(QStringLiteral("Kontosalden werden berechnet ..."));
     const QString where = postings.condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + postings.condition;
     const qint64 total = db.scalar(QStringLiteral("SELECT COUNT(*) FROM BUCHUNG") + where, postings.binds).toLongLong();
-    QSqlQuery q = db.query();
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT ") + kPostingColumns + QStringLiteral(" FROM BUCHUNG") + where);
-    for (int i = 0; i < postings.binds.size(); ++i)
-        q.bindValue(i, postings.binds[i]);
-    if (!q.exec())
-        return false;
     const QString first = start.isValid() ? start.toString(Qt::ISODate) : QString();
     const QString last = end.isValid() ? end.toString(Qt::ISODate) : QString();
     qint64 done = 0;
-    while (q.next()) {
-        if (++done % 2000 == 0) {
-            progress.setStep(done, total);
-            if (progress.cancelled())
-                return false;
-        }
-        const PostingValues p = postingOf(q);
-        // ISO dates compare as text.
-        const QString date = q.value(7).toString();
-        if (!first.isEmpty() && date < first)
-            book.apply(p, BalanceBook::Direction::Forward, true, false, errors);
-        else if (!last.isEmpty() && date > last)
-            continue;
-        else
-            book.apply(p, BalanceBook::Direction::Forward, false, true, errors);
-    }
+    bool cancelled = false;
+    const bool read = db.forEachRow(
+        QStringLiteral("SELECT ") + kPostingColumns + QStringLiteral(" FROM BUCHUNG") + where, postings.binds,
+        [&](const QSqlQuery& q) {
+            if (++done % 2000 == 0) {
+                progress.setStep(done, total);
+                if (progress.cancelled()) {
+                    cancelled = true;
+                    return false;
+                }
+            }
+            const PostingValues p = postingOf(q);
+            // ISO dates compare as text.
+            const QString date = q.value(7).toString();
+            if (!first.isEmpty() && date < first)
+                book.apply(p, BalanceBook::Direction::Forward, true, false, errors);
+            else if (last.isEmpty() || date <= last)
+                book.apply(p, BalanceBook::Direction::Forward, false, true, errors);
+            return true;
+        });
+    if (!read || cancelled)
+        return false;
     progress.setStep(total, total);
 
     Transaction t(db);
@@ -290,6 +309,11 @@ bool computePeriodBalances(Database& db, const PostingSelection& postings, const
     if (result)
         *result = book;
     return true;
+}
+
+bool hasPeriodFindings(const ErrorList& errors)
+{
+    return errors.lines().size() > kPeriodHeadline.size();
 }
 
 } // namespace kx

@@ -1,4 +1,6 @@
 #pragma once
+#include "common/amount.h"
+
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -25,16 +27,17 @@ struct BalanceFields {
 struct PostingValues {
     qint64 soll = 0;
     qint64 haben = 0;
-    double brutto = 0;
-    double netto = 0;
-    double ustBetrag = 0;
+    Amount brutto;
+    Amount netto;
+    Amount ustBetrag;
     qint64 ustSollKonto = 0;
     qint64 ustHabenKonto = 0;
 };
 
 // The balances of a year's accounts held in memory while postings are
 // applied to them, then stored in one go. Each account keeps its natural
-// sign: a credit-natured account counts credits positive.
+// sign: a credit-natured account counts credits positive. Values are Amounts;
+// they become doubles only where they are read from or written to KONTEN.
 class BalanceBook {
 public:
     enum class Slot { Balance, Credit, Debit, Opening };
@@ -44,7 +47,7 @@ public:
     struct Account {
         int ebene0 = 0;
         bool creditNatured = false;
-        std::array<double, 4> values{}; // by Slot
+        std::array<Amount, 4> values{}; // by Slot
     };
 
     // Collective accounts of debtors and creditors; 0: none.
@@ -58,21 +61,25 @@ public:
 
     void addAccount(qint64 number, int ebene0, bool creditNatured);
     const Account* account(qint64 number) const;
-    double value(qint64 number, Slot slot) const;
-    void setValue(qint64 number, Slot slot, double v);
+    Amount value(qint64 number, Slot slot) const;
+    void setValue(qint64 number, Slot slot, Amount v);
     const QHash<qint64, Account>& accounts() const { return accounts_; }
 
     // One movement of amount m on account k: the balance slot by the account's
     // nature and side, the turnover slot (if any) by m; then the same movement
     // on the collective account of a debtor or creditor. A missing account is
-    // reported in errors and skipped.
-    void move(qint64 k, std::optional<Slot> turnover, Slot balance, double m, Side side, ErrorList& errors);
+    // reported in errors and skipped. A collective account never passes a
+    // movement on, even when it is a debtor or creditor itself.
+    void move(qint64 k, std::optional<Slot> turnover, Slot balance, Amount m, Side side, ErrorList& errors);
 
     // The effect of one posting. With carryForward every movement also reaches
     // the opening slot; without turnover the turnover slots are left alone.
     void apply(const PostingValues& p, Direction direction, bool carryForward, bool withTurnover, ErrorList& errors);
 
 private:
+    void moveOne(qint64 k, std::optional<Slot> turnover, Slot balance, Amount m, Side side, bool toCollective,
+                 ErrorList& errors);
+
     QHash<qint64, Account> accounts_;
     qint64 receivables_;
     qint64 payables_;
@@ -99,6 +106,10 @@ struct PostingSelection {
 bool computePeriodBalances(Database& db, const PostingSelection& postings, const QDate& start, const QDate& end,
                            qint64 receivablesCollective, qint64 payablesCollective, ErrorList& errors,
                            Progress& progress, BalanceBook* result = nullptr);
+
+// Whether the list of a period computation holds more than its headline:
+// lines the error window ("Hinweisfenster") has to show.
+bool hasPeriodFindings(const ErrorList& errors);
 
 class UserQuestions;
 

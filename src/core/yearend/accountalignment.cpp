@@ -8,6 +8,7 @@
 #include "books/fiscalyears.h"
 
 #include <QSet>
+#include <optional>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -60,30 +61,22 @@ AlignmentResult alignAccountsWithNextYear(const CompanyState& state, Progress& p
     Database next(nextDir, Database::Mode::ExistingOnly);
     if (!cur.isOpen() || !next.isOpen())
         return r;
-
-    QSet<qint64> present;
-    QSqlQuery have = next.select(QStringLiteral("SELECT Kontonummer FROM KONTEN"));
-    if (!have.isActive())
-        return r;
-    while (have.next())
-        present.insert(have.value(0).toLongLong());
-
     const QStringList accountColumns = sharedColumns(columnsOf(cur, QStringLiteral("KONTEN")), columnsOf(next, QStringLiteral("KONTEN")));
     const QStringList addressColumns = sharedColumns(columnsOf(cur, QStringLiteral("ADRESSEN")), columnsOf(next, QStringLiteral("ADRESSEN")));
     const bool withAddresses = !addressColumns.isEmpty();
-    int nextAddress = withAddresses ? nextNumber(next, QStringLiteral("KNummer"), QStringLiteral("ADRESSEN")) : 0;
 
-    const qint64 total = cur.scalar(QStringLiteral("SELECT COUNT(*) FROM KONTEN")).toLongLong();
-    QSqlQuery accounts = cur.query();
-    accounts.setForwardOnly(true);
-    if (!accounts.exec(QStringLiteral("SELECT * FROM KONTEN ORDER BY Kontonummer")))
-        return r;
-    QSqlQuery address = cur.query();
-    address.prepare(QStringLiteral("SELECT * FROM ADRESSEN WHERE KNummer = ?"));
-
+    // What the next year has is read under its write lock: a second run at
+    // the same time waits, then finds the accounts the first one added.
     Transaction t(next);
     if (!t.isActive())
         return r;
+    QSet<qint64> present;
+    if (!next.forEachRow(QStringLiteral("SELECT Kontonummer FROM KONTEN"), {},
+                         [&present](const QSqlQuery& q) { present.insert(q.value(0).toLongLong()); }))
+        return r;
+    int nextAddress = withAddresses ? nextNumber(next, QStringLiteral("KNummer"), QStringLiteral("ADRESSEN")) : 0;
+
+    const qint64 total = cur.scalar(QStringLiteral("SELECT COUNT(*) FROM KONTEN")).toLongLong();
     QSqlQuery insertAccount = next.query();
     insertAccount.prepare(insertStatement(QStringLiteral("KONTEN"), accountColumns));
     QSqlQuery insertAddress = next.query();
@@ -92,23 +85,33 @@ AlignmentResult alignAccountsWithNextYear(const CompanyState& state, Progress& p
 
     progress.setHeadline(QStringLiteral("Kontenabgleich mit Folgejahr"));
     qint64 done = 0;
-    while (accounts.next()) {
+    bool written = true;
+    const bool read = cur.forEachRow(QStringLiteral("SELECT * FROM KONTEN ORDER BY Kontonummer"), {}, [&](const QSqlQuery& accounts) {
         progress.setPercent(total > 0 ? int(++done * 100 / total) : 100);
         const QSqlRecord a = accounts.record();
         if (present.contains(a.value(QStringLiteral("Kontonummer")).toLongLong()))
-            continue;
+            return true;
         QVariant newAddress; // emptied unless the address comes along
         const qint64 oldAddress = a.value(QStringLiteral("Adresse")).toLongLong();
         if (withAddresses && oldAddress > 0) {
-            address.bindValue(0, oldAddress);
-            if (address.exec() && address.next()) {
-                const QSqlRecord ad = address.record();
+            std::optional<QSqlRecord> ad;
+            if (!cur.forEachRow(QStringLiteral("SELECT * FROM ADRESSEN WHERE KNummer = ?"), {oldAddress},
+                                [&ad](const QSqlQuery& q) {
+                                    ad = q.record();
+                                    return false;
+                                })) {
+                written = false;
+                return false;
+            }
+            if (ad) {
                 for (int i = 0; i < addressColumns.size(); ++i)
                     insertAddress.bindValue(i, addressColumns[i].compare(QLatin1String("KNummer"), Qt::CaseInsensitive) == 0
                                                    ? QVariant(nextAddress)
-                                                   : ad.value(addressColumns[i]));
-                if (!insertAddress.exec())
-                    return r;
+                                                   : ad->value(addressColumns[i]));
+                if (!insertAddress.exec()) {
+                    written = false;
+                    return false;
+                }
                 newAddress = nextAddress++;
                 ++r.addressesAdded;
             }
@@ -117,10 +120,15 @@ AlignmentResult alignAccountsWithNextYear(const CompanyState& state, Progress& p
             insertAccount.bindValue(i, accountColumns[i].compare(QLatin1String("Adresse"), Qt::CaseInsensitive) == 0
                                            ? newAddress
                                            : a.value(accountColumns[i]));
-        if (!insertAccount.exec())
-            return r;
+        if (!insertAccount.exec()) {
+            written = false;
+            return false;
+        }
         ++r.accountsAdded;
-    }
+        return true;
+    });
+    if (!read || !written)
+        return r;
     r.ok = t.commit();
     return r;
 }

@@ -9,10 +9,12 @@
 #include "common/userquestions.h"
 #include "books/companystate.h"
 #include "store/database.h"
+#include "store/unitofwork.h"
 #include "books/fiscalyears.h"
 #include "posting/balances.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -21,21 +23,36 @@ namespace kx {
 
 namespace {
 
-QList<AccountChoice> accountChoices(const QString& yearDir, const QString& condition)
+QList<CarryAccountChoice> accountChoices(const QString& yearDir, const QString& condition)
 {
-    QList<AccountChoice> out;
+    QList<CarryAccountChoice> out;
     Database j(yearDir, Database::Mode::ExistingOnly);
-    QSqlQuery q = j.select(QStringLiteral("SELECT Kontonummer, Kontobezeichnung FROM KONTEN WHERE ") + condition
-                           + QStringLiteral(" ORDER BY Kontonummer"));
-    while (q.next())
-        out.append({q.value(0).toLongLong(), q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString() + QLatin1Char(' ')});
-    return out;
+    const bool read = j.forEachRow(QStringLiteral("SELECT Kontonummer, Kontobezeichnung FROM KONTEN WHERE ") + condition
+                                       + QStringLiteral(" ORDER BY Kontonummer"),
+                                   {}, [&out](const QSqlQuery& q) {
+                                       out.append({q.value(0).toLongLong(), q.value(0).toString() + QLatin1Char(' ')
+                                                                                + q.value(1).toString() + QLatin1Char(' ')});
+                                   });
+    return read ? out : QList<CarryAccountChoice>();
 }
 
-int nextYearStatus(const CompanyState& state)
+bool offers(const QList<CarryAccountChoice>& choices, qint64 account)
 {
-    const auto next = findFiscalYear(state.Mandantverzeichnis, state.AktJahr + 1);
-    return next ? next->Status : 0;
+    return std::any_of(choices.begin(), choices.end(), [account](const CarryAccountChoice& c) { return c.Kontonummer == account; });
+}
+
+// The carried bits live in the header of the year's own file.
+constexpr int kCarriedBits = kYearInEuro | kBalancesCarried | kOpenItemsCarried;
+
+int carriedBits(Database& db, const QString& schema)
+{
+    return db.scalar(QStringLiteral("PRAGMA ") + quoteName(schema) + QStringLiteral(".user_version")).toInt() & kCarriedBits;
+}
+
+bool writeCarriedBits(Database& db, int bits)
+{
+    // A pragma takes no bound values; bits is a small number of our own.
+    return db.exec(QStringLiteral("PRAGMA main.user_version = ") + QString::number(bits & kCarriedBits));
 }
 
 // Signed sum of the rounded period balances over the accounts of one kind
@@ -46,51 +63,108 @@ Amount signedSum(const BalanceBook& book, int low, int high)
     for (const BalanceBook::Account& a : book.accounts()) {
         if (a.ebene0 < low || a.ebene0 > high)
             continue;
-        const Amount v = Amount::fromDouble(a.values[size_t(BalanceBook::Slot::Balance)]).round(bookedDecimals);
+        const Amount v = a.values[size_t(BalanceBook::Slot::Balance)].round(bookedDecimals);
         sum += a.creditNatured ? v : -v;
     }
     return sum;
+}
+
+// a·b or a/b on the exact decimal values, to the 6th place, halves away from zero.
+Amount scaled(Amount a, Amount b, bool multiply)
+{
+    using Wide = __int128;
+    const Wide one = Amount::unitsPerOne;
+    Wide num = multiply ? Wide(a.units()) * Wide(b.units()) : Wide(a.units()) * one;
+    Wide den = multiply ? one : Wide(b.units());
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    Wide q = num / den;
+    Wide rest = num % den;
+    if (rest < 0)
+        rest = -rest;
+    if (rest * 2 >= den)
+        q += num < 0 ? -1 : 1;
+    return Amount::fromUnits(qint64(q));
 }
 
 // Amount in the national currency converted into euro: the national
 // currency's GELD factor (units per euro, or euros per unit with Teiler),
 // the conversion rounded to 5 places.
 struct EuroConversion {
-    double factor = 0;
+    Amount factor;
     bool divider = false;
-    double apply(double amount) const
-    {
-        const double euro = divider ? amount * factor : amount / factor;
-        return Amount::fromDouble(euro).roundEuroConversion().toDouble();
-    }
+    Amount apply(Amount amount) const { return scaled(amount, factor, divider).roundEuroConversion(); }
 };
 
 std::optional<EuroConversion> nationalToEuro(const CompanyState& state)
 {
     Database m(state.Mandantverzeichnis, Database::Mode::ExistingOnly);
-    QSqlQuery q = m.select(QStringLiteral("SELECT Faktor, Teiler FROM GELD WHERE Zaehler = ?"), {state.WaehrungLand});
-    if (!q.next() || q.value(0).toDouble() == 0)
+    std::optional<EuroConversion> out;
+    const bool read = m.forEachRow(QStringLiteral("SELECT Faktor, Teiler FROM GELD WHERE Zaehler = ?"),
+                                   {state.WaehrungLand}, [&out](const QSqlQuery& q) {
+                                       out = EuroConversion{Amount::fromDouble(q.value(0).toDouble()), q.value(1).toBool()};
+                                       return false;
+                                   });
+    if (!read || !out || out->factor.isZero())
         return std::nullopt;
-    return EuroConversion{q.value(0).toDouble(), q.value(1).toBool()};
+    return out;
 }
 
 struct OpeningPosting {
     qint64 soll = 0;
     qint64 haben = 0;
-    double amount = 0;
+    Amount amount;
     QString text;
 };
 
+// The status the carry-forward window reads: BU_JAHR's bits and the file's.
+int nextYearStatus(const CompanyState& state)
+{
+    return repairCarriedStatus(state.Mandantverzeichnis, state.AktJahr + 1);
+}
+
+// BU_JAHR follows the year's file: bits are only ever added.
+bool addStatusBits(const QString& companyDir, int year, int bits)
+{
+    Database m(companyDir, Database::Mode::ExistingOnly);
+    Transaction t(m);
+    return t.isActive()
+           && m.exec(QStringLiteral("UPDATE BU_JAHR SET Status = COALESCE(Status, 0) | ? WHERE Buchungsjahr = ?"),
+                     {bits, year})
+           && t.commit();
+}
+
 } // namespace
 
-QList<AccountChoice> carryForwardAccounts(const QString& yearDir)
+QList<CarryAccountChoice> carryForwardAccounts(const QString& yearDir)
 {
     return accountChoices(yearDir, QStringLiteral("Ebene0 = 3"));
 }
 
-QList<AccountChoice> equityAccounts(const QString& yearDir)
+QList<CarryAccountChoice> equityAccounts(const QString& yearDir)
 {
     return accountChoices(yearDir, QStringLiteral("Ebene2 = 18"));
+}
+
+int carriedIntoYear(const QString& yearDir)
+{
+    if (yearDir.isEmpty() || !hasDatabase(yearDir))
+        return 0;
+    Database y(yearDir, Database::Mode::ReadOnly);
+    return y.isOpen() ? carriedBits(y, QStringLiteral("main")) : 0;
+}
+
+int repairCarriedStatus(const QString& companyDir, int year)
+{
+    const auto record = findFiscalYear(companyDir, year);
+    if (!record)
+        return 0;
+    const int carried = carriedIntoYear(fiscalYearDirectory(companyDir, year));
+    if ((record->Status & carried) != carried)
+        addStatusBits(companyDir, year, carried);
+    return record->Status | carried;
 }
 
 bool warnIfCarriedBefore(const CompanyState& state, UserQuestions& ui)
@@ -111,8 +185,27 @@ CarryForwardResult carryForward(const CompanyState& state, const CarryForwardOpt
         ui.error(kAccountsMissing);
         return r;
     }
-    if (!alignAccountsWithNextYear(state, progress).ok)
+    // The window offers these lists only; any other front end is held to them.
+    if (!offers(carryForwardAccounts(state.Jahrverzeichnis), options.carryAccount)) {
+        ui.error(QStringLiteral("Das Konto ") + QString::number(options.carryAccount)
+                 + QStringLiteral(" ist kein Saldenvortragskonto (Kontoeinteilung 3)!"));
         return r;
+    }
+    if (!offers(equityAccounts(state.Jahrverzeichnis), options.equityAccount)) {
+        ui.error(QStringLiteral("Das Konto ") + QString::number(options.equityAccount)
+                 + QStringLiteral(" ist kein Konto für den Gewinn (Eigenkapital)!"));
+        return r;
+    }
+    // Amounts of a year kept in euro are euros already; converting them again
+    // would shrink every open item.
+    if (options.toEuro && state.EuroJahr) {
+        ui.error(kEuroOnlyFromNationalCurrency);
+        return r;
+    }
+    if (!alignAccountsWithNextYear(state, progress).ok) {
+        ui.error(QStringLiteral("Der Kontenabgleich mit dem Folgejahr ist fehlgeschlagen."));
+        return r;
+    }
     const QString nextDir = fiscalYearDirectory(state.Mandantverzeichnis, nextYear);
     if (nextDir.isEmpty()) {
         ui.information(QStringLiteral("Legen Sie erst ") + QString::number(nextYear)
@@ -122,9 +215,14 @@ CarryForwardResult carryForward(const CompanyState& state, const CarryForwardOpt
 
     Database cur(state.Jahrverzeichnis, Database::Mode::ExistingOnly);
     BalanceBook book(state.SammelkontoForderungen, state.SammelkontoVerbindlichkeiten);
-    if (!computePeriodBalances(cur, {}, QDate(), QDate(), state.SammelkontoForderungen,
-                               state.SammelkontoVerbindlichkeiten, errors, progress, &book))
+    const bool computed = computePeriodBalances(cur, {}, QDate(), QDate(), state.SammelkontoForderungen,
+                                                state.SammelkontoVerbindlichkeiten, errors, progress, &book);
+    r.findings = hasPeriodFindings(errors);
+    if (!computed) {
+        if (cur.failed())
+            ui.error(cur.lastError());
         return r;
+    }
 
     // The carried result is whatever balances the balance-sheet accounts,
     // so a rounding difference of the profit-and-loss side cannot unbalance
@@ -142,7 +240,7 @@ CarryForwardResult carryForward(const CompanyState& state, const CarryForwardOpt
     const auto adjust = [&](qint64 collective, Amount by) {
         if (collective > 0 && book.account(collective))
             book.setValue(collective, BalanceBook::Slot::Balance,
-                          book.value(collective, BalanceBook::Slot::Balance) + by.toDouble());
+                          book.value(collective, BalanceBook::Slot::Balance) + by);
     };
     adjust(state.SammelkontoForderungen, signedSum(book, 4, 4).round(places));
     adjust(state.SammelkontoVerbindlichkeiten, -signedSum(book, 5, 5).round(places));
@@ -160,24 +258,24 @@ CarryForwardResult carryForward(const CompanyState& state, const CarryForwardOpt
             filter = CompiledFilter{};
         }
         const QString where = filter->condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filter->condition;
-        QSqlQuery q = cur.select(QStringLiteral("SELECT Kontonummer FROM KONTEN") + where
-                                     + QStringLiteral(" ORDER BY Kontonummer"),
-                                 filter->binds);
-        while (q.next())
-            chosen.append(q.value(0).toLongLong());
+        if (!cur.forEachRow(QStringLiteral("SELECT Kontonummer FROM KONTEN") + where + QStringLiteral(" ORDER BY Kontonummer"),
+                            filter->binds, [&chosen](const QSqlQuery& q) { chosen.append(q.value(0).toLongLong()); })) {
+            ui.error(cur.lastError());
+            return r;
+        }
     }
 
     QList<OpeningPosting> postings;
-    if (!result.isZero())
-        postings.append({options.carryAccount, options.equityAccount, result.toDouble(),
-                         QStringLiteral("Saldenvortrag G&V-Gewinn vom Vorjahr")});
     bool accountsCarried = false;
+    if (!result.isZero())
+        postings.append({options.carryAccount, options.equityAccount, result,
+                         QStringLiteral("Saldenvortrag G&V-Gewinn vom Vorjahr")});
     for (qint64 k : chosen) {
         const BalanceBook::Account* a = book.account(k);
         if (!a)
             continue;
-        const double v = roundAmount(bookedDecimals, a->values[size_t(BalanceBook::Slot::Balance)]);
-        if (v == 0 || a->ebene0 == 0 || a->ebene0 == 3)
+        const Amount v = a->values[size_t(BalanceBook::Slot::Balance)].round(bookedDecimals);
+        if (v.isZero() || a->ebene0 == 0 || a->ebene0 == 3)
             continue;
         const bool creditSide = a->ebene0 == 2 || a->ebene0 == 5;
         postings.append({creditSide ? options.carryAccount : k, creditSide ? k : options.carryAccount, v,
@@ -194,18 +292,38 @@ CarryForwardResult carryForward(const CompanyState& state, const CarryForwardOpt
         }
     }
 
-    // One connection to the next year with the open year and the company
-    // attached, so postings, open items and status commit together.
-    Database next(nextDir, Database::Mode::ExistingOnly);
-    if (!next.exec(QStringLiteral("ATTACH DATABASE ? AS cur"), {databaseFile(state.Jahrverzeichnis)})
-        || !next.exec(QStringLiteral("ATTACH DATABASE ? AS comp"), {databaseFile(state.Mandantverzeichnis)})) {
+    // One IMMEDIATE transaction of the next year's file holds its postings,
+    // its open items and the bits that say what was carried; the open year
+    // and the company are only read. Whether the open items were carried is
+    // read under that write lock, so a second run waits for the first and
+    // then finds them carried.
+    const QStringList opColumns = [&] {
+        QStringList out;
+        Database next(nextDir, Database::Mode::ReadOnly);
+        const QSqlRecord target = next.sql().record(QStringLiteral("OP"));
+        const QSqlRecord source = cur.sql().record(QStringLiteral("OP"));
+        // Every field but the first, the number, which the new year assigns.
+        for (int i = 1; i < target.count(); ++i)
+            if (source.contains(target.fieldName(i)))
+                out.append(target.fieldName(i));
+        return out;
+    }();
+    UnitOfWork unit(nextDir, {{QStringLiteral("cur"), state.Jahrverzeichnis, AttachMode::ReadOnly},
+                              {QStringLiteral("comp"), state.Mandantverzeichnis, AttachMode::ReadOnly}});
+    if (!unit.isActive()) {
+        ui.error(unit.error());
+        return r;
+    }
+    Database& next = unit.db();
+    const QVariant recorded =
+        next.scalar(QStringLiteral("SELECT Status FROM comp.BU_JAHR WHERE Buchungsjahr = ?"), {nextYear});
+    if (next.failed()) {
         ui.error(next.lastError());
         return r;
     }
-    int status = next.scalar(QStringLiteral("SELECT Status FROM comp.BU_JAHR WHERE Buchungsjahr = ?"), {nextYear}).toInt();
-    Transaction t(next);
-    if (!t.isActive())
-        return r;
+    const int before = carriedBits(next, QStringLiteral("main"));
+    const int status = recorded.toInt() | before;
+    int carried = before;
 
     QSqlQuery insert = next.query();
     insert.prepare(QStringLiteral(
@@ -215,7 +333,7 @@ CarryForwardResult carryForward(const CompanyState& state, const CarryForwardOpt
     int k = 0;
     for (const OpeningPosting& p : postings) {
         ++k;
-        const double amount = roundAmount(bookedDecimals, p.amount);
+        const double amount = p.amount.round(bookedDecimals).toDouble();
         const QString number = QString::number(k);
         insert.bindValue(0, QStringLiteral("EB") + number);
         insert.bindValue(1, QStringLiteral("EB") + (QStringLiteral("0000000000") + number).right(7));
@@ -226,58 +344,62 @@ CarryForwardResult carryForward(const CompanyState& state, const CarryForwardOpt
         insert.bindValue(6, amount);
         insert.bindValue(7, p.text);
         if (!insert.exec()) {
-            ui.error(insert.lastError().text());
+            ui.error(next.describe(insert.lastError()));
             return r;
         }
         if (k % 500 == 0)
             progress.setStep(k, postings.size());
     }
-    r.postings = k;
-    r.result = result.toDouble();
     if (accountsCarried)
-        status |= kBalancesCarried | ((options.toEuro || state.EuroJahr) ? kYearInEuro : 0);
+        carried |= kBalancesCarried | ((options.toEuro || state.EuroJahr) ? kYearInEuro : 0);
 
+    int openItems = 0;
     if (!(status & kOpenItemsCarried)) {
-        const qint64 before = next.scalar(QStringLiteral("SELECT COALESCE(MAX(Nummer), 0) FROM main.OP")).toLongLong();
-        QStringList columns;
-        const QSqlRecord target = next.sql().record(QStringLiteral("OP"));
-        const QSqlRecord source = cur.sql().record(QStringLiteral("OP"));
-        // Every field but the first, the number, which the new year assigns.
-        for (int i = 1; i < target.count(); ++i)
-            if (source.contains(target.fieldName(i)))
-                columns.append(target.fieldName(i));
+        const qint64 last = next.scalar(QStringLiteral("SELECT COALESCE(MAX(Nummer), 0) FROM main.OP")).toLongLong();
         QStringList targets, sources;
-        for (const QString& c : columns) {
+        for (const QString& c : opColumns) {
             targets.append(quoteName(c));
             const bool cleared = c.compare(QLatin1String("Stapelnummer"), Qt::CaseInsensitive) == 0
                                  || c.compare(QLatin1String("Dialognummer"), Qt::CaseInsensitive) == 0;
             sources.append(cleared ? QStringLiteral("0") : quoteName(c));
         }
-        if (!next.exec(QStringLiteral("INSERT INTO main.OP (%1) SELECT %2 FROM cur.OP ORDER BY Nummer")
-                           .arg(targets.join(QStringLiteral(", ")), sources.join(QStringLiteral(", "))))) {
+        if (next.failed()
+            || !next.exec(QStringLiteral("INSERT INTO main.OP (%1) SELECT %2 FROM cur.OP ORDER BY Nummer")
+                              .arg(targets.join(QStringLiteral(", ")), sources.join(QStringLiteral(", "))))) {
             ui.error(next.lastError());
             return r;
         }
         if (toEuro) {
-            QSqlQuery items = next.select(QStringLiteral("SELECT Nummer, Betrag FROM main.OP WHERE Nummer > ?"), {before});
             QList<QPair<qint64, double>> converted;
-            while (items.next())
-                converted.append({items.value(0).toLongLong(),
-                                  roundAmount(places, toEuro->apply(items.value(1).toDouble()))});
+            if (!next.forEachRow(QStringLiteral("SELECT Nummer, Betrag FROM main.OP WHERE Nummer > ?"), {last},
+                                 [&](const QSqlQuery& q) {
+                                     const Amount euro = toEuro->apply(Amount::fromDouble(q.value(1).toDouble()));
+                                     converted.append({q.value(0).toLongLong(), euro.round(places).toDouble()});
+                                 })) {
+                ui.error(next.lastError());
+                return r;
+            }
             for (const auto& [nummer, betrag] : converted)
-                if (!next.exec(QStringLiteral("UPDATE main.OP SET Betrag = ? WHERE Nummer = ?"), {betrag, nummer}))
+                if (!next.exec(QStringLiteral("UPDATE main.OP SET Betrag = ? WHERE Nummer = ?"), {betrag, nummer})) {
+                    ui.error(next.lastError());
                     return r;
+                }
         }
-        r.openItems = next.scalar(QStringLiteral("SELECT COUNT(*) FROM main.OP WHERE Nummer > ?"), {before}).toInt();
-        status |= kOpenItemsCarried;
+        openItems = next.scalar(QStringLiteral("SELECT COUNT(*) FROM main.OP WHERE Nummer > ?"), {last}).toInt();
+        carried |= kOpenItemsCarried;
     }
-    if (!next.exec(QStringLiteral("UPDATE comp.BU_JAHR SET Status = ? WHERE Buchungsjahr = ?"), {status, nextYear})
-        || !t.commit()) {
-        ui.error(next.lastError());
+    if (next.failed() || !writeCarriedBits(next, carried) || !unit.commit()) {
+        ui.error(unit.error());
         return r;
     }
-    next.exec(QStringLiteral("DETACH DATABASE cur"));
-    next.exec(QStringLiteral("DETACH DATABASE comp"));
+    // What the run did is stored; BU_JAHR catches up now, or from the file's
+    // bits the next time the status is read (repairCarriedStatus).
+    if (!addStatusBits(state.Mandantverzeichnis, nextYear, carried))
+        ui.warning(QStringLiteral("Der Status des Buchungsjahres ") + QString::number(nextYear)
+                   + QStringLiteral(" konnte nicht gespeichert werden;\rer wird beim nächsten Öffnen nachgetragen."));
+    r.postings = k;
+    r.openItems = openItems;
+    r.result = result;
     r.ok = true;
     ui.information(QStringLiteral("Salden wurden erfolgreich ins nächste Jahr gebucht!"));
     return r;

@@ -3,6 +3,7 @@
 #include "common/errorlist.h"
 #include "yearend/carryforward.h"
 #include "books/companystate.h"
+#include "shell/errorwindow.h"
 #include "shell/waitingwindow.h"
 #include "books/tdatenfilter.h"
 
@@ -19,11 +20,11 @@ namespace kx::gui {
 
 namespace {
 
-QComboBox* accountCombo(const QList<AccountChoice>& choices, const char* name, QWidget* parent)
+QComboBox* accountCombo(const QList<CarryAccountChoice>& choices, const char* name, QWidget* parent)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
-    for (const AccountChoice& c : choices)
+    for (const CarryAccountChoice& c : choices)
         combo->addItem(c.text, c.Kontonummer);
     combo->setCurrentIndex(choices.isEmpty() ? -1 : 0);
     return combo;
@@ -94,13 +95,20 @@ void TSald_vor::run()
     CarryForwardOptions options;
     options.carryAccount = carry_->currentData().toLongLong();
     options.equityAccount = equity_->currentData().toLongLong();
-    options.toEuro = !state_.EuroJahr && euro_->isChecked();
+    options.toEuro = euro_->isChecked();
     options.filter = filter_;
     ErrorList errors;
     TWarten waiting(this);
     waiting.start(QStringLiteral("Saldenvortäge buchen..."));
-    carryForward(state_, options, ui_, waiting, errors);
+    const CarryForwardResult r = carryForward(state_, options, ui_, waiting, errors);
     waiting.finish();
+    if (r.findings) {
+        // The "Hinweisfenster" outlives this window: it lists the postings
+        // whose accounts are missing, which the carried balances left out.
+        auto* hints = new TFehler(parentWidget());
+        hints->setAttribute(Qt::WA_DeleteOnClose);
+        hints->showLines(errors);
+    }
     // The window closes after the run and after the missing-year message alike.
     accept();
 }

@@ -9,6 +9,13 @@
 
 #include <gtest/gtest.h>
 
+namespace kx {
+void PrintTo(const Amount& a, std::ostream* os)
+{
+    *os << a.toDouble();
+}
+} // namespace kx
+
 using namespace kx;
 using namespace kx::test;
 using Slot = BalanceBook::Slot;
@@ -33,10 +40,15 @@ BalanceBook sampleBook()
     return book;
 }
 
+Amount money(double v)
+{
+    return Amount::fromDouble(v);
+}
+
 PostingValues posting(qint64 soll, qint64 haben, double brutto, double netto = 0, double tax = 0, qint64 ustSoll = 0,
                       qint64 ustHaben = 0)
 {
-    return {soll, haben, brutto, netto, tax, ustSoll, ustHaben};
+    return {soll, haben, money(brutto), money(netto), money(tax), ustSoll, ustHaben};
 }
 
 } // namespace
@@ -57,15 +69,48 @@ TEST(Balances, RunningBalancesOfTaxedPostings)
                             Expect{1200, Slot::Balance, 0}, Expect{1200, Slot::Credit, 119}, Expect{1200, Slot::Debit, 119},
                             Expect{8400, Slot::Balance, 100}, Expect{8400, Slot::Credit, 100},
                             Expect{1776, Slot::Balance, 19}, Expect{4200, Slot::Opening, 0}})
-        EXPECT_EQ(book.value(e.account, e.slot), e.value) << e.account << " slot " << int(e.slot);
+        EXPECT_EQ(book.value(e.account, e.slot), money(e.value)) << e.account << " slot " << int(e.slot);
     EXPECT_TRUE(errors.isEmpty());
 
     // Reversing both restores every field exactly.
     book.apply(posting(1200, 8400, 119, 100, 19, 0, 1776), Dir::Reverse, false, true, errors);
     book.apply(posting(4200, 1200, 119, 100, 19, 1576), Dir::Reverse, false, true, errors);
     for (const auto& a : book.accounts())
-        for (double v : a.values)
-            EXPECT_EQ(v, 0.0);
+        for (Amount v : a.values)
+            EXPECT_TRUE(v.isZero());
+}
+
+// The balances were doubles: 0.10, 0.20 and 0.30 added up to
+// 0.6000000000000001, and reversed in the order booked left 1.1e-16.
+TEST(Balances, CentsAddUpExactly)
+{
+    BalanceBook book = sampleBook();
+    ErrorList errors;
+    const QList<double> amounts = {0.10, 0.20, 0.30};
+    for (double m : amounts)
+        book.apply(posting(1200, 8400, m), Dir::Forward, false, true, errors);
+    EXPECT_EQ(book.value(1200, Slot::Balance), money(0.60));
+    for (double m : amounts)
+        book.apply(posting(1200, 8400, m), Dir::Reverse, false, true, errors);
+    for (const auto& a : book.accounts())
+        for (Amount v : a.values)
+            EXPECT_TRUE(v.isZero()) << v.units();
+}
+
+// A debtor that is the debtors' collective account itself passed every
+// movement on to itself without end.
+TEST(Balances, ACollectiveAccountPassesNothingOn)
+{
+    BalanceBook book(10000, 0);
+    book.addAccount(10000, 4, false);
+    book.addAccount(10001, 4, false);
+    book.addAccount(8400, 0, true);
+    ErrorList errors;
+    book.apply(posting(10000, 8400, 50), Dir::Forward, false, true, errors);
+    book.apply(posting(10001, 8400, 7), Dir::Forward, false, true, errors);
+    EXPECT_EQ(book.value(10000, Slot::Balance), money(57)) << "its own 50 once, the other debtor's 7 once";
+    EXPECT_EQ(book.value(10001, Slot::Balance), money(7));
+    EXPECT_TRUE(errors.isEmpty());
 }
 
 TEST(Balances, OpeningBalanceCollectiveAccountAndMissingAccount)
@@ -73,19 +118,19 @@ TEST(Balances, OpeningBalanceCollectiveAccountAndMissingAccount)
     BalanceBook book = sampleBook();
     ErrorList errors;
     book.apply(posting(1200, 9000, 5000), Dir::Forward, false, true, errors);
-    EXPECT_EQ(book.value(1200, Slot::Opening), 5000);
-    EXPECT_EQ(book.value(1200, Slot::Balance), 5000);
-    EXPECT_EQ(book.value(1200, Slot::Debit), 0) << "an opening balance is no turnover";
-    EXPECT_EQ(book.value(9000, Slot::Credit), 5000);
+    EXPECT_EQ(book.value(1200, Slot::Opening), money(5000));
+    EXPECT_EQ(book.value(1200, Slot::Balance), money(5000));
+    EXPECT_EQ(book.value(1200, Slot::Debit), money(0)) << "an opening balance is no turnover";
+    EXPECT_EQ(book.value(9000, Slot::Credit), money(5000));
 
     book.apply(posting(10000, 8400, 119, 100, 19, 0, 1776), Dir::Forward, false, true, errors);
-    EXPECT_EQ(book.value(10000, Slot::Balance), 119);
-    EXPECT_EQ(book.value(1400, Slot::Balance), 119) << "the collective account repeats the customer";
-    EXPECT_EQ(book.value(1400, Slot::Debit), 119);
+    EXPECT_EQ(book.value(10000, Slot::Balance), money(119));
+    EXPECT_EQ(book.value(1400, Slot::Balance), money(119)) << "the collective account repeats the customer";
+    EXPECT_EQ(book.value(1400, Slot::Debit), money(119));
 
     book.apply(posting(1200, 4711, 10), Dir::Forward, false, true, errors);
     EXPECT_EQ(errors.lines(), QStringList{"Kontonr:4711 nicht gefunden ?!?!"});
-    EXPECT_EQ(book.value(1200, Slot::Balance), 5010) << "the other account is still moved";
+    EXPECT_EQ(book.value(1200, Slot::Balance), money(5010)) << "the other account is still moved";
 }
 
 // Postings before the period go into the brought-forward balance only,

@@ -48,8 +48,8 @@ TEST_F(CarryForwardTest, WritesTheOpeningPostingsAndTheOpenItemsIntoTheNextYear)
     const QString next = nextYear();
     ui = ScriptedQuestions();
     const CarryForwardResult r = carryForward(state, options, ui, progress, errors);
-    ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.result, 350.0);
+    ASSERT_TRUE(r.ok) << ui.texts().join("|").toStdString();
+    EXPECT_EQ(r.result, Amount::fromDouble(350.0));
     EXPECT_EQ(ui.texts(), QStringList{"Salden wurden erfolgreich ins nächste Jahr gebucht!"});
 
     const QString g = "Saldenvortrag G&V-Gewinn vom Vorjahr", s = "Saldenvortrag vom Vorjahr";
@@ -147,4 +147,65 @@ TEST_F(CarryForwardTest, SwitchToEuroConvertsTheOpenItems)
     ASSERT_TRUE(carryForward(state, options, ui, progress, errors).ok);
     EXPECT_EQ(rowsOf(next, "OP", {"Belegnummer", "Betrag", "Offen"}), QStringList({"RE-1|100|190", "ER-4|304.22|595"}));
     EXPECT_EQ(findFiscalYear(state.Mandantverzeichnis, 2010)->Status, kYearInEuro | kBalancesCarried | kOpenItemsCarried);
+}
+
+// Inputs the window cannot give were posted: a carry-forward account that is
+// missing or not of kind 3, an equity account outside Ebene2 18, and the
+// switch to euro in a year kept in euro (its open items shrank to 51.13%).
+TEST_F(CarryForwardTest, RefusesWhatTheWindowDoesNotOffer)
+{
+    const QString next = nextYear();
+    ASSERT_TRUE(state.EuroJahr);
+    const struct {
+        CarryForwardOptions options;
+        QString message;
+    } cases[] = {
+        {{4711, 800, false, {}}, "Das Konto 4711 ist kein Saldenvortragskonto (Kontoeinteilung 3)!"},
+        {{1200, 800, false, {}}, "Das Konto 1200 ist kein Saldenvortragskonto (Kontoeinteilung 3)!"},
+        {{9000, 1200, false, {}}, "Das Konto 1200 ist kein Konto für den Gewinn (Eigenkapital)!"},
+        {{9000, 800, true, {}}, kEuroOnlyFromNationalCurrency},
+    };
+    for (const auto& c : cases) {
+        ScriptedQuestions refused;
+        EXPECT_FALSE(carryForward(state, c.options, refused, progress, errors).ok);
+        EXPECT_EQ(refused.texts(), QStringList{c.message});
+    }
+    EXPECT_EQ(countRecords({next, "BUCHUNG"}), 0);
+    EXPECT_EQ(countRecords({next, "OP"}), 0);
+    EXPECT_EQ(findFiscalYear(state.Mandantverzeichnis, 2010)->Status, kYearInEuro);
+}
+
+// A posting on an account that does not exist was left out without a word.
+TEST_F(CarryForwardTest, APostingOnAMissingAccountIsListed)
+{
+    nextYear();
+    post({{1200, 4711, 10.0, 10.0, 0.0, 0, 0}});
+    ErrorList found;
+    const CarryForwardResult r = carryForward(state, options, ui, progress, found);
+    ASSERT_TRUE(r.ok);
+    EXPECT_TRUE(r.findings);
+    EXPECT_EQ(found.lines(), QStringList({"Saldenberechnung:", "=================", "Kontonr:4711 nicht gefunden ?!?!"}));
+
+    ErrorList none;
+    Database(state.Jahrverzeichnis).exec("DELETE FROM BUCHUNG WHERE Haben = 4711");
+    EXPECT_FALSE(carryForward(state, options, ui, progress, none).findings);
+}
+
+// A run that ended after the next year's commit but before BU_JAHR's: the
+// next year's file knows what was carried, and the status catches up.
+TEST_F(CarryForwardTest, StatusCatchesUpWithTheNextYearsFile)
+{
+    const QString next = nextYear();
+    ASSERT_TRUE(carryForward(state, options, ui, progress, errors).ok);
+    EXPECT_EQ(carriedIntoYear(next), kYearInEuro | kBalancesCarried | kOpenItemsCarried);
+    ASSERT_TRUE(Database(state.Mandantverzeichnis).exec("UPDATE BU_JAHR SET Status = 1 WHERE Buchungsjahr = 2010"));
+
+    ScriptedQuestions again;
+    EXPECT_TRUE(warnIfCarriedBefore(state, again));
+    EXPECT_EQ(findFiscalYear(state.Mandantverzeichnis, 2010)->Status, kYearInEuro | kBalancesCarried | kOpenItemsCarried);
+    ASSERT_TRUE(Database(state.Mandantverzeichnis).exec("UPDATE BU_JAHR SET Status = 1 WHERE Buchungsjahr = 2010"));
+    const CarryForwardResult r = carryForward(state, options, again, progress, errors);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.openItems, 0) << "the open items are in the next year once";
+    EXPECT_EQ(countRecords({next, "OP"}), 2);
 }

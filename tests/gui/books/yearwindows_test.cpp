@@ -5,6 +5,8 @@
 #include "books/tbu_jahr.h"
 #include "books/tbuja_n.h"
 #include "books/tmoabschluss.h"
+#include "shell/errorwindow.h"
+#include "store/database.h"
 #include "yearend/tsald_vor.h"
 
 #include <QCheckBox>
@@ -103,4 +105,27 @@ TEST_F(YearWindows, WindowsPaint)
     EXPECT_EQ(child<QComboBox>(&carry, "CB_Saldenvortragskonto")->currentText().left(5), "9000 ");
     EXPECT_GT(child<QComboBox>(&carry, "CB_Gewinnkonto")->count(), 0);
     EXPECT_FALSE(child<QCheckBox>(&carry, "CB_Euro")->isVisible()) << "the year is kept in euro already";
+}
+
+// A posting on a missing account was left out of the carried balances
+// without the "Hinweisfenster" the balance computation fills.
+TEST_F(YearWindows, CarryForwardShowsTheMissingAccounts)
+{
+    ASSERT_TRUE(createFiscalYear(state, 2010, ui, progress).ok);
+    ASSERT_TRUE(Database(state.Jahrverzeichnis)
+                    .exec("INSERT INTO BUCHUNG (Soll, Haben, Brutto, Netto, USTBetrag, Datum, Art) VALUES "
+                          "(1200, 4711, 5, 5, 0, '2009-03-01', 1)"));
+    ui = ScriptedQuestions();
+    gui::TSald_vor window(state, ui);
+    child<QComboBox>(&window, "CB_Gewinnkonto")->setCurrentIndex(0);
+    click(&window, "SP_Buchen");
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_EQ(ui.texts(), QStringList{"Salden wurden erfolgreich ins nächste Jahr gebucht!"});
+    gui::TFehler* hints = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "TFehler" && w->isVisible())
+            hints = qobject_cast<gui::TFehler*>(w);
+    ASSERT_NE(hints, nullptr);
+    EXPECT_EQ(hints->shownLines(), QStringList({"Saldenberechnung:", "=================", "Kontonr:4711 nicht gefunden ?!?!"}));
+    hints->close();
 }
