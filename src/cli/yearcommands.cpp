@@ -52,7 +52,11 @@ int list(Context& c)
     if (const int rc = onlyOpenYear(c); rc != Success)
         return rc;
     QList<Fields> rows;
-    for (const FiscalYear& y : listFiscalYears(c.state().Mandantverzeichnis))
+    QString error;
+    const QList<FiscalYear> years = listFiscalYears(c.state().Mandantverzeichnis, &error);
+    if (!error.isEmpty())
+        return c.fail(DataError, error);
+    for (const FiscalYear& y : years)
         rows.append(yearFields(y));
     c.out().list(rows, {QStringLiteral("Buchungsjahr"), QStringLiteral("Verzeichnis"), QStringLiteral("Status"),
                         QStringLiteral("Jahr_Start"), QStringLiteral("Jahr_Ende")});

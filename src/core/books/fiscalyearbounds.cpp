@@ -11,11 +11,15 @@ DateRange readFiscalYearBounds(const QString& programDir, const QString& company
     QDate recordStart, recordEnd, companyStart;
     {
         Database m(companyDir, Database::Mode::ExistingOnly);
-        QSqlQuery q = m.select(QStringLiteral("SELECT Jahr_Start, Jahr_Ende FROM BU_JAHR WHERE Buchungsjahr = ?"), {year});
-        if (q.next()) {
-            recordStart = QDate::fromString(q.value(0).toString(), Qt::ISODate);
-            recordEnd = QDate::fromString(q.value(1).toString(), Qt::ISODate);
-        }
+        // Unreadable bounds count as missing: the company's start or the calendar year stands in.
+        const bool read = m.forEachRow(QStringLiteral("SELECT Jahr_Start, Jahr_Ende FROM BU_JAHR WHERE Buchungsjahr = ?"),
+                                       {year}, [&](const QSqlQuery& q) {
+                                           recordStart = QDate::fromString(q.value(0).toString(), Qt::ISODate);
+                                           recordEnd = QDate::fromString(q.value(1).toString(), Qt::ISODate);
+                                           return false;
+                                       });
+        if (!read)
+            recordStart = recordEnd = QDate();
     }
     {
         Database p(programDir, Database::Mode::ExistingOnly);

@@ -44,17 +44,21 @@ QString dateOrNull(const QDate& d)
 std::optional<MonthClosing> openMonthClosing(const CompanyState& state)
 {
     Database m(state.Mandantverzeichnis, Database::Mode::ExistingOnly);
-    QSqlQuery q = m.select(QStringLiteral("SELECT Jahr_Start, Jahr_Ende, ") + flagColumns()
-                               + QStringLiteral(" FROM BU_JAHR WHERE Buchungsjahr = ?"),
-                           {state.AktJahr});
-    if (!q.next())
-        return std::nullopt;
     MonthClosing c;
-    c.Buchungsjahr = state.AktJahr;
-    c.Jahr_Start = q.value(0).toDate();
-    c.Jahr_Ende = q.value(1).toDate();
-    for (int i = 0; i < 12; ++i)
-        c.closed[size_t(i)] = q.value(2 + i).toBool(); // NULL reads as false
+    bool found = false;
+    if (!m.forEachRow(QStringLiteral("SELECT Jahr_Start, Jahr_Ende, ") + flagColumns()
+                          + QStringLiteral(" FROM BU_JAHR WHERE Buchungsjahr = ?"),
+                      {state.AktJahr}, [&](const QSqlQuery& q) {
+                          c.Buchungsjahr = state.AktJahr;
+                          c.Jahr_Start = q.value(0).toDate();
+                          c.Jahr_Ende = q.value(1).toDate();
+                          for (int i = 0; i < 12; ++i)
+                              c.closed[size_t(i)] = q.value(2 + i).toBool(); // NULL reads as false
+                          found = true;
+                          return false;
+                      })
+        || !found)
+        return std::nullopt;
     if (!c.Jahr_Start.isValid()) {
         const DateRange range = readFiscalYearBounds(state.Programmverzeichnis, state.Mandantverzeichnis,
                                                      state.AktMandant, state.AktJahr);
