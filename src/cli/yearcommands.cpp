@@ -101,9 +101,10 @@ int closeMonth(Context& c)
     const auto month = numberArgument(c, QStringLiteral("den Monat 1 bis 12"), 1, 12, &rc);
     if (!month)
         return rc;
-    auto closing = openMonthClosing(c.state());
+    QString error;
+    auto closing = openMonthClosing(c.state(), &error);
     if (!closing)
-        return c.fail(DataError, QStringLiteral("Der Eintrag des Buchungsjahres fehlt."));
+        return c.fail(DataError, error.isEmpty() ? QStringLiteral("Der Eintrag des Buchungsjahres fehlt.") : error);
     closing->closed[size_t(*month - 1)] = !reopen;
     if (!saveMonthClosing(c.state().Mandantverzeichnis, *closing))
         return c.fail(DataError, QStringLiteral("Der Monatsabschluss konnte nicht gespeichert werden."));

@@ -41,7 +41,7 @@ QString dateOrNull(const QDate& d)
 
 } // namespace
 
-std::optional<MonthClosing> openMonthClosing(const CompanyState& state)
+std::optional<MonthClosing> openMonthClosing(const CompanyState& state, QString* error)
 {
     Database m(state.Mandantverzeichnis, Database::Mode::ExistingOnly);
     MonthClosing c;
@@ -56,12 +56,18 @@ std::optional<MonthClosing> openMonthClosing(const CompanyState& state)
                               c.closed[size_t(i)] = q.value(2 + i).toBool(); // NULL reads as false
                           found = true;
                           return false;
-                      })
-        || !found)
+                      })) {
+        if (error)
+            *error = m.lastError();
+        return std::nullopt;
+    }
+    if (!found)
         return std::nullopt;
     if (!c.Jahr_Start.isValid()) {
         const DateRange range = readFiscalYearBounds(state.Programmverzeichnis, state.Mandantverzeichnis,
-                                                     state.AktMandant, state.AktJahr);
+                                                     state.AktMandant, state.AktJahr, error);
+        if (!range.isValid())
+            return std::nullopt;
         c.Jahr_Start = range.first;
         c.Jahr_Ende = range.last;
     }
