@@ -23,10 +23,15 @@ std::optional<qint64> numberAt(Context& c, int word)
 // The whole KONTEN row, field names as keys.
 int showAccount(Context& c, Database& year, qint64 number)
 {
-    QSqlQuery q = year.select(QStringLiteral("SELECT * FROM KONTEN WHERE Kontonummer=?"), {number});
-    if (!q.next())
+    std::optional<Fields> account;
+    if (!year.forEachRow(QStringLiteral("SELECT * FROM KONTEN WHERE Kontonummer=?"), {number}, [&](const QSqlQuery& q) {
+            account = fieldsOf(q.record());
+            return false;
+        }))
+        return c.fail(DataError, year.lastError());
+    if (!account)
         return c.fail(Refused, QStringLiteral("Konto ") + QString::number(number) + QStringLiteral(" gibt es nicht."));
-    c.out().record(fieldsOf(q.record()));
+    c.out().record(*account);
     return Success;
 }
 

@@ -132,18 +132,18 @@ int runAccounts(Context& c)
     for (const QString& col : kColumns)
         quoted.append(quoteName(col));
     const QString condition = accountGroupCondition(*group);
-    QSqlQuery q = year.select(QStringLiteral("SELECT ") + quoted.join(QStringLiteral(", ")) + QStringLiteral(" FROM KONTEN")
-                              + (condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition)
-                              + QStringLiteral(" ORDER BY Kontonummer"));
-    if (!q.isActive())
-        return c.fail(DataError, year.lastError());
     QList<Fields> rows;
-    while (q.next())
-        rows.append(fieldsOf(q.record()));
-    q.finish();
-    if (c.flag(QStringLiteral("tree")))
-        printTree(c, ClassificationTree::build(year, ClassificationTree::Form::MainWindow), rows);
-    else
+    if (!year.forEachRow(QStringLiteral("SELECT ") + quoted.join(QStringLiteral(", ")) + QStringLiteral(" FROM KONTEN")
+                             + (condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition)
+                             + QStringLiteral(" ORDER BY Kontonummer"),
+                         [&](const QSqlQuery& q) { rows.append(fieldsOf(q.record())); }))
+        return c.fail(DataError, year.lastError());
+    if (c.flag(QStringLiteral("tree"))) {
+        const ClassificationTree tree = ClassificationTree::build(year, ClassificationTree::Form::MainWindow);
+        if (year.failed())
+            return c.fail(DataError, year.lastError());
+        printTree(c, tree, rows);
+    } else
         c.out().list(rows, kColumns);
     return Success;
 }

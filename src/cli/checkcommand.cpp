@@ -19,7 +19,8 @@ int runCheck(Context& c)
     const bool full = c.flag(QStringLiteral("full"));
     const QDir p(c.programDir());
     QList<QPair<QString, QString>> dirs{{c.programDir(), QStringLiteral("MAN_ST")}};
-    if (c.session().readStartConfiguration()) {
+    // A year that cannot be read is checked too, so that the check names it.
+    if (c.session().readStartConfiguration() || !c.session().problem().isEmpty()) {
         dirs.append({c.state().Mandantverzeichnis, QStringLiteral("start_mandant")});
         dirs.append({c.state().Jahrverzeichnis, QStringLiteral("start_jahr")});
     }

@@ -46,7 +46,11 @@ int list(Context& c)
     if (const int rc = c.start(); rc != Success)
         return rc;
     QList<Fields> rows;
-    for (const QSqlRecord& r : listCompanies(c.programDir())) {
+    QString error;
+    const QList<QSqlRecord> companies = listCompanies(c.programDir(), &error);
+    if (!error.isEmpty())
+        return c.fail(DataError, error);
+    for (const QSqlRecord& r : companies) {
         Fields f = fieldsOf(r, kSecrets);
         f.append({QStringLiteral("Firmenanzeige"), companyDisplayName(r)});
         rows.append(f);

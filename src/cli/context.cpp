@@ -79,9 +79,12 @@ int Context::openCurrentYear()
 {
     if (const int rc = start(); rc != Success)
         return rc;
-    if (!session_->readStartConfiguration())
+    if (!session_->readStartConfiguration()) {
+        if (!session_->problem().isEmpty())
+            return DataError; // the session has said which file failed
         return fail(Refused, QStringLiteral("Es ist kein Mandant geöffnet. Öffnen Sie einen Mandanten mit "
                                             "\"kontorix-cli company open NUMMER\"."));
+    }
     return opened(session_->openCompanyYear(state_.Jahrverzeichnis));
 }
 

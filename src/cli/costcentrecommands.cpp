@@ -30,7 +30,10 @@ int list(Context& c)
         return rc;
     Database year(c.state().Jahrverzeichnis, Database::Mode::ReadOnly);
     QList<Fields> rows;
-    for (const CostCentre& cc : listCostCentres(year, *kind, CostCentreOrder::Nummer))
+    const QList<CostCentre> list = listCostCentres(year, *kind, CostCentreOrder::Nummer);
+    if (year.failed())
+        return c.fail(DataError, year.lastError());
+    for (const CostCentre& cc : list)
         rows.append({{kColumns[0], static_cast<int>(*kind)},
                      {kColumns[1], cc.nummer},
                      {kColumns[2], cc.kostenstelle},

@@ -87,26 +87,50 @@ void Output::record(const Fields& fields) const
 
 void Output::list(const QList<Fields>& records, const QStringList& columns) const
 {
+    ListWriter writer(*this, columns);
+    for (const Fields& r : records)
+        writer.row(r);
+    writer.finish();
+}
+
+ListWriter::ListWriter(const Output& out, const QStringList& columns)
+    : json_(out.json()), columns_(columns), out_(stdout)
+{
+    if (json_)
+        out_ << "[\n";
+    else
+        out_ << columns_.join(QLatin1Char('\t')) << '\n';
+}
+
+void ListWriter::row(const Fields& fields)
+{
     if (json_) {
-        QJsonArray a;
-        for (const Fields& r : records)
-            a.append(jsonObject(r));
-        print(QJsonDocument(a).toJson(QJsonDocument::Indented));
+        // Each object as QJsonDocument indents it inside an array.
+        const QString object = QString::fromUtf8(QJsonDocument(jsonObject(fields)).toJson(QJsonDocument::Indented));
+        if (!first_)
+            out_ << ",\n";
+        const QStringList lines = object.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (int i = 0; i < lines.size(); ++i)
+            out_ << "    " << lines[i] << (i + 1 < lines.size() ? "\n" : "");
+        first_ = false;
         return;
     }
-    QString text = columns.join(QLatin1Char('\t')) + QLatin1Char('\n');
-    for (const Fields& r : records) {
-        QStringList cells;
-        for (const QString& c : columns) {
-            QVariant v;
-            for (const auto& [name, value] : r)
-                if (name.compare(c, Qt::CaseInsensitive) == 0)
-                    v = value;
-            cells.append(textValue(v));
-        }
-        text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    QStringList cells;
+    for (const QString& c : columns_) {
+        QVariant v;
+        for (const auto& [name, value] : fields)
+            if (name.compare(c, Qt::CaseInsensitive) == 0)
+                v = value;
+        cells.append(textValue(v));
     }
-    print(text.toUtf8());
+    out_ << cells.join(QLatin1Char('\t')) << '\n';
+}
+
+void ListWriter::finish()
+{
+    if (json_)
+        out_ << (first_ ? "]\n" : "\n]\n");
+    out_.flush();
 }
 
 } // namespace kx::cli

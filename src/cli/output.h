@@ -3,6 +3,7 @@
 #include <QPair>
 #include <QSqlRecord>
 #include <QString>
+#include <QTextStream>
 #include <QVariant>
 
 namespace kx::cli {
@@ -24,6 +25,25 @@ public:
 
 private:
     bool json_;
+};
+
+// Writes a list row by row as the rows come, so that a long result never has
+// to be held in memory; the text and JSON are those of Output::list. A list
+// left without finish() stays open, so that JSON cut short by a read error
+// cannot be taken for the whole result.
+class ListWriter {
+public:
+    ListWriter(const Output& out, const QStringList& columns);
+    ListWriter(const ListWriter&) = delete;
+    ListWriter& operator=(const ListWriter&) = delete;
+    void row(const Fields& fields);
+    void finish();
+
+private:
+    bool json_;
+    QStringList columns_;
+    QTextStream out_;
+    bool first_ = true;
 };
 
 } // namespace kx::cli

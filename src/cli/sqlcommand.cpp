@@ -1,6 +1,7 @@
 #include "context.h"
 
 #include "store/database.h"
+#include "store/rowcursor.h"
 #include "store/sqlguard.h"
 
 #include <QSqlError>
@@ -24,17 +25,25 @@ int runSql(Context& c)
     if (!year.isOpen())
         return c.fail(DataError, year.lastError());
     year.exec(QStringLiteral("PRAGMA query_only = ON"));
-    QSqlQuery q = year.select(statement);
-    if (!q.isActive())
-        return c.fail(Refused, QStringLiteral("Die Abfrage ist fehlerhaft: ") + q.lastError().text());
-    QList<Fields> rows;
+    RowCursor rows(year, statement);
+    if (rows.failed()) {
+        const QSqlError error = rows.row().lastError();
+        // A file that cannot be read is a data error; a wrong statement is refused.
+        if (year.describe(error) != error.text())
+            return c.fail(DataError, rows.error());
+        return c.fail(Refused, QStringLiteral("Die Abfrage ist fehlerhaft: ") + error.text());
+    }
     QStringList columns;
-    const QSqlRecord header = q.record();
+    const QSqlRecord header = rows.row().record();
     for (int i = 0; i < header.count(); ++i)
         columns.append(header.fieldName(i));
-    while (q.next())
-        rows.append(fieldsOf(q.record()));
-    c.out().list(rows, columns);
+    // Rows go out as they come: a result of millions of rows is never held whole.
+    ListWriter out(c.out(), columns);
+    while (rows.next())
+        out.row(fieldsOf(rows.row().record()));
+    if (rows.failed())
+        return c.fail(DataError, rows.error());
+    out.finish();
     return Success;
 }
 

@@ -13,17 +13,15 @@ namespace {
 // vatkey list: every key of the open year in key order, all fields.
 int listKeys(Context& c, Database& year)
 {
-    QSqlQuery q = year.select(QStringLiteral("SELECT * FROM MWST ORDER BY MwSt_Satz"));
-    if (!q.isActive())
-        return c.fail(DataError, year.lastError());
     QList<Fields> rows;
     QStringList columns;
-    while (q.next()) {
-        if (columns.isEmpty())
-            for (int i = 0; i < q.record().count(); ++i)
-                columns.append(q.record().fieldName(i));
-        rows.append(fieldsOf(q.record()));
-    }
+    if (!year.forEachRow(QStringLiteral("SELECT * FROM MWST ORDER BY MwSt_Satz"), [&](const QSqlQuery& q) {
+            if (columns.isEmpty())
+                for (int i = 0; i < q.record().count(); ++i)
+                    columns.append(q.record().fieldName(i));
+            rows.append(fieldsOf(q.record()));
+        }))
+        return c.fail(DataError, year.lastError());
     c.out().list(rows, columns);
     return Success;
 }

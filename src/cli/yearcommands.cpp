@@ -54,7 +54,11 @@ int list(Context& c)
         return rc;
     QList<Fields> rows;
     const QString companyDir = c.state().Mandantverzeichnis;
-    for (FiscalYear y : listFiscalYears(companyDir)) {
+    QString error;
+    QList<FiscalYear> years = listFiscalYears(companyDir, &error);
+    if (!error.isEmpty())
+        return c.fail(DataError, error);
+    for (FiscalYear& y : years) {
         // A carry-forward that ended before BU_JAHR caught up is completed here.
         y.Status = repairCarriedStatus(companyDir, y.Buchungsjahr);
         rows.append(yearFields(y));
@@ -102,9 +106,10 @@ int closeMonth(Context& c)
     const auto month = numberArgument(c, QStringLiteral("den Monat 1 bis 12"), 1, 12, &rc);
     if (!month)
         return rc;
-    auto closing = openMonthClosing(c.state());
+    QString error;
+    auto closing = openMonthClosing(c.state(), &error);
     if (!closing)
-        return c.fail(DataError, QStringLiteral("Der Eintrag des Buchungsjahres fehlt."));
+        return c.fail(DataError, error.isEmpty() ? QStringLiteral("Der Eintrag des Buchungsjahres fehlt.") : error);
     closing->closed[size_t(*month - 1)] = !reopen;
     if (!saveMonthClosing(c.state().Mandantverzeichnis, *closing))
         return c.fail(DataError, QStringLiteral("Der Monatsabschluss konnte nicht gespeichert werden."));

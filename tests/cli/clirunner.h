@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QStringList>
+#include <functional>
 
 namespace kx::test {
 
@@ -22,9 +23,14 @@ public:
     const QString& data() const { return data_; }
     QString home() const { return home_.path(); }
 
-    Result run(const QStringList& args, bool withData = true) const
+    Result run(const QStringList& args, bool withData = true) const { return runLimited(args, {}, withData); }
+
+    // As run, with limits set in the child before it starts (setrlimit).
+    Result runLimited(const QStringList& args, const std::function<void()>& inChild, bool withData = true) const
     {
         QProcess p;
+        if (inChild)
+            p.setChildProcessModifier(inChild);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", home_.filePath("config"));
         env.insert("KONTORIX_HOME", home_.filePath("standard"));

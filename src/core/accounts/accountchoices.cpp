@@ -13,9 +13,8 @@ QList<Choice> read(Database& db, const QString& table, const QString& statement)
     QList<Choice> out;
     if (!db.isOpen() || !db.tableExists(table))
         return out;
-    QSqlQuery q = db.select(statement);
-    while (q.next())
-        out.append({q.value(0).toInt(), q.value(1).toString()});
+    if (!db.forEachRow(statement, [&](const QSqlQuery& q) { out.append({q.value(0).toInt(), q.value(1).toString()}); }))
+        return {};
     return out;
 }
 

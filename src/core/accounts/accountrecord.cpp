@@ -69,12 +69,10 @@ std::optional<qint64> parseAccountNumber(const QString& text)
     return n > 0 ? std::optional<qint64>(n) : std::nullopt;
 }
 
-std::optional<AccountRecord> readAccount(Database& db, qint64 kontonummer)
+namespace {
+
+AccountRecord recordOf(const QSqlQuery& q)
 {
-    QSqlQuery q = db.select(QStringLiteral("SELECT ") + quotedFields() + QStringLiteral(" FROM KONTEN WHERE Kontonummer=?"),
-                            {kontonummer});
-    if (!q.next())
-        return std::nullopt;
     AccountRecord r;
     r.kontonummer = q.value(0).toLongLong();
     r.kontobezeichnung = q.value(1).toString();
@@ -92,12 +90,30 @@ std::optional<AccountRecord> readAccount(Database& db, qint64 kontonummer)
     return r;
 }
 
+} // namespace
+
+std::optional<AccountRecord> readAccount(Database& db, qint64 kontonummer)
+{
+    std::optional<AccountRecord> found;
+    if (!db.forEachRow(QStringLiteral("SELECT ") + quotedFields() + QStringLiteral(" FROM KONTEN WHERE Kontonummer=?"),
+                       {kontonummer}, [&](const QSqlQuery& q) {
+                           found = recordOf(q);
+                           return false;
+                       }))
+        return std::nullopt;
+    return found;
+}
+
 std::optional<QString> accountName(Database& db, qint64 kontonummer)
 {
-    QSqlQuery q = db.select(QStringLiteral("SELECT Kontobezeichnung FROM KONTEN WHERE Kontonummer=?"), {kontonummer});
-    if (!q.next())
+    std::optional<QString> name;
+    if (!db.forEachRow(QStringLiteral("SELECT Kontobezeichnung FROM KONTEN WHERE Kontonummer=?"), {kontonummer},
+                       [&](const QSqlQuery& q) {
+                           name = q.value(0).toString();
+                           return false;
+                       }))
         return std::nullopt;
-    return q.value(0).toString();
+    return name;
 }
 
 void applyStoringRules(AccountRecord& record)

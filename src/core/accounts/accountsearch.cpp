@@ -19,10 +19,10 @@ QList<AccountHit> searchAccounts(Database& db, AccountGroup group, AccountSearch
 {
     QVariantList binds;
     const QString statement = accountSearchStatement(group, mode, text, &binds);
-    QSqlQuery q = db.select(statement, binds);
     QList<AccountHit> hits;
-    while (q.next())
-        hits.append({q.value(0).toLongLong(), q.value(1).toString()});
+    if (!db.forEachRow(statement, binds,
+                       [&](const QSqlQuery& q) { hits.append({q.value(0).toLongLong(), q.value(1).toString()}); }))
+        return {};
     return hits;
 }
 

@@ -71,18 +71,21 @@ void setBankField(AccountContact& account, const QString& field, const QString& 
 
 std::optional<AccountContact> readAccountContact(Database& db, qint64 kontonummer)
 {
-    QSqlQuery q = db.select(QStringLiteral("SELECT Kontonummer, Kontobezeichnung, Adresse, Bank, Bankleitzahl, "
-                                           "Bank_KontoNr, Bank_BIC, Bank_IBAN FROM KONTEN WHERE Kontonummer = ?"),
-                            {kontonummer});
-    if (!q.next())
+    std::optional<AccountContact> found;
+    if (!db.forEachRow(QStringLiteral("SELECT Kontonummer, Kontobezeichnung, Adresse, Bank, Bankleitzahl, "
+                                      "Bank_KontoNr, Bank_BIC, Bank_IBAN FROM KONTEN WHERE Kontonummer = ?"),
+                       {kontonummer}, [&](const QSqlQuery& q) {
+                           AccountContact a;
+                           a.Kontonummer = q.value(0).toLongLong();
+                           a.Kontobezeichnung = q.value(1).toString();
+                           a.Adresse = q.value(2).toInt();
+                           for (int i = 0; i < bankFieldNames().size(); ++i)
+                               setBankField(a, bankFieldNames().at(i), q.value(3 + i).toString());
+                           found = a;
+                           return false;
+                       }))
         return std::nullopt;
-    AccountContact a;
-    a.Kontonummer = q.value(0).toLongLong();
-    a.Kontobezeichnung = q.value(1).toString();
-    a.Adresse = q.value(2).toInt();
-    for (int i = 0; i < bankFieldNames().size(); ++i)
-        setBankField(a, bankFieldNames().at(i), q.value(3 + i).toString());
-    return a;
+    return found;
 }
 
 const QStringList& addressFieldNames()
@@ -107,16 +110,21 @@ bool isNumericAddressField(const QString& field)
 
 namespace {
 
-std::optional<Address> firstAddress(QSqlQuery q)
+// Empty when there is none or it could not be read (db.failed()).
+std::optional<Address> firstAddress(Database& db, const QString& statement, const QVariantList& binds)
 {
-    if (!q.next())
+    std::optional<Address> found;
+    if (!db.forEachRow(statement, binds, [&](const QSqlQuery& q) {
+            const QSqlRecord r = q.record();
+            Address a;
+            a.KNummer = r.value(QStringLiteral("KNummer")).toInt();
+            for (const QString& field : addressFieldNames())
+                a.fields.insert(field, r.value(field));
+            found = a;
+            return false;
+        }))
         return std::nullopt;
-    const QSqlRecord r = q.record();
-    Address a;
-    a.KNummer = r.value(QStringLiteral("KNummer")).toInt();
-    for (const QString& field : addressFieldNames())
-        a.fields.insert(field, r.value(field));
-    return a;
+    return found;
 }
 
 } // namespace
@@ -125,14 +133,14 @@ Address addressOfAccount(Database& db, const AccountContact& account)
 {
     if (account.Adresse <= 0)
         return {};
-    return firstAddress(db.select(QStringLiteral("SELECT * FROM ADRESSEN WHERE KNummer = ?"), {account.Adresse}))
+    return firstAddress(db, QStringLiteral("SELECT * FROM ADRESSEN WHERE KNummer = ?"), {account.Adresse})
         .value_or(Address{});
 }
 
 std::optional<Address> addressByAccountNumber(Database& db, qint64 kontonummer)
 {
-    return firstAddress(db.select(QStringLiteral("SELECT * FROM ADRESSEN WHERE Kontonummer = ? ORDER BY KNummer"),
-                                  {kontonummer}));
+    return firstAddress(db, QStringLiteral("SELECT * FROM ADRESSEN WHERE Kontonummer = ? ORDER BY KNummer"),
+                        {kontonummer});
 }
 
 int nextAddressNumber(Database& db)

@@ -22,17 +22,23 @@ struct ClassRow {
 };
 
 // Reads one classification table in table order; an empty numeric field reads 0.
-QList<ClassRow> readRows(Database& db, const QString& table, const QString& parentField, const QString& codeField,
+// Empty when the table cannot be read (db.failed()).
+std::optional<QList<ClassRow>> readRows(Database& db, const QString& table, const QString& parentField, const QString& codeField,
                          const QString& textField)
 {
     QList<ClassRow> rows;
-    QSqlQuery q = db.select(QStringLiteral("SELECT * FROM ") + quoteName(table));
-    const QSqlRecord rec = q.record();
-    const int p = rec.indexOf(parentField), c = rec.indexOf(codeField), t = rec.indexOf(textField);
-    if (p < 0 || c < 0 || t < 0)
-        return rows;
-    while (q.next())
-        rows.append({q.value(p).toInt(), q.value(c).toInt(), q.value(t).toString()});
+    int p = -1, c = -1, t = -1;
+    if (!db.forEachRow(QStringLiteral("SELECT * FROM ") + quoteName(table), [&](const QSqlQuery& q) {
+            if (rows.isEmpty()) {
+                const QSqlRecord rec = q.record();
+                p = rec.indexOf(parentField), c = rec.indexOf(codeField), t = rec.indexOf(textField);
+            }
+            if (p < 0 || c < 0 || t < 0)
+                return false;
+            rows.append({q.value(p).toInt(), q.value(c).toInt(), q.value(t).toString()});
+            return true;
+        }))
+        return std::nullopt;
     return rows;
 }
 
@@ -104,14 +110,26 @@ ClassificationTree ClassificationTree::build(Database& db, Form form)
         }
     };
 
-    attach(readRows(db, QStringLiteral("BILANZ"), QStringLiteral("Art"), QStringLiteral("Bilanzpos"), QStringLiteral("Bilanztext")),
+    // A table that cannot be read ends the tree there, with db.failed() set for the caller.
+    const auto balance =
+        readRows(db, QStringLiteral("BILANZ"), QStringLiteral("Art"), QStringLiteral("Bilanzpos"), QStringLiteral("Bilanztext"));
+    if (!balance)
+        return tree;
+    attach(*balance,
            [](const LevelKey& k, int art) { return k.ebene0 == art && k.ebene1 == kNoLevel; },
            [](const LevelKey& p, const ClassRow& r) { return LevelKey{p.ebene0, r.ownCode, kNoLevel, kNoLevel}; });
-    attach(readRows(db, QStringLiteral("KO_ART"), QStringLiteral("Art"), QStringLiteral("Kontenart"), QStringLiteral("Art des Kontos")),
+    const auto kinds =
+        readRows(db, QStringLiteral("KO_ART"), QStringLiteral("Art"), QStringLiteral("Kontenart"), QStringLiteral("Art des Kontos"));
+    if (!kinds)
+        return tree;
+    attach(*kinds,
            [](const LevelKey& k, int art) { return k.ebene1 == art && k.ebene2 == kNoLevel; },
            [](const LevelKey& p, const ClassRow& r) { return LevelKey{p.ebene0, r.parentCode, r.ownCode, kNoLevel}; });
-    attach(readRows(db, QStringLiteral("KO_UART"), QStringLiteral("Kontenart"), QStringLiteral("Unterordnung"),
-                    QStringLiteral("Unterordnungstext")),
+    const auto subKinds = readRows(db, QStringLiteral("KO_UART"), QStringLiteral("Kontenart"), QStringLiteral("Unterordnung"),
+                                   QStringLiteral("Unterordnungstext"));
+    if (!subKinds)
+        return tree;
+    attach(*subKinds,
            [](const LevelKey& k, int kind) { return k.ebene2 == kind && k.ebene3 == kNoLevel; },
            [](const LevelKey& p, const ClassRow& r) { return LevelKey{p.ebene0, p.ebene1, r.parentCode, r.ownCode}; });
     return tree;

@@ -47,7 +47,8 @@ public:
     };
 
     // Reads the three classification tables of db in table order. Rows whose
-    // parent is not in the tree are left out.
+    // parent is not in the tree are left out. A table that cannot be read
+    // ends the tree there; db.failed() tells.
     static ClassificationTree build(Database& db, Form form);
 
     Form form() const { return form_; }

@@ -40,12 +40,14 @@ QList<CostCentre> listCostCentres(Database& db, CostKind kind, CostCentreOrder o
     // Both indexes lead with Art, so the order within one kind is the second field.
     const QString orderBy = order == CostCentreOrder::Kostenstelle ? QStringLiteral("Kostenstelle, Nummer")
                                                                    : QStringLiteral("Nummer");
-    QSqlQuery q = db.select(QStringLiteral("SELECT Nummer, Kostenstelle, Aktiv FROM Kostenstelle WHERE Art = ? ORDER BY ")
-                                + orderBy,
-                            {static_cast<int>(kind)});
     QList<CostCentre> list;
-    while (q.next())
-        list.append({q.value(0).toString(), q.value(1).toString(), q.value(2).isNull() ? std::optional<bool>() : q.value(2).toBool()});
+    if (!db.forEachRow(QStringLiteral("SELECT Nummer, Kostenstelle, Aktiv FROM Kostenstelle WHERE Art = ? ORDER BY ")
+                           + orderBy,
+                       {static_cast<int>(kind)}, [&](const QSqlQuery& q) {
+                           list.append({q.value(0).toString(), q.value(1).toString(),
+                                        q.value(2).isNull() ? std::optional<bool>() : q.value(2).toBool()});
+                       }))
+        return {};
     return list;
 }
 

@@ -20,12 +20,20 @@ bool isCreditNatured(int ebene0, int ebene1, int ebene2)
 
 bool isCreditNaturedAccount(Database& db, qint64 kontonummer, ErrorList& errors)
 {
-    QSqlQuery q = db.select(QStringLiteral("SELECT Ebene0, Ebene1, Ebene2 FROM KONTEN WHERE Kontonummer=?"), {kontonummer});
-    if (!q.next()) {
+    std::optional<bool> credit;
+    if (!db.forEachRow(QStringLiteral("SELECT Ebene0, Ebene1, Ebene2 FROM KONTEN WHERE Kontonummer=?"), {kontonummer},
+                       [&](const QSqlQuery& q) {
+                           credit = isCreditNatured(q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt());
+                           return false;
+                       })) {
+        errors.add(db.lastError());
+        return false;
+    }
+    if (!credit) {
         errors.add(QStringLiteral("Kontonr:") + QString::number(kontonummer) + QStringLiteral(" nicht gefunden ?!?!"));
         return false;
     }
-    return isCreditNatured(q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt());
+    return *credit;
 }
 
 } // namespace kx

@@ -38,12 +38,11 @@ QList<LevelEntry> levelEntries(Database& db, int level, int parentCode)
     const LevelTable* t = levelTable(level);
     if (!t)
         return entries;
-    QSqlQuery q = db.select(QStringLiteral("SELECT ") + name(t->code) + QStringLiteral(", ") + name(t->text)
-                                + QStringLiteral(" FROM ") + name(t->table) + QStringLiteral(" WHERE ") + name(t->parent)
-                                + QStringLiteral("=?"),
-                            {parentCode});
-    while (q.next())
-        entries.append({q.value(0).toInt(), q.value(1).toString()});
+    if (!db.forEachRow(QStringLiteral("SELECT ") + name(t->code) + QStringLiteral(", ") + name(t->text)
+                           + QStringLiteral(" FROM ") + name(t->table) + QStringLiteral(" WHERE ") + name(t->parent)
+                           + QStringLiteral("=?"),
+                       {parentCode}, [&](const QSqlQuery& q) { entries.append({q.value(0).toInt(), q.value(1).toString()}); }))
+        return {};
     return entries;
 }
 

@@ -6,20 +6,20 @@ namespace kx {
 
 QList<PostingText> listPostingTexts(Database& db)
 {
-    QSqlQuery q = db.select(QStringLiteral("SELECT Zaehler, Buchungstext FROM BUCH_TXT ORDER BY Zaehler"));
     QList<PostingText> list;
-    while (q.next())
-        list.append({q.value(0).toLongLong(), q.value(1).toString()});
+    if (!db.forEachRow(QStringLiteral("SELECT Zaehler, Buchungstext FROM BUCH_TXT ORDER BY Zaehler"),
+                       [&](const QSqlQuery& q) { list.append({q.value(0).toLongLong(), q.value(1).toString()}); }))
+        return {};
     return list;
 }
 
 QStringList postingTextChoices(Database& db)
 {
-    QSqlQuery q = db.select(QStringLiteral("SELECT DISTINCT Buchungstext FROM BUCH_TXT "
-                                           "WHERE TRIM(COALESCE(Buchungstext, '')) <> '' ORDER BY Buchungstext"));
     QStringList list;
-    while (q.next())
-        list.append(q.value(0).toString());
+    if (!db.forEachRow(QStringLiteral("SELECT DISTINCT Buchungstext FROM BUCH_TXT "
+                                      "WHERE TRIM(COALESCE(Buchungstext, '')) <> '' ORDER BY Buchungstext"),
+                       [&](const QSqlQuery& q) { list.append(q.value(0).toString()); }))
+        return {};
     return list;
 }
 

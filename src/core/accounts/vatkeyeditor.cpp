@@ -54,15 +54,17 @@ void VatKeyEditor::reload()
     before_.reset();
     edit_ = -1;
     rows_.clear();
-    QSqlQuery q = db_.select(QStringLiteral("SELECT * FROM MWST ORDER BY MwSt_Satz"));
-    while (q.next()) {
+    const bool read = db_.forEachRow(QStringLiteral("SELECT * FROM MWST ORDER BY MwSt_Satz"), [&](const QSqlQuery& q) {
         const QSqlRecord r = q.record();
         Row row;
         for (const FieldDef& f : fields_)
             row.values.append(r.value(f.name));
         row.storedKey = row.values.value(keyField_).toInt();
         rows_.append(row);
-    }
+    });
+    // Half a table is never shown as the whole one.
+    if (!read)
+        rows_.clear();
 }
 
 int VatKeyEditor::rowOfKey(int number) const

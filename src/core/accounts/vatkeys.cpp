@@ -64,18 +64,21 @@ VatKey keyOf(const QSqlRecord& r)
 
 std::optional<VatKey> readVatKey(Database& db, int number)
 {
-    QSqlQuery q = db.select(QStringLiteral("SELECT * FROM MWST WHERE MwSt_Satz=?"), {number});
-    if (!q.next())
+    std::optional<VatKey> key;
+    if (!db.forEachRow(QStringLiteral("SELECT * FROM MWST WHERE MwSt_Satz=?"), {number}, [&](const QSqlQuery& q) {
+            key = keyOf(q.record());
+            return false;
+        }))
         return std::nullopt;
-    return keyOf(q.record());
+    return key;
 }
 
 QList<VatKey> readVatKeys(Database& db)
 {
     QList<VatKey> keys;
-    QSqlQuery q = db.select(QStringLiteral("SELECT * FROM MWST ORDER BY MwSt_Satz"));
-    while (q.next())
-        keys.append(keyOf(q.record()));
+    if (!db.forEachRow(QStringLiteral("SELECT * FROM MWST ORDER BY MwSt_Satz"),
+                       [&](const QSqlQuery& q) { keys.append(keyOf(q.record())); }))
+        return {};
     return keys;
 }
 

@@ -14,11 +14,15 @@ QList<AccountChoice> collectiveAccountChoices(const QString& accountsDir, Collec
     Database db(accountsDir, Database::Mode::ReadOnly);
     const QString condition = kind == CollectiveKind::Receivables ? QStringLiteral("Ebene3 = 19")
                                                                   : QStringLiteral("Ebene2 = 25");
-    QSqlQuery q = db.select(QStringLiteral("SELECT Kontonummer, Kontobezeichnung FROM KONTEN WHERE ") + condition
-                            + QStringLiteral(" ORDER BY Kontonummer"));
-    while (q.next())
-        out.append({q.value(0).toInt(), q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString()});
-    return out;
+    QList<AccountChoice> accounts;
+    // A list cut short by a read error would offer a wrong choice: only the "none" entry then.
+    if (!db.forEachRow(QStringLiteral("SELECT Kontonummer, Kontobezeichnung FROM KONTEN WHERE ") + condition
+                           + QStringLiteral(" ORDER BY Kontonummer"),
+                       [&](const QSqlQuery& q) {
+                           accounts.append({q.value(0).toInt(), q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString()});
+                       }))
+        return out;
+    return out + accounts;
 }
 
 int preselectedChoice(const QList<AccountChoice>& choices, int current)

@@ -189,23 +189,32 @@ QDate companyStartDate(int year, int startMonth, const Clock& clock)
     return QDate(y, startMonth, 1);
 }
 
-QList<QSqlRecord> listCompanies(const QString& programDir)
+QList<QSqlRecord> listCompanies(const QString& programDir, QString* error)
 {
     QList<QSqlRecord> out;
     Database p(programDir, Database::Mode::ExistingOnly);
-    QSqlQuery q = p.select(QStringLiteral("SELECT * FROM MANDANT ORDER BY MandantenNr, Mandant"));
-    while (q.next())
-        out.append(q.record());
+    if (!p.forEachRow(QStringLiteral("SELECT * FROM MANDANT ORDER BY MandantenNr, Mandant"),
+                      [&](const QSqlQuery& q) { out.append(q.record()); })) {
+        if (error)
+            *error = p.lastError();
+        return {};
+    }
     return out;
 }
 
-std::optional<QSqlRecord> findCompany(const QString& programDir, int mandant)
+std::optional<QSqlRecord> findCompany(const QString& programDir, int mandant, QString* error)
 {
+    std::optional<QSqlRecord> found;
     Database p(programDir, Database::Mode::ExistingOnly);
-    QSqlQuery q = p.select(QStringLiteral("SELECT * FROM MANDANT WHERE Mandant = ?"), {mandant});
-    if (q.next())
-        return q.record();
-    return std::nullopt;
+    if (!p.forEachRow(QStringLiteral("SELECT * FROM MANDANT WHERE Mandant = ?"), {mandant}, [&](const QSqlQuery& q) {
+            found = q.record();
+            return false;
+        })) {
+        if (error)
+            *error = p.lastError();
+        return std::nullopt;
+    }
+    return found;
 }
 
 CompanyInput loadCompanyInput(const QString& programDir, int mandant, const Clock& clock)

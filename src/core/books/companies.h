@@ -40,8 +40,9 @@ struct CompanyResult {
 };
 
 // The company list of P ordered by MandantenNr.
-QList<QSqlRecord> listCompanies(const QString& programDir);
-std::optional<QSqlRecord> findCompany(const QString& programDir, int mandant);
+// A company list that cannot be read gives nothing, and its German text in error.
+QList<QSqlRecord> listCompanies(const QString& programDir, QString* error = nullptr);
+std::optional<QSqlRecord> findCompany(const QString& programDir, int mandant, QString* error = nullptr);
 
 // The wizard's picture of an existing company: its fields, the first year
 // (of Jahr_Start, else of its first year record, else the current year), the

@@ -155,6 +155,7 @@ bool DataSession::start(const QString& programDir, const QString& shareDir)
 
 bool DataSession::readStartConfiguration()
 {
+    problem_.clear();
     const StartConfigRead read = readStartConfigFile(state_.Programmverzeichnis, state_);
     if (read.damaged) {
         // The next shutdown writes the file anew: its old text is kept beside it.
@@ -182,6 +183,14 @@ bool DataSession::readStartConfiguration()
         }
     }
     const bool usable = isYearDirectory(state_.Jahrverzeichnis);
+    if (!usable && hasDatabase(state_.Jahrverzeichnis)) {
+        // A year file that cannot be read is not "no company open": say which file failed.
+        Database year(state_.Jahrverzeichnis, Database::Mode::ReadOnly);
+        if (!year.isOpen() || year.failed()) {
+            problem_ = year.lastError();
+            ui_.error(problem_);
+        }
+    }
     readCompanyConfig(state_.Mandantverzeichnis, state_);
     return usable;
 }
@@ -215,11 +224,16 @@ OpenedYear DataSession::openCompanyYear(const QString& yearDir)
         }
     }
 
-    QSqlQuery company = fibu_->select(QStringLiteral("SELECT * FROM MANDANT WHERE Mandant = ?"), {state_.AktMandant});
     QSqlRecord companyRecord;
-    if (company.next())
-        companyRecord = company.record();
-    company.finish();
+    if (!fibu_->forEachRow(QStringLiteral("SELECT * FROM MANDANT WHERE Mandant = ?"), {state_.AktMandant},
+                           [&](const QSqlQuery& q) {
+                               companyRecord = q.record();
+                               return false;
+                           })) {
+        result.problem = fibu_->lastError();
+        closeDatabases();
+        return result;
+    }
     state_.MandantName = companyDisplayName(companyRecord);
 
     NullProgress quiet;
@@ -241,6 +255,12 @@ OpenedYear DataSession::openCompanyYear(const QString& yearDir)
     state_.EuroJahr = true;
     const QVariant status =
         mandant_->scalar(QStringLiteral("SELECT Status FROM BU_JAHR WHERE Buchungsjahr = ?"), {state_.AktJahr});
+    if (mandant_->failed()) {
+        result.status = OpenedYear::Status::DataError;
+        result.problem = mandant_->lastError();
+        closeDatabases();
+        return result;
+    }
     if (status.isValid())
         state_.EuroJahr = (status.toInt() & 1) != 0;
     state_.recomputeBookCurrency();
@@ -265,14 +285,20 @@ OpenedYear DataSession::chooseCompany(int mandant)
     const QString p = state_.Programmverzeichnis;
     QString dirName;
     int year = 0;
+    const auto dataError = [](const QString& problem) {
+        OpenedYear failed; // status DataError: the caller shows the problem
+        failed.problem = problem;
+        return failed;
+    };
     {
         Database fibu(p, Database::Mode::ExistingOnly);
-        QSqlQuery q =
-            fibu.select(QStringLiteral("SELECT Verzeichnis, Buchungsjahr FROM MANDANT WHERE Mandant = ?"), {mandant});
-        if (q.next()) {
-            dirName = q.value(0).toString().trimmed();
-            year = q.value(1).toInt();
-        }
+        if (!fibu.forEachRow(QStringLiteral("SELECT Verzeichnis, Buchungsjahr FROM MANDANT WHERE Mandant = ?"),
+                             {mandant}, [&](const QSqlQuery& q) {
+                                 dirName = q.value(0).toString().trimmed();
+                                 year = q.value(1).toInt();
+                                 return false;
+                             }))
+            return dataError(fibu.lastError());
     }
     if (dirName.isEmpty()) {
         ui_.information(kNoCompanyChosen);
@@ -285,18 +311,23 @@ OpenedYear DataSession::chooseCompany(int mandant)
     QString yearName;
     if (hasDatabase(companyDir)) {
         Database m(companyDir, Database::Mode::ExistingOnly);
+        bool found = false;
         auto readYear = [&](const QString& sql, const QVariantList& binds) {
-            QSqlQuery q = m.select(sql, binds);
-            if (!q.next())
+            return m.forEachRow(sql, binds, [&](const QSqlQuery& q) {
+                year = q.value(0).toInt();
+                yearName = q.value(1).toString().trimmed();
+                found = true;
                 return false;
-            year = q.value(0).toInt();
-            yearName = q.value(1).toString().trimmed();
-            return true;
+            });
         };
         // Without its record the year would be opened in the company directory
         // itself and get year tables there: the latest year is taken instead.
-        if (!readYear(QStringLiteral("SELECT Buchungsjahr, Verzeichnis FROM BU_JAHR WHERE Buchungsjahr = ?"), {year}))
-            readYear(QStringLiteral("SELECT Buchungsjahr, Verzeichnis FROM BU_JAHR ORDER BY Buchungsjahr DESC"), {});
+        if (!m.isOpen()
+            || !readYear(QStringLiteral("SELECT Buchungsjahr, Verzeichnis FROM BU_JAHR WHERE Buchungsjahr = ?"), {year})
+            || (!found
+                && !readYear(QStringLiteral("SELECT Buchungsjahr, Verzeichnis FROM BU_JAHR ORDER BY Buchungsjahr DESC"),
+                             {})))
+            return dataError(m.lastError());
     }
     if (yearName.isEmpty()) {
         OpenedYear refused;
@@ -321,6 +352,11 @@ OpenedYear DataSession::changeYear(int year)
         Database m(state_.Mandantverzeichnis, Database::Mode::ExistingOnly);
         dirName =
             m.scalar(QStringLiteral("SELECT Verzeichnis FROM BU_JAHR WHERE Buchungsjahr = ?"), {year}).toString().trimmed();
+        if (!m.isOpen() || m.failed()) {
+            OpenedYear failed;
+            failed.problem = m.lastError();
+            return failed;
+        }
     }
     if (dirName.isEmpty()) {
         OpenedYear refused;

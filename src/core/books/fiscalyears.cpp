@@ -34,23 +34,32 @@ const QString kSelectYears =
 
 } // namespace
 
-QList<FiscalYear> listFiscalYears(const QString& companyDir)
+QList<FiscalYear> listFiscalYears(const QString& companyDir, QString* error)
 {
     QList<FiscalYear> out;
     Database m(companyDir, Database::Mode::ExistingOnly);
-    QSqlQuery q = m.select(kSelectYears + QStringLiteral(" ORDER BY Buchungsjahr"));
-    while (q.next())
-        out.append(readYear(q));
+    if (!m.forEachRow(kSelectYears + QStringLiteral(" ORDER BY Buchungsjahr"),
+                      [&](const QSqlQuery& q) { out.append(readYear(q)); })) {
+        if (error)
+            *error = m.lastError();
+        return {};
+    }
     return out;
 }
 
-std::optional<FiscalYear> findFiscalYear(const QString& companyDir, int year)
+std::optional<FiscalYear> findFiscalYear(const QString& companyDir, int year, QString* error)
 {
+    std::optional<FiscalYear> found;
     Database m(companyDir, Database::Mode::ExistingOnly);
-    QSqlQuery q = m.select(kSelectYears + QStringLiteral(" WHERE Buchungsjahr = ?"), {year});
-    if (!q.next())
+    if (!m.forEachRow(kSelectYears + QStringLiteral(" WHERE Buchungsjahr = ?"), {year}, [&](const QSqlQuery& q) {
+            found = readYear(q);
+            return false;
+        })) {
+        if (error)
+            *error = m.lastError();
         return std::nullopt;
-    return readYear(q);
+    }
+    return found;
 }
 
 QString fiscalYearDirectory(const QString& companyDir, int year)

@@ -26,9 +26,10 @@ inline constexpr int kYearInEuro = 1;
 inline constexpr int kBalancesCarried = 2;
 inline constexpr int kOpenItemsCarried = 4;
 
-// The company's years in year order.
-QList<FiscalYear> listFiscalYears(const QString& companyDir);
-std::optional<FiscalYear> findFiscalYear(const QString& companyDir, int year);
+// The company's years in year order. A year list that cannot be read gives
+// nothing, and its German text in error.
+QList<FiscalYear> listFiscalYears(const QString& companyDir, QString* error = nullptr);
+std::optional<FiscalYear> findFiscalYear(const QString& companyDir, int year, QString* error = nullptr);
 // The year's directory below the company directory; empty when the record is missing.
 QString fiscalYearDirectory(const QString& companyDir, int year);
 

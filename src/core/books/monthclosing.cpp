@@ -41,23 +41,33 @@ QString dateOrNull(const QDate& d)
 
 } // namespace
 
-std::optional<MonthClosing> openMonthClosing(const CompanyState& state)
+std::optional<MonthClosing> openMonthClosing(const CompanyState& state, QString* error)
 {
     Database m(state.Mandantverzeichnis, Database::Mode::ExistingOnly);
-    QSqlQuery q = m.select(QStringLiteral("SELECT Jahr_Start, Jahr_Ende, ") + flagColumns()
-                               + QStringLiteral(" FROM BU_JAHR WHERE Buchungsjahr = ?"),
-                           {state.AktJahr});
-    if (!q.next())
-        return std::nullopt;
     MonthClosing c;
-    c.Buchungsjahr = state.AktJahr;
-    c.Jahr_Start = q.value(0).toDate();
-    c.Jahr_Ende = q.value(1).toDate();
-    for (int i = 0; i < 12; ++i)
-        c.closed[size_t(i)] = q.value(2 + i).toBool(); // NULL reads as false
+    bool found = false;
+    if (!m.forEachRow(QStringLiteral("SELECT Jahr_Start, Jahr_Ende, ") + flagColumns()
+                          + QStringLiteral(" FROM BU_JAHR WHERE Buchungsjahr = ?"),
+                      {state.AktJahr}, [&](const QSqlQuery& q) {
+                          c.Buchungsjahr = state.AktJahr;
+                          c.Jahr_Start = q.value(0).toDate();
+                          c.Jahr_Ende = q.value(1).toDate();
+                          for (int i = 0; i < 12; ++i)
+                              c.closed[size_t(i)] = q.value(2 + i).toBool(); // NULL reads as false
+                          found = true;
+                          return false;
+                      })) {
+        if (error)
+            *error = m.lastError();
+        return std::nullopt;
+    }
+    if (!found)
+        return std::nullopt;
     if (!c.Jahr_Start.isValid()) {
         const DateRange range = readFiscalYearBounds(state.Programmverzeichnis, state.Mandantverzeichnis,
-                                                     state.AktMandant, state.AktJahr);
+                                                     state.AktMandant, state.AktJahr, error);
+        if (!range.isValid())
+            return std::nullopt;
         c.Jahr_Start = range.first;
         c.Jahr_Ende = range.last;
     }

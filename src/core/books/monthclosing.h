@@ -25,8 +25,9 @@ QString monthClosingField(int month);
 
 // The year record as the window opens it: empty flags become false and
 // empty year dates become the fiscal year's first and last day; the record
-// is written so. nullopt when the record is missing.
-std::optional<MonthClosing> openMonthClosing(const CompanyState& state);
+// is written so. nullopt when the record is missing or cannot be read or
+// written; error then holds the German text of a file that failed.
+std::optional<MonthClosing> openMonthClosing(const CompanyState& state, QString* error = nullptr);
 // "&Übernehmen": writes the twelve flags.
 bool saveMonthClosing(const QString& companyDir, const MonthClosing& closing);
 

@@ -62,20 +62,18 @@ void run(QSqlQuery& q)
 void markPostings(Database& db, const QString& table, int art, Progress& progress)
 {
     const qint64 total = count(db, table);
-    QSqlQuery read(db.sql());
-    read.setForwardOnly(true);
-    if (!read.exec(QStringLiteral("SELECT rowid, \"Buchungsnummer\" FROM ") + quoteName(table)))
-        fail(read.lastError().text());
     QSqlQuery write = prepare(db, QStringLiteral("UPDATE ") + quoteName(table)
                                       + QStringLiteral(" SET BuchungsnummerSort = ?, Art = ? WHERE rowid = ?"));
     qint64 n = 0;
-    while (read.next()) {
-        progress.setStep(++n, total);
-        write.bindValue(0, oldSortKey(read.value(1)));
-        write.bindValue(1, art);
-        write.bindValue(2, read.value(0));
-        run(write);
-    }
+    if (!db.forEachRow(QStringLiteral("SELECT rowid, \"Buchungsnummer\" FROM ") + quoteName(table),
+                       [&](const QSqlQuery& read) {
+                           progress.setStep(++n, total);
+                           write.bindValue(0, oldSortKey(read.value(1)));
+                           write.bindValue(1, art);
+                           write.bindValue(2, read.value(0));
+                           run(write);
+                       }))
+        fail(db.lastError());
 }
 
 void appendBatch(Database& db, RecordSource& batch, Progress& progress)
@@ -130,19 +128,16 @@ void appendBatch(Database& db, RecordSource& batch, Progress& progress)
 void convertOpenItems(Database& db, Progress& progress)
 {
     const qint64 total = count(db, QStringLiteral("OP"));
-    QSqlQuery read(db.sql());
-    read.setForwardOnly(true);
-    if (!read.exec(QStringLiteral("SELECT rowid, Betrag FROM OP")))
-        fail(read.lastError().text());
     QSqlQuery write = prepare(db, QStringLiteral("UPDATE OP SET Stapelnummer = NULL, Dialognummer = NULL, Offen = ?, "
                                                  "Bezahlt = 0, Termin3 = Termin2, Abgeschlossen = 0 WHERE rowid = ?"));
     qint64 n = 0;
-    while (read.next()) {
-        progress.setStep(++n, total);
-        write.bindValue(0, read.value(1).isNull() ? QVariant() : QVariant(roundAmount(2, read.value(1).toDouble())));
-        write.bindValue(1, read.value(0));
-        run(write);
-    }
+    if (!db.forEachRow(QStringLiteral("SELECT rowid, Betrag FROM OP"), [&](const QSqlQuery& read) {
+            progress.setStep(++n, total);
+            write.bindValue(0, read.value(1).isNull() ? QVariant() : QVariant(roundAmount(2, read.value(1).toDouble())));
+            write.bindValue(1, read.value(0));
+            run(write);
+        }))
+        fail(db.lastError());
 }
 
 } // namespace

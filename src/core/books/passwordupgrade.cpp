@@ -41,16 +41,14 @@ int upgradeCompanyPasswords(const QString& programDir)
         QString user, auditor;
     };
     QList<Change> changes;
-    {
-        QSqlQuery q = p.select(QStringLiteral("SELECT Mandant, PASSUSER, PASSPRUEFER FROM MANDANT"));
-        while (q.next()) {
+    if (!p.forEachRow(QStringLiteral("SELECT Mandant, PASSUSER, PASSPRUEFER FROM MANDANT"), [&](const QSqlQuery& q) {
             const QString user = q.value(1).toString();
             const QString auditor = q.value(2).toString();
             const Change c{q.value(0).toInt(), upgradedPassword(user), upgradedPassword(auditor)};
             if (c.user != user || c.auditor != auditor)
                 changes.append(c);
-        }
-    }
+        }))
+        return 0;
     if (changes.isEmpty())
         return 0;
     Transaction t(p);

@@ -63,12 +63,13 @@ QString companyYearDirectory(const QString& programDir, int mandant)
     int year = 0;
     {
         Database p(programDir, Database::Mode::ExistingOnly);
-        QSqlQuery q = p.select(QStringLiteral("SELECT Verzeichnis, Buchungsjahr FROM MANDANT WHERE Mandant = ?"),
-                               {mandant});
-        if (!q.next())
+        if (!p.forEachRow(QStringLiteral("SELECT Verzeichnis, Buchungsjahr FROM MANDANT WHERE Mandant = ?"), {mandant},
+                          [&](const QSqlQuery& q) {
+                              companyDir = q.value(0).toString().trimmed();
+                              year = q.value(1).toInt();
+                              return false;
+                          }))
             return {};
-        companyDir = q.value(0).toString().trimmed();
-        year = q.value(1).toInt();
     }
     if (companyDir.isEmpty())
         return {};

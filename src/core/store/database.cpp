@@ -1,6 +1,8 @@
 #include "database.h"
+#include "rowcursor.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -10,7 +12,41 @@ namespace kx {
 
 namespace {
 std::atomic<quint64> connectionCounter{0};
+
+quint32 bigEndian32(const QByteArray& b, int at)
+{
+    return (quint32(quint8(b[at])) << 24) | (quint32(quint8(b[at + 1])) << 16) | (quint32(quint8(b[at + 2])) << 8)
+           | quint32(quint8(b[at + 3]));
 }
+
+// A file that ends before the pages its header counts was cut short (a copy
+// broken off, a full disk). Judged only while no write-ahead log exists: with
+// one, pages beyond the file's end may still wait in the log.
+QString truncation(const QString& file)
+{
+    const QFileInfo wal(file + QStringLiteral("-wal"));
+    if (wal.exists() && wal.size() > 0)
+        return {};
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {}; // the connection reports what cannot be read
+    const QByteArray header = f.read(100);
+    const qint64 size = f.size();
+    if (header.size() < 100)
+        return size == 0 ? QString() : QStringLiteral("die Datei ist zu kurz");
+    if (!header.startsWith("SQLite format 3"))
+        return {}; // SQLite itself answers "file is not a database"
+    const quint32 rawPageSize = (quint32(quint8(header[16])) << 8) | quint32(quint8(header[17]));
+    const qint64 pageSize = rawPageSize == 1 ? 65536 : rawPageSize;
+    // The page count in the header is valid only when its change counter agrees.
+    if (bigEndian32(header, 24) != bigEndian32(header, 92))
+        return {};
+    const qint64 expected = qint64(bigEndian32(header, 28)) * pageSize;
+    if (pageSize < 512 || size >= expected)
+        return {};
+    return QStringLiteral("die Datei endet nach %1 von %2 Bytes").arg(size).arg(expected);
+}
+} // namespace
 
 QString databaseFile(const QString& dir)
 {
@@ -34,6 +70,7 @@ Database::Database(const QString& dir, Mode mode) : dir_(dir)
         setError(QStringLiteral("Verzeichnis kann nicht angelegt werden: ") + dir);
         return;
     }
+    const bool existed = QFileInfo::exists(file);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
     db.setDatabaseName(file);
     // URIs let a read-only attachment carry its mode (attach.h).
@@ -46,6 +83,27 @@ Database::Database(const QString& dir, Mode mode) : dir_(dir)
         return;
     }
     open_ = true;
+    // A damaged file is refused at opening, naming the file, instead of
+    // answering later as if tables were missing. Cheap enough for every
+    // connection: the header against the file's size and one pass over the
+    // schema; the full integrity check belongs to the structure check.
+    if (existed) {
+        const QString cut = truncation(file);
+        if (!cut.isEmpty()) {
+            setError(QStringLiteral("Die Datenbank %1 ist beschädigt (%2). Bitte spielen Sie eine Datensicherung ein.")
+                         .arg(file, cut));
+            open_ = false;
+            db.close();
+            return;
+        }
+        if (!scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).isValid()) {
+            const QString error = lastError();
+            open_ = false;
+            db.close();
+            setError(error);
+            return;
+        }
+    }
     if (mode != Mode::ReadOnly) {
         // A posting the user saw stored survives a power cut.
         exec(QStringLiteral("PRAGMA journal_mode=WAL"));
@@ -159,14 +217,20 @@ bool Database::eachRow(const QString& statement, const QVariantList& binds,
     return true;
 }
 
+// The schema reads are const for their callers; a damaged schema page still
+// counts as the connection's failure, so that "no such table" is never
+// reported for a file that could not be read.
 QString Database::actualTableName(const QString& table) const
 {
-    QSqlQuery q(sql());
-    q.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"));
-    q.addBindValue(table);
-    if (q.exec() && q.next())
-        return q.value(0).toString();
-    return {};
+    QString name;
+    auto* self = const_cast<Database*>(this);
+    if (!self->forEachRow(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"),
+                          {table}, [&](const QSqlQuery& q) {
+                              name = q.value(0).toString();
+                              return false;
+                          }))
+        return {};
+    return name;
 }
 
 bool Database::tableExists(const QString& table) const
@@ -177,13 +241,36 @@ bool Database::tableExists(const QString& table) const
 QStringList Database::tables() const
 {
     QStringList out;
-    QSqlQuery q(sql());
-    if (q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
-                              "AND name NOT LIKE 'sqlite_%' ORDER BY name"))) {
-        while (q.next())
-            out.append(q.value(0).toString());
-    }
+    auto* self = const_cast<Database*>(this);
+    if (!self->forEachRow(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
+                                         "AND name NOT LIKE 'sqlite_%' ORDER BY name"),
+                          [&](const QSqlQuery& q) { out.append(q.value(0).toString()); }))
+        return {};
     return out;
+}
+
+RowCursor::RowCursor(Database& db, const QString& statement, const QVariantList& binds)
+    : db_(db), query_(db.select(statement, binds))
+{
+    if (!query_.isActive())
+        error_ = db_.lastError();
+}
+
+RowCursor::~RowCursor()
+{
+    query_.finish();
+}
+
+bool RowCursor::next()
+{
+    if (failed())
+        return false;
+    if (query_.next())
+        return true;
+    // As in eachRow: the end and a read error both answer false.
+    if (query_.lastError().isValid())
+        error_ = db_.describe(query_.lastError());
+    return false;
 }
 
 bool Database::transaction()

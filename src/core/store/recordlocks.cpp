@@ -73,14 +73,13 @@ int RecordLocks::removeStale()
     if (!db_->isOpen())
         return 0;
     QList<qint64> dead;
-    QSqlQuery q = db_->select(QStringLiteral("SELECT DISTINCT Prozess FROM SPERREN WHERE Rechner = ?"),
-                              {QSysInfo::machineHostName()});
-    while (q.next()) {
-        const qint64 pid = q.value(0).toLongLong();
-        if (!processRuns(pid))
-            dead.append(pid);
-    }
-    q.finish();
+    if (!db_->forEachRow(QStringLiteral("SELECT DISTINCT Prozess FROM SPERREN WHERE Rechner = ?"),
+                         {QSysInfo::machineHostName()}, [&](const QSqlQuery& q) {
+                             const qint64 pid = q.value(0).toLongLong();
+                             if (!processRuns(pid))
+                                 dead.append(pid);
+                         }))
+        return 0;
     int removed = 0;
     for (qint64 pid : dead) {
         const QVariantList who{QSysInfo::machineHostName(), pid};
@@ -93,12 +92,17 @@ int RecordLocks::removeStale()
 
 QString RecordLocks::holder(const QString& databaseDir, const QString& table, const QString& key)
 {
-    QSqlQuery q = db_->select(QStringLiteral("SELECT Prozess, Rechner FROM SPERREN WHERE Datenbank = ? AND Tabelle = ? "
-                                             "AND Schluessel = ?"),
-                              {normalisedDir(databaseDir), table, key});
-    if (q.next())
-        return q.value(0).toString() + QLatin1Char('@') + q.value(1).toString();
-    return {};
+    QString who;
+    const bool read = db_->forEachRow(
+        QStringLiteral("SELECT Prozess, Rechner FROM SPERREN WHERE Datenbank = ? AND Tabelle = ? AND Schluessel = ?"),
+        {normalisedDir(databaseDir), table, key}, [&](const QSqlQuery& q) {
+            who = q.value(0).toString() + QLatin1Char('@') + q.value(1).toString();
+            return false;
+        });
+    // A lock table that cannot be read is no proof that the record is free.
+    if (!read)
+        return db_->lastError();
+    return who;
 }
 
 RecordLock::RecordLock(RecordLocks& locks, QString databaseDir, QString table, QString key)

@@ -27,7 +27,8 @@ public:
     // Removes the locks of processes of this host that no longer run (a
     // crashed run); returns how many.
     int removeStale();
-    // Who holds the record: "pid@host", empty when free.
+    // Who holds the record: "pid@host", empty when free, the German error
+    // when the lock table cannot be read.
     QString holder(const QString& databaseDir, const QString& table, const QString& key);
 
 private:

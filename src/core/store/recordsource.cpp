@@ -1,6 +1,7 @@
 #include "recordsource.h"
 #include "attach.h"
 #include "database.h"
+#include "rowcursor.h"
 #include "storedlayout.h"
 #include "legacy/paradoxtable.h"
 
@@ -19,7 +20,7 @@ const QString kAttachedSchema = QStringLiteral("kx_source");
 class DatabaseSource final : public RecordSource {
 public:
     DatabaseSource(Database& db, TableDef def, const QString& schema, bool attached)
-        : db_(db), def_(std::move(def)), attached_(attached), query_(db.sql())
+        : db_(db), def_(std::move(def)), attached_(attached)
     {
         const QString from = schema.isEmpty() ? quoteName(def_.name) : quoteName(schema) + QLatin1Char('.') + quoteName(def_.name);
         QStringList cols, order;
@@ -29,18 +30,20 @@ public:
             order.append(quoteName(k));
         if (order.isEmpty())
             order.append(QStringLiteral("rowid"));
-        QSqlQuery countQuery(db.sql());
-        if (countQuery.exec(QStringLiteral("SELECT COUNT(*) FROM ") + from) && countQuery.next())
-            count_ = countQuery.value(0).toLongLong();
-        query_.setForwardOnly(true);
-        if (!query_.exec(QStringLiteral("SELECT ") + cols.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + from
-                         + QStringLiteral(" ORDER BY ") + order.join(QLatin1Char(','))))
-            error_ = query_.lastError().text();
+        count_ = db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + from).toLongLong();
+        if (db.failed()) {
+            error_ = db.lastError();
+            return;
+        }
+        rows_ = std::make_unique<RowCursor>(db, QStringLiteral("SELECT ") + cols.join(QLatin1Char(','))
+                                                    + QStringLiteral(" FROM ") + from + QStringLiteral(" ORDER BY ")
+                                                    + order.join(QLatin1Char(',')));
+        if (rows_->failed())
+            error_ = rows_->error();
     }
     ~DatabaseSource() override
     {
-        query_.finish();
-        query_ = QSqlQuery();
+        rows_.reset();
         if (attached_) {
             QSqlQuery detach(db_.sql());
             detach.exec(QStringLiteral("DETACH DATABASE ") + quoteName(kAttachedSchema));
@@ -51,20 +54,23 @@ public:
     qint64 count() const override { return count_; }
     QString error() const override { return error_; }
     bool ok() const { return error_.isEmpty(); }
-    void finish() override { query_.finish(); }
+    void finish() override
+    {
+        if (rows_)
+            rows_->finish();
+    }
 
     bool next(QVariantList& values) override
     {
         if (!error_.isEmpty())
             return false;
-        if (!query_.next()) {
-            if (query_.lastError().isValid())
-                error_ = query_.lastError().text();
+        if (!rows_->next()) {
+            error_ = rows_->error();
             return false;
         }
         values.resize(def_.fields.size());
         for (int i = 0; i < def_.fields.size(); ++i)
-            values[i] = query_.value(i);
+            values[i] = rows_->value(i);
         return true;
     }
 
@@ -72,7 +78,7 @@ private:
     Database& db_;
     TableDef def_;
     bool attached_;
-    QSqlQuery query_;
+    std::unique_ptr<RowCursor> rows_;
     qint64 count_ = 0;
     QString error_;
 };

@@ -135,6 +135,19 @@ void announceReinstall(UserQuestions& ui)
                             "Damit die neue Version komplett übernommen werden kann!"));
 }
 
+// A file that cannot be opened is reported by name; converting or repairing
+// it would only build on what could not be read.
+bool readable(const QString& dataDir, UserQuestions& ui)
+{
+    if (!hasDatabase(dataDir))
+        return true;
+    const Database db(dataDir, Database::Mode::ReadOnly);
+    if (db.isOpen())
+        return true;
+    ui.error(db.lastError());
+    return false;
+}
+
 } // namespace
 
 bool compareStructure(const TableDef& a, const TableDef& b)
@@ -166,6 +179,8 @@ CheckResult quickCheck(const QString& dataDir, const QString& templateDir, bool 
         announceReinstall(ui);
         return CheckResult::TemplatesMissing;
     }
+    if (!readable(dataDir, ui))
+        return CheckResult::Failed;
     const double templateVersion = readStructureVersion(templateDir).value_or(0);
     const double dataVersion = readStructureVersion(dataDir).value_or(0);
     if (hadMarker && dataVersion >= templateVersion && !holdsOldTables(dataDir, templateDir))
@@ -201,6 +216,8 @@ CheckResult fullCheck(const QString& dataDir, const QString& templateDir, bool w
         announceReinstall(ui);
         return CheckResult::TemplatesMissing;
     }
+    if (!readable(dataDir, ui))
+        return CheckResult::Failed;
     const Templates templates = readTemplates(templateDir);
     if (warn)
         ui.information(QStringLiteral("WICHTIG: Die Datenbanken werden überprüft!\n"

@@ -103,23 +103,23 @@ MergeOutcome mergeTable(const TableRef& source, const TableRef& target, const QS
         QStringList cols;
         for (int p : targetKeys)
             cols.append(quoteName(targetDef->fields[p].name));
-        QSqlQuery q(db.sql());
-        q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("SELECT rowid, ") + cols.join(QLatin1Char(',')) + QStringLiteral(" FROM ")
-                    + quoteName(targetDef->name) + QStringLiteral(" ORDER BY rowid"))) {
-            out.error = q.lastError().text();
-            return out;
-        }
         QList<int> positions;
         for (int i = 0; i < targetKeys.size(); ++i)
             positions.append(i + 1);
-        while (q.next()) {
-            QVariantList v;
-            for (int i = 0; i <= targetKeys.size(); ++i)
-                v.append(q.value(i));
-            const QString key = keyOf(v, positions);
-            if (!rows.contains(key))
-                rows.insert(key, v.first().toLongLong());
+        const bool read = db.forEachRow(QStringLiteral("SELECT rowid, ") + cols.join(QLatin1Char(','))
+                                            + QStringLiteral(" FROM ") + quoteName(targetDef->name)
+                                            + QStringLiteral(" ORDER BY rowid"),
+                                        [&](const QSqlQuery& q) {
+                                            QVariantList v;
+                                            for (int i = 0; i <= targetKeys.size(); ++i)
+                                                v.append(q.value(i));
+                                            const QString key = keyOf(v, positions);
+                                            if (!rows.contains(key))
+                                                rows.insert(key, v.first().toLongLong());
+                                        });
+        if (!read) {
+            out.error = db.lastError();
+            return out;
         }
     }
     qlonglong lastNumber = autoField ? db.scalar(QStringLiteral("SELECT MAX(") + quoteName(autoField->name)

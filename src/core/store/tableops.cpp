@@ -48,12 +48,12 @@ bool renameIndexes(Database& db, const QString& table, QString* error)
     if (!def)
         return false;
     QStringList stored;
-    {
-        QSqlQuery q = db.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=? "
-                                               "AND sql IS NOT NULL"),
-                                {def->name});
-        while (q.next())
-            stored.append(q.value(0).toString());
+    if (!db.forEachRow(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND tbl_name=? "
+                                      "AND sql IS NOT NULL"),
+                       {def->name}, [&](const QSqlQuery& q) { stored.append(q.value(0).toString()); })) {
+        if (error)
+            *error = db.lastError();
+        return false;
     }
     for (const QString& s : stored)
         if (!db.exec(QStringLiteral("DROP INDEX ") + quoteName(s))) {

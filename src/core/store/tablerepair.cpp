@@ -16,14 +16,13 @@ namespace {
 QStringList integrityProblems(Database& db, const QString& table)
 {
     QStringList out;
-    QSqlQuery q(db.sql());
-    if (!q.exec(QStringLiteral("PRAGMA integrity_check(") + quoteName(table) + QLatin1Char(')')))
+    if (!db.forEachRow(QStringLiteral("PRAGMA integrity_check(") + quoteName(table) + QLatin1Char(')'),
+                       [&](const QSqlQuery& q) {
+                           const QString line = q.value(0).toString();
+                           if (line != QLatin1String("ok"))
+                               out.append(line);
+                       }))
         return {QStringLiteral("integrity_check: ") + db.lastError()};
-    while (q.next()) {
-        const QString line = q.value(0).toString();
-        if (line != QLatin1String("ok"))
-            out.append(line);
-    }
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "books/companystate.h"
 #include "books/fiscalyears.h"
+#include "common/userquestions.h"
 #include "yearlistwidget.h"
 
 #include <QComboBox>
@@ -20,7 +21,10 @@ TBuja_n::TBuja_n(const CompanyState& state, UserQuestions& ui, Progress& progres
     setWindowTitle(QStringLiteral("neues Buchungjahr anlegen"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("vorhandene Buchungsperioden"), this));
-    const QList<FiscalYear> existing = listFiscalYears(state.Mandantverzeichnis);
+    QString error;
+    const QList<FiscalYear> existing = listFiscalYears(state.Mandantverzeichnis, &error);
+    if (!error.isEmpty())
+        ui_.error(error);
     years_ = new YearListWidget(this);
     years_->setObjectName(QStringLiteral("Tbl_Buchungsjahre"));
     years_->setYears(existing, state.AktJahr);

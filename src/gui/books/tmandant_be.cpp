@@ -133,7 +133,11 @@ void TMandant_be::reload(int select)
 {
     model_->removeRows(0, model_->rowCount());
     int selectRow = 0;
-    for (const QSqlRecord& r : listCompanies(ctx_.session.state().Programmverzeichnis)) {
+    QString error;
+    const QList<QSqlRecord> companies = listCompanies(ctx_.session.state().Programmverzeichnis, &error);
+    if (!error.isEmpty())
+        ctx_.ui.error(error);
+    for (const QSqlRecord& r : companies) {
         const int key = r.value(QStringLiteral("Mandant")).toInt();
         auto* number = new QStandardItem(r.value(QStringLiteral("MandantenNr")).toString());
         number->setData(key, Qt::UserRole);

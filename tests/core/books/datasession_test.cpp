@@ -263,3 +263,28 @@ TEST_F(DataSessionTest, ProtectedCompanyOpensOnlyAfterTheSignOn)
     EXPECT_TRUE(session->chooseCompany(r.mandant).ok());
     EXPECT_EQ(asked, 2);
 }
+
+// A year file cut short opened as if nothing were wrong, and afterwards the
+// start took it for "no company open". The file is named at every opening.
+TEST_F(DataSessionTest, ADamagedYearFileIsNamedAndNotOpened)
+{
+    const CompanyResult r = create("Kaputt");
+    ASSERT_TRUE(session->chooseCompany(r.mandant).ok());
+    ASSERT_TRUE(session->writeStartConfiguration());
+    session.reset();
+    QFile file(databaseFile(r.yearDir));
+    ASSERT_TRUE(file.resize(file.size() / 2));
+    const QString named = "Die Datenbank " + databaseFile(r.yearDir) + " ist beschädigt";
+
+    ui = ScriptedQuestions();
+    ASSERT_TRUE(restart());
+    EXPECT_FALSE(session->readStartConfiguration());
+    EXPECT_TRUE(session->problem().startsWith(named)) << session->problem().toStdString();
+    ASSERT_EQ(ui.texts().size(), 1) << "the start shows the file instead of a silent chooser";
+    EXPECT_TRUE(ui.texts()[0].startsWith(named));
+
+    const OpenedYear opened = session->chooseCompany(r.mandant);
+    EXPECT_EQ(opened.status, OpenedYear::Status::DataError);
+    EXPECT_TRUE(opened.problem.startsWith(named)) << opened.problem.toStdString();
+    EXPECT_EQ(session->DB_Mandant_Jahr(), nullptr);
+}
