@@ -22,9 +22,9 @@ public:
     const QString& data() const { return data_; }
     QString home() const { return home_.path(); }
 
-    Result run(const QStringList& args, bool withData = true) const
+    // Starts the CLI in P without waiting, for tests that kill it.
+    void start(QProcess& p, const QStringList& args, bool withData = true) const
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", home_.filePath("config"));
         env.insert("KONTORIX_HOME", home_.filePath("standard"));
@@ -32,6 +32,12 @@ public:
             env.insert("KONTORIX_SHARE", shareDir());
         p.setProcessEnvironment(env);
         p.start(QString::fromUtf8(KONTORIX_CLI_PATH), withData ? QStringList{"--data", data_} + args : args);
+    }
+
+    Result run(const QStringList& args, bool withData = true) const
+    {
+        QProcess p;
+        start(p, args, withData);
         p.waitForFinished(60000);
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};
