@@ -399,17 +399,20 @@ QStringList removeUnfinishedCreations(const QString& programDir, RecordLocks& lo
     QStringList removed = removeUnfinishedBuilds(programDir, locks, known(listed));
     for (const QString& name : listed) {
         const QString companyDir = QDir::cleanPath(QDir(programDir).filePath(name));
-        if (!hasDatabase(companyDir))
-            continue;
-        QStringList years;
-        {
-            Database m(companyDir, Database::Mode::ExistingOnly);
-            if (!m.isOpen() || !m.tableExists(QStringLiteral("BU_JAHR"))
-                || !m.forEachRow(QStringLiteral("SELECT Verzeichnis FROM BU_JAHR"),
-                                 [&](const QSqlQuery& q) { years.append(q.value(0).toString().trimmed()); }))
-                continue;
-        }
-        for (const QString& y : removeUnfinishedBuilds(companyDir, locks, known(years)))
+        // The year list is read only when an unfinished year asks for it.
+        std::optional<QStringList> years;
+        auto yearListed = [&](const QString& dir) {
+            if (!years) {
+                years = QStringList();
+                Database m(companyDir, Database::Mode::ExistingOnly);
+                if (!m.isOpen()
+                    || !m.forEachRow(QStringLiteral("SELECT Verzeichnis FROM BU_JAHR"),
+                                     [&](const QSqlQuery& q) { years->append(q.value(0).toString().trimmed()); }))
+                    years.reset(); // unreadable: nothing is taken for unfinished
+            }
+            return !years || years->contains(dir, Qt::CaseInsensitive);
+        };
+        for (const QString& y : removeUnfinishedBuilds(companyDir, locks, yearListed))
             removed.append(name + QLatin1Char('/') + y);
     }
     return removed;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kx {
 
@@ -33,6 +34,26 @@ bool writeMarker(const QString& dir, const QString& key)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return f.write(key.toUtf8()) == key.toUtf8().size() && f.flush();
+}
+
+bool syncPath(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Every file and directory of the tree on disk, before the rename makes it
+// visible: after a power cut the new place never holds a half-written file.
+bool syncTree(const QString& dir)
+{
+    bool ok = true;
+    for (const QFileInfo& f : QDir(dir).entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        ok = (f.isDir() && !f.isSymLink() ? syncTree(f.filePath()) : syncPath(f.filePath())) && ok;
+    return syncPath(dir) && ok;
 }
 
 // rename(2) replaces an empty target directory; a place that is taken must
@@ -100,6 +121,11 @@ DirectoryBuild::Placed DirectoryBuild::placeAs(const QString& name)
                  + QStringLiteral(" konnte nicht geschrieben werden.");
         return Placed::Failed;
     }
+    if (!syncTree(workDir_)) {
+        error_ = QStringLiteral("Das Verzeichnis ") + QDir::toNativeSeparators(workDir_)
+                 + QStringLiteral(" kann nicht auf die Platte geschrieben werden.");
+        return Placed::Failed;
+    }
     const QString target = QDir(parent_).filePath(name);
     const int e = renameNoReplace(workDir_, target);
     if (e == EEXIST || e == ENOTEMPTY)
@@ -110,6 +136,7 @@ DirectoryBuild::Placed DirectoryBuild::placeAs(const QString& name)
         return Placed::Failed;
     }
     placedDir_ = target;
+    syncPath(parent_);
     return Placed::Done;
 }
 

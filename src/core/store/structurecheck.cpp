@@ -175,8 +175,10 @@ CheckResult quickCheck(const QString& dataDir, const QString& templateDir, bool 
     }
     const double templateVersion = readStructureVersion(templateDir).value_or(0);
     const double dataVersion = readStructureVersion(dataDir).value_or(0);
-    if (hadMarker && dataVersion >= templateVersion && !holdsOldTables(dataDir, templateDir))
+    if (hadMarker && dataVersion >= templateVersion && !holdsOldTables(dataDir, templateDir)) {
+        zeroEmptyAmounts(dataDir);
         return CheckResult::UpToDate;
+    }
 
     const Templates templates = readTemplates(templateDir);
     QDir().mkpath(dataDir);
@@ -289,10 +291,15 @@ bool zeroEmptyAmounts(const QString& dataDir)
     }
     if (sets.isEmpty())
         return true;
+    // Read first: a data set without empty amounts is not written at all.
+    const QString where = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" OR "));
+    const QVariant any = db.scalar(QStringLiteral("SELECT 1 FROM ") + quoteName(table) + where + QStringLiteral(" LIMIT 1"));
+    if (!any.isValid())
+        return !db.failed();
     Transaction tx(db);
     return tx.isActive()
            && db.exec(QStringLiteral("UPDATE ") + quoteName(table) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
-                      + QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" OR ")))
+                      + where)
            && tx.commit();
 }
 

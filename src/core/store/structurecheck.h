@@ -18,7 +18,8 @@ enum class CheckResult {
 
 // Reads only the two version markers when nothing changed; otherwise converts
 // every table through NEW_ work tables, creates missing tables and fills
-// empty ones with the template's records.
+// empty ones with the template's records. Either way empty amounts of the
+// accounts become 0 (zeroEmptyAmounts).
 CheckResult quickCheck(const QString& dataDir, const QString& templateDir, bool warn, UserQuestions& ui,
                        Progress& progress);
 

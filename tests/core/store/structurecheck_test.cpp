@@ -379,3 +379,21 @@ INSTANTIATE_TEST_SUITE_P(
                                 " field Anfangsbestand real\n key Kontonummer\n",
                                 0, CheckResult::Failed}),
     [](const testing::TestParamInfo<LackingCase>& info) { return std::string(info.param.name); });
+
+// Accounts stored by older versions kept NULL balances although the markers
+// are current: the check on opening gives them 0 without converting anything.
+TEST(QuickCheck, EmptyBalancesBecomeZeroWhenNothingElseIsDue)
+{
+    Dirs d;
+    makeTemplates(d, kYearLayout);
+    createTables(d.data, QString::fromUtf8(kYearLayout));
+    writeMarker(d.data, 5.02);
+    insertRows(d.data, QStringLiteral("KONTEN"), {QStringLiteral("Kontonummer"), QStringLiteral("Saldo")}, {{8400, QVariant()}});
+    ScriptedQuestions ui;
+    RecordingProgress progress;
+
+    ASSERT_EQ(quickCheck(d.data, d.templates, false, ui, progress), CheckResult::UpToDate);
+    EXPECT_EQ(rowsOf(d.data, QStringLiteral("KONTEN"), {QStringLiteral("Soll"), QStringLiteral("Saldo")}),
+              QStringList{QStringLiteral("0|0")});
+    EXPECT_TRUE(convertedTables(progress).isEmpty());
+}
