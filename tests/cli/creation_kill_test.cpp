@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <random>
 
 using namespace kx::test;
@@ -111,4 +112,28 @@ TEST(CreationKilled, CompaniesAndYearsAreWholeOrAbsent)
     for (const auto& row : check.json().array())
         EXPECT_EQ(row.toObject().value("Ergebnis").toString(), "aktuell")
             << row.toObject().value("Verzeichnis").toString().toStdString();
+}
+
+// Two workstations creating the same year at the same moment: one creates it
+// whole, the other is told that it exists; neither leaves anything behind.
+TEST(CreationParallel, SameYearTwiceAtOnce)
+{
+    CliRunner cli;
+    ASSERT_EQ(cli.run({"init"}).exitCode, 0);
+    ASSERT_EQ(cli.run({"company", "create", "--firma1", "Muster", "--chart", "SKR 03", "--year", "2009"}).exitCode, 0);
+    ASSERT_EQ(cli.run({"company", "open", "1"}).exitCode, 0);
+    for (int year = 2010; year < 2013; ++year) {
+        const QString y = QString::number(year);
+        QProcess first, second;
+        cli.start(first, {"year", "create", y});
+        cli.start(second, {"year", "create", y});
+        ASSERT_TRUE(first.waitForFinished(60000) && second.waitForFinished(60000));
+        QList<int> codes{first.exitCode(), second.exitCode()};
+        std::sort(codes.begin(), codes.end());
+        EXPECT_EQ(codes, (QList<int>{0, 1})) << year;
+        const QString loser = QString::fromUtf8((first.exitCode() == 0 ? second : first).readAllStandardError());
+        EXPECT_TRUE(loser.contains("Buchungsjahr schon vorhanden!")) << loser.toStdString();
+        EXPECT_GT(countRows(cli.data() + "/MAN1/" + y, "MWST"), 0) << year;
+    }
+    expectOnlyWholeCompanies(cli);
 }

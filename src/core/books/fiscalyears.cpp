@@ -146,6 +146,7 @@ NewYearResult createFiscalYear(const CompanyState& state, int year, UserQuestion
     NewYearResult r;
     const auto refuse = [&](const QString& text) {
         r.problem = text;
+        r.refused = true;
         ui.information(text);
         return r;
     };
@@ -166,8 +167,14 @@ NewYearResult createFiscalYear(const CompanyState& state, int year, UserQuestion
     // An empty directory of that name holds nothing of a year; anything else there stays untouched.
     if (QFileInfo(target).isDir() && QDir(target).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
         QDir().rmdir(target);
+    // A directory that cannot be made is a refusal, shown as an error.
+    const auto blocked = [&]() {
+        fail(noDirectory);
+        r.refused = true;
+        return r;
+    };
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-        return fail(noDirectory);
+        return blocked();
 
     // The year is built completely beside its place, renamed into it, and
     // only then does BU_JAHR name it.
@@ -188,7 +195,10 @@ NewYearResult createFiscalYear(const CompanyState& state, int year, UserQuestion
     case DirectoryBuild::Placed::Done:
         break;
     case DirectoryBuild::Placed::Taken:
-        return fail(noDirectory);
+        // Another workstation placed the same year a moment ago.
+        if (findFiscalYear(state.Mandantverzeichnis, year) || QFileInfo::exists(QDir(target).filePath(kUnfinishedMarker)))
+            return refuse(QStringLiteral("Buchungsjahr schon vorhanden!"));
+        return blocked();
     case DirectoryBuild::Placed::Failed:
         return fail(build.error());
     }

@@ -43,6 +43,7 @@ const QStringList& tablesTakenIntoNewYear();
 
 struct NewYearResult {
     bool ok = false;
+    bool refused = false; // refused by a rule (no year, the year exists), not a failure of the data
     QString yearDir;
     QString problem; // the message shown
 };
