@@ -155,7 +155,7 @@ int remove(Context& c)
     if (!accountName(year, *number))
         return c.fail(Refused, QStringLiteral("Konto ") + QString::number(*number) + QStringLiteral(" gibt es nicht."));
     QString problem;
-    if (!deleteAccount(year, *number, c.ui(), &problem))
+    if (!deleteAccount(year, *number, c.state().Mandantverzeichnis, c.ui(), &problem))
         return problem.isEmpty() ? Refused : c.fail(DataError, problem);
     c.out().record({{QStringLiteral("Kontonummer"), *number}, {QStringLiteral("geloescht"), true}});
     return Success;

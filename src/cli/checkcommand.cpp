@@ -1,13 +1,14 @@
 #include "context.h"
 
 #include "common/progress.h"
-#include "store/structurecheck.h"
+#include "books/checkruns.h"
 
 #include <QDir>
 
 namespace kx::cli {
 
-// check [--full]: the structure check of P and, with an open company-year, of M and J.
+// check: the structure check of P and, with an open company-year, of M and J.
+// check --full: the full check of P and of every company and year.
 int runCheck(Context& c)
 {
     if (c.line().words.size() != 1)
@@ -18,27 +19,38 @@ int runCheck(Context& c)
         return rc;
     const bool full = c.flag(QStringLiteral("full"));
     const QDir p(c.programDir());
+    NullProgress progress;
+    auto resultText = [](CheckResult r) {
+        return r == CheckResult::UpToDate ? QStringLiteral("aktuell")
+               : r == CheckResult::Failed ? QStringLiteral("Fehler")
+                                          : QStringLiteral("Vorlagen fehlen");
+    };
+    const QStringList columns{QStringLiteral("Verzeichnis"), QStringLiteral("Vorlage"), QStringLiteral("Ergebnis")};
+    if (full) {
+        // The full check covers every company and year of the data root.
+        QList<Fields> rows;
+        bool failed = false;
+        for (const DirectoryCheck& d : fullCheckOfDataRoot(c.programDir(), c.ui(), progress)) {
+            failed = failed || d.result != CheckResult::UpToDate;
+            rows.append({{columns[0], d.dir}, {columns[1], d.level}, {columns[2], resultText(d.result)}});
+        }
+        c.out().list(rows, columns);
+        return failed ? DataError : Success;
+    }
     QList<QPair<QString, QString>> dirs{{c.programDir(), QStringLiteral("MAN_ST")}};
     // A year that cannot be read is checked too, so that the check names it.
     if (c.session().readStartConfiguration() || !c.session().problem().isEmpty()) {
         dirs.append({c.state().Mandantverzeichnis, QStringLiteral("start_mandant")});
         dirs.append({c.state().Jahrverzeichnis, QStringLiteral("start_jahr")});
     }
-    NullProgress progress;
     QList<Fields> rows;
     bool failed = false;
     for (const auto& [dir, level] : dirs) {
-        const QString templates = p.filePath(level);
-        const CheckResult r = full ? fullCheck(dir, templates, false, c.ui(), progress)
-                                   : quickCheck(dir, templates, false, c.ui(), progress);
+        const CheckResult r = quickCheck(dir, p.filePath(level), false, c.ui(), progress);
         failed = failed || r != CheckResult::UpToDate;
-        const QString result = r == CheckResult::UpToDate ? QStringLiteral("aktuell")
-                               : r == CheckResult::Failed  ? QStringLiteral("Fehler")
-                                                           : QStringLiteral("Vorlagen fehlen");
-        rows.append({{QStringLiteral("Verzeichnis"), dir}, {QStringLiteral("Vorlage"), level},
-                     {QStringLiteral("Ergebnis"), result}});
+        rows.append({{columns[0], dir}, {columns[1], level}, {columns[2], resultText(r)}});
     }
-    c.out().list(rows, {QStringLiteral("Verzeichnis"), QStringLiteral("Vorlage"), QStringLiteral("Ergebnis")});
+    c.out().list(rows, columns);
     return failed ? DataError : Success;
 }
 

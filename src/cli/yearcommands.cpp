@@ -77,7 +77,7 @@ int create(Context& c)
     NullProgress progress;
     const NewYearResult r = createFiscalYear(c.state(), *year, c.ui(), progress);
     if (!r.ok)
-        return r.yearDir.isEmpty() || !findFiscalYear(c.state().Mandantverzeichnis, *year) ? Refused : DataError;
+        return r.refused ? Refused : DataError;
     c.out().record({{QStringLiteral("Buchungsjahr"), *year},
                     {QStringLiteral("Verzeichnis"), QString::number(*year)},
                     {QStringLiteral("Jahrverzeichnis"), r.yearDir}});

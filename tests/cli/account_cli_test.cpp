@@ -44,7 +44,12 @@ TEST_F(AccountCli, AddShowRenumberDelete)
     EXPECT_EQ(a.value("Kontobezeichnung").toString(), "Erlöse Shop");
     EXPECT_EQ(json({"account", "show", "8405"}, 1), QJsonObject());
 
-    a = json({"account", "delete", "8406"});
+    // The desktop's question, answered with the cautious "Nein" unless told otherwise.
+    auto r = cli.run({"account", "delete", "8406"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("FRAGE: Soll das Konto 8406 gelöscht werden? [Ja|Nein] -> Nein")) << r.err.toStdString();
+    EXPECT_EQ(cli.run({"account", "show", "8406"}).exitCode, 0);
+    a = json({"--answer", "gelöscht werden=Ja", "account", "delete", "8406"});
     EXPECT_EQ(a.value("Kontonummer").toInt(), 8406);
     EXPECT_EQ(cli.run({"account", "show", "8406"}).exitCode, 1);
 }
@@ -68,8 +73,15 @@ TEST_F(AccountCli, BadInputAndRefusals)
          "USt-Pos muß zwischen 1 und 99 liegen!"},
         {{"account", "renumber", "1200", "1000"}, 1, "Konto existiert schon!"},
         {{"account", "renumber", "1200", "x1"}, 2, "es sind nur Zahlen erlaubt"},
-        {{"account", "delete", "1776"}, 1, "Dieses Konto kann nicht gelöscht werden, da es benutzt wird!"},
-        {{"account", "delete", "8736"}, 1, "Dieses Konto kann nicht gelöscht werden, da es benutzt wird!"},
+        {{"--answer", "gelöscht werden=Ja", "account", "delete", "1776"}, 1,
+         "Dieses Konto kann nicht gelöscht werden, da es benutzt wird!"},
+        {{"--answer", "gelöscht werden=Ja", "account", "delete", "8736"}, 1,
+         "Dieses Konto kann nicht gelöscht werden, da es benutzt wird!"},
+        // the company's collective accounts for payables and receivables
+        {{"--answer", "gelöscht werden=Ja", "account", "delete", "1600"}, 1,
+         "Dieses Konto kann nicht gelöscht werden, da es benutzt wird!"},
+        {{"--answer", "gelöscht werden=Ja", "account", "delete", "1400"}, 1,
+         "Dieses Konto kann nicht gelöscht werden, da es benutzt wird!"},
         {{"account", "frobnicate"}, 2, "show, add, renumber oder delete"},
     };
     for (const Case& c : cases) {
@@ -78,7 +90,8 @@ TEST_F(AccountCli, BadInputAndRefusals)
         EXPECT_TRUE(r.err.contains(c.message)) << c.args.join(' ').toStdString() << ": " << r.err.toStdString();
     }
     EXPECT_EQ(json({"account", "show", "1200"}).value("Kontonummer").toInt(), 1200) << "the refusals changed nothing";
-    EXPECT_EQ(json({"account", "show", "1776"}).value("Kontonummer").toInt(), 1776);
+    for (int kept : {1776, 1600, 1400})
+        EXPECT_EQ(json({"account", "show", QString::number(kept)}).value("Kontonummer").toInt(), kept);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "clirunner.h"
 
+#include "store/database.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -153,12 +155,11 @@ TEST(Cli, RefusalsAndDataErrorsHaveTheirExitCodes)
     EXPECT_EQ(cli.run({"company", "open", "7"}).exitCode, 1);
     EXPECT_EQ(cli.run({"company", "create", "--firma1", "X", "--chart", "SKR 99"}).exitCode, 1);
 
-    // MAN1 exists but cannot be written: the data error names it.
+    // MAN1 exists (and cannot even be written): it is passed over, never taken.
     ASSERT_TRUE(QFile::link("/proc", cli.data() + "/MAN1"));
     r = cli.run({"company", "create", "--firma1", "X"});
-    EXPECT_EQ(r.exitCode, 3);
-    EXPECT_TRUE(r.err.contains("MELDUNG: Fehler: Ich konnte folgendes Verzeichnis nicht anlegen:" + cli.data() + "/MAN1"))
-        << r.err.toStdString();
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Verzeichnis: MAN2\n")) << r.out.toStdString();
 
     // A damaged start configuration is reported and not used.
     QFile cfg(cli.data() + "/FIBU5.CFG");
@@ -231,4 +232,34 @@ TEST(Cli, AccountGroupsAndTheClassificationTree)
     ASSERT_FALSE(node.isEmpty());
     EXPECT_EQ(node.value("Ebene3").toInt(), 19);
     EXPECT_EQ(node.value("Ebene0").toInt(), 1);
+}
+
+// Companies and years left half created by older versions were all called
+// "aktuell": the full check covers every company and year and names them.
+TEST(Cli, FullCheckNamesHalfCreatedCompaniesAndYears)
+{
+    CliRunner cli;
+    for (const char* firma : {"Ganz", "Ohne Steuern", "Ohne Konfiguration"})
+        ASSERT_EQ(cli.run({"company", "create", "--firma1", firma, "--chart", "SKR 03", "--year", "2009"}).exitCode, 0);
+    auto r = cli.run({"--format", "json", "check", "--full"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.json().array().size(), 7) << "P, three companies and their years";
+
+    {
+        kx::Database year(cli.data() + "/MAN2/2009");
+        ASSERT_TRUE(year.exec("DELETE FROM MWST"));
+        kx::Database p(cli.data());
+        ASSERT_TRUE(p.exec("INSERT INTO MANDANT (Mandant, Firma1) VALUES (9, 'Ohne Verzeichnis')"));
+    }
+    ASSERT_TRUE(QFile::remove(cli.data() + "/MAN3/MANDANT.CFG"));
+    r = cli.run({"--format", "json", "check", "--full"});
+    EXPECT_EQ(r.exitCode, 3);
+    QStringList failed;
+    for (const auto& row : r.json().array())
+        if (row.toObject().value("Ergebnis").toString() == "Fehler")
+            failed.append(row.toObject().value("Verzeichnis").toString().remove(cli.data() + "/"));
+    EXPECT_EQ(failed, (QStringList{"MAN2/2009", "MAN3", "Mandant 9"}));
+    EXPECT_TRUE(r.err.contains("Die Tabelle MWST in " + cli.data() + "/MAN2/2009 fehlt oder ist leer")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("MANDANT.CFG fehlt."));
+    EXPECT_TRUE(r.err.contains("Der Mandant 9 hat kein Verzeichnis."));
 }

@@ -23,12 +23,11 @@ public:
     const QString& data() const { return data_; }
     QString home() const { return home_.path(); }
 
-    Result run(const QStringList& args, bool withData = true) const { return runLimited(args, {}, withData); }
-
-    // As run, with limits set in the child before it starts (setrlimit).
-    Result runLimited(const QStringList& args, const std::function<void()>& inChild, bool withData = true) const
+    // Starts the CLI in P without waiting, for tests that kill it; inChild
+    // runs in the child before it starts (setrlimit).
+    void start(QProcess& p, const QStringList& args, bool withData = true,
+               const std::function<void()>& inChild = {}) const
     {
-        QProcess p;
         if (inChild)
             p.setChildProcessModifier(inChild);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -38,6 +37,15 @@ public:
             env.insert("KONTORIX_SHARE", shareDir());
         p.setProcessEnvironment(env);
         p.start(QString::fromUtf8(KONTORIX_CLI_PATH), withData ? QStringList{"--data", data_} + args : args);
+    }
+
+    Result run(const QStringList& args, bool withData = true) const { return runLimited(args, {}, withData); }
+
+    // As run, with limits set in the child before it starts.
+    Result runLimited(const QStringList& args, const std::function<void()>& inChild, bool withData = true) const
+    {
+        QProcess p;
+        start(p, args, withData, inChild);
         p.waitForFinished(60000);
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
                 QString::fromUtf8(p.readAllStandardError())};

@@ -1,5 +1,7 @@
 #include "accountdelete.h"
 
+#include "books/companystate.h"
+#include "books/startconfig.h"
 #include "common/userquestions.h"
 #include "store/database.h"
 
@@ -31,25 +33,53 @@ std::optional<AccountUse> findAccountUse(Database& db, qint64 kontonummer)
                                        {kontonummer, kontonummer});
         if (hit.isValid())
             return c.use;
+        if (db.failed()) // unreadable: the caller sees db.failed()
+            return std::nullopt;
     }
     return std::nullopt;
 }
 
-bool deleteAccount(Database& db, qint64 kontonummer, UserQuestions& ui, QString* problem)
+bool isCollectiveAccount(const QString& companyDir, qint64 kontonummer)
 {
-    if (!db.scalar(QStringLiteral("SELECT 1 FROM KONTEN WHERE Kontonummer=?"), {kontonummer}).isValid())
-        return false;
-    if (findAccountUse(db, kontonummer)) {
-        ui.information(kAccountInUseMessage);
-        return false;
-    }
-    Transaction t(db);
-    if (!db.exec(QStringLiteral("DELETE FROM KONTEN WHERE Kontonummer=?"), {kontonummer}) || !t.commit()) {
-        if (problem)
+    CompanyState company;
+    readCompanyConfig(companyDir, company);
+    return kontonummer > 0
+           && (kontonummer == company.SammelkontoVerbindlichkeiten || kontonummer == company.SammelkontoForderungen);
+}
+
+bool deleteAccount(Database& db, qint64 kontonummer, const QString& companyDir, UserQuestions& ui, QString* problem)
+{
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM KONTEN WHERE Kontonummer=?"), {kontonummer}).isValid()) {
+        if (problem && db.failed())
             *problem = db.lastError();
         return false;
     }
-    return true;
+    if (!ui.askYesNo(QStringLiteral("Frage"),
+                     QStringLiteral("Soll das Konto ") + QString::number(kontonummer) + QStringLiteral(" gelöscht werden?")))
+        return false;
+    bool used = isCollectiveAccount(companyDir, kontonummer);
+    {
+        // The use is looked for under the write lock, so a posting stored a
+        // moment ago on another workstation is seen.
+        Transaction t(db);
+        if (!t.isActive()) {
+            if (problem)
+                *problem = db.lastError();
+            return false;
+        }
+        used = used || findAccountUse(db, kontonummer).has_value();
+        if (!used) {
+            if (db.failed() || !db.exec(QStringLiteral("DELETE FROM KONTEN WHERE Kontonummer=?"), {kontonummer})
+                || !t.commit()) {
+                if (problem)
+                    *problem = db.lastError();
+                return false;
+            }
+            return true;
+        }
+    }
+    ui.information(kAccountInUseMessage);
+    return false;
 }
 
 } // namespace kx

@@ -20,11 +20,20 @@ enum class AccountUse {
     VatKeyDiscount,   // MWST Skonto or Minderung
 };
 
-// The first use found, or nothing when the account may go.
+// The first use found, or nothing when the account may go (or, with
+// db.failed(), when a table could not be read).
 std::optional<AccountUse> findAccountUse(Database& db, qint64 kontonummer);
 
-// Deletes an unused account; a used one is refused with kAccountInUseMessage.
-// False when refused or the account does not exist.
-bool deleteAccount(Database& db, qint64 kontonummer, UserQuestions& ui, QString* problem = nullptr);
+// Whether the account is one of the company's collective accounts (its
+// MANDANT.CFG in companyDir): every debtor's or creditor's movement is
+// repeated on it, so it is used even before anything is posted.
+bool isCollectiveAccount(const QString& companyDir, qint64 kontonummer);
+
+// "Soll das Konto <n> gelöscht werden?", then deletes the account unless it is
+// used or a collective account of the company in companyDir, which is refused
+// with kAccountInUseMessage. False when not confirmed, refused, the account
+// does not exist, or storing failed (problem says why).
+bool deleteAccount(Database& db, qint64 kontonummer, const QString& companyDir, UserQuestions& ui,
+                   QString* problem = nullptr);
 
 } // namespace kx

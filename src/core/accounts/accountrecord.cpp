@@ -18,6 +18,13 @@ const QStringList kFields = {
     QStringLiteral("Geld"),        QStringLiteral("Adresse"),          QStringLiteral("Buchungstext"),
     QStringLiteral("Belegnummer")};
 
+// The running and period balances: a new account starts at 0 in each, as the
+// charts deliver theirs; a NULL would turn every balance sum through it into NULL.
+const QStringList kBalanceFields = {
+    QStringLiteral("Soll"),   QStringLiteral("Haben"),   QStringLiteral("Saldo"),   QStringLiteral("ASaldo"),
+    QStringLiteral("B_Soll"), QStringLiteral("B_Haben"), QStringLiteral("B_Saldo"), QStringLiteral("B_VSaldo"),
+    QStringLiteral("Anfangsbestand")};
+
 QVariant nullable(const QVariant& v)
 {
     return v.isNull() ? QVariant() : QVariant(v.toInt());
@@ -128,11 +135,15 @@ void applyStoringRules(AccountRecord& record)
 bool insertAccount(Database& db, AccountRecord record, QString* problem)
 {
     applyStoringRules(record);
-    QStringList marks;
+    QStringList fields{quotedFields()}, marks;
     for (qsizetype i = 0; i < kFields.size(); ++i)
         marks.append(QStringLiteral("?"));
+    for (const QString& f : kBalanceFields) {
+        fields.append(quoteName(f));
+        marks.append(QStringLiteral("0"));
+    }
     return report(db,
-                  db.exec(QStringLiteral("INSERT INTO KONTEN (") + quotedFields() + QStringLiteral(") VALUES (")
+                  db.exec(QStringLiteral("INSERT INTO KONTEN (") + fields.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
                               + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
                           valuesOf(record)),
                   problem);

@@ -3,6 +3,7 @@
 #include "accountrecord.h"
 #include "common/userquestions.h"
 #include "store/database.h"
+#include "store/unitofwork.h"
 
 namespace kx {
 
@@ -56,25 +57,34 @@ RenumberResult renumberAccount(Database& db, qint64 oldNumber, const QString& ty
     const auto newNumber = parseAccountNumber(typed);
     if (!newNumber || *newNumber == oldNumber)
         return {Outcome::Ignored, {}};
-    if (accountName(db, *newNumber)) {
-        ui.information(kAccountExistsMessage);
-        return {Outcome::TargetExists, {}};
+    bool targetExists = false;
+    {
+        // One unit of work: the checks run under the write lock, so no other
+        // workstation can take the new number between the check and the move.
+        UnitOfWork work(db.dir());
+        if (!work.isActive())
+            return {Outcome::Failed, work.error()};
+        Database& w = work.db();
+        targetExists = accountName(w, *newNumber).has_value();
+        if (!targetExists) {
+            const auto account = readAccount(w, oldNumber);
+            if (!account)
+                return w.failed() ? RenumberResult{Outcome::Failed, w.lastError()} : RenumberResult{Outcome::Ignored, {}};
+            bool ok = true;
+            for (const AccountColumns& c : accountColumns())
+                ok = ok && moveColumns(w, c, oldNumber, *newNumber);
+            if (ok && w.tableExists(QStringLiteral("ADRESSEN")))
+                ok = w.exec(QStringLiteral("UPDATE ADRESSEN SET Kontonummer=? WHERE Kontonummer=? OR (KNummer=? AND KNummer>0)"),
+                            {*newNumber, oldNumber, account->adresse});
+            ok = ok && w.exec(QStringLiteral("UPDATE KONTEN SET Kontonummer=? WHERE Kontonummer=?"), {*newNumber, oldNumber});
+            if (!ok || !work.commit())
+                return {Outcome::Failed, work.error()};
+            return {Outcome::Renumbered, {}};
+        }
     }
-    const auto account = readAccount(db, oldNumber);
-    if (!account)
-        return {Outcome::Ignored, {}};
-
-    Transaction t(db);
-    bool ok = t.isActive();
-    for (const AccountColumns& c : accountColumns())
-        ok = ok && moveColumns(db, c, oldNumber, *newNumber);
-    if (ok && db.tableExists(QStringLiteral("ADRESSEN")))
-        ok = db.exec(QStringLiteral("UPDATE ADRESSEN SET Kontonummer=? WHERE Kontonummer=? OR (KNummer=? AND KNummer>0)"),
-                     {*newNumber, oldNumber, account->adresse});
-    ok = ok && db.exec(QStringLiteral("UPDATE KONTEN SET Kontonummer=? WHERE Kontonummer=?"), {*newNumber, oldNumber});
-    if (!ok || !t.commit())
-        return {Outcome::Failed, db.lastError()};
-    return {Outcome::Renumbered, {}};
+    // The message is shown after the write lock is given back.
+    ui.information(kAccountExistsMessage);
+    return {Outcome::TargetExists, {}};
 }
 
 } // namespace kx

@@ -21,8 +21,9 @@ struct RenumberResult {
 // existiert schon!". Postings and templates change on each of their four
 // account fields; open items, the VAT keys' accounts, budget lines,
 // transfers, cheques and the linked address follow, so that nothing is left
-// pointing at a number that no longer exists. One transaction, one UPDATE
-// per table.
+// pointing at a number that no longer exists. One unit of work on the
+// database of db's directory (its own connection, BEGIN IMMEDIATE, the checks
+// under the write lock, one commit), one UPDATE per table.
 RenumberResult renumberAccount(Database& db, qint64 oldNumber, const QString& typed, UserQuestions& ui);
 
 } // namespace kx

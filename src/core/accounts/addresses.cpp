@@ -2,6 +2,7 @@
 
 #include "common/numbers.h"
 #include "store/database.h"
+#include "store/unitofwork.h"
 #include "store/dataops.h"
 
 #include <QSqlRecord>
@@ -174,11 +175,13 @@ bool storeAccountContact(Database& db, const AccountContact& account, QString* e
 
 bool storeAddress(Database& db, Address& address, AccountContact& account, bool storeAccount, QString* error)
 {
-    Transaction t(db);
-    if (!t.isActive())
-        return fail(error, db.lastError());
+    // One unit of work: its own connection, BEGIN IMMEDIATE, one commit.
+    UnitOfWork work(db.dir());
+    if (!work.isActive())
+        return fail(error, work.error());
+    Database& w = work.db();
     // Numbered inside the transaction so that two workstations never share a number.
-    const int number = address.KNummer > 0 ? address.KNummer : nextAddressNumber(db);
+    const int number = address.KNummer > 0 ? address.KNummer : nextAddressNumber(w);
     QStringList names = {QStringLiteral("KNummer"), QStringLiteral("Kontonummer")};
     QVariantList values = {number, account.Kontonummer};
     for (const QString& field : addressFieldNames()) {
@@ -187,18 +190,18 @@ bool storeAddress(Database& db, Address& address, AccountContact& account, bool 
     }
     const QString marks = QStringList(QList<QString>(names.size(), QStringLiteral("?"))).join(QStringLiteral(", "));
     // The key is KNummer: an existing address is replaced as a whole.
-    if (!db.exec(QStringLiteral("INSERT OR REPLACE INTO ADRESSEN (") + names.join(QStringLiteral(", "))
+    if (!w.exec(QStringLiteral("INSERT OR REPLACE INTO ADRESSEN (") + names.join(QStringLiteral(", "))
                      + QStringLiteral(") VALUES (") + marks + QLatin1Char(')'),
                  values))
-        return fail(error, db.lastError());
+        return fail(error, w.lastError());
     AccountContact changed = account;
     changed.Adresse = number;
     if (changed.Kontobezeichnung.trimmed().isEmpty())
         changed.Kontobezeichnung = generatedAccountName(address.fields);
-    if (storeAccount && !storeAccountContact(db, changed, error))
+    if (storeAccount && !storeAccountContact(w, changed, error))
         return false;
-    if (!t.commit())
-        return fail(error, db.lastError());
+    if (!work.commit())
+        return fail(error, work.error());
     address.KNummer = number;
     account = changed;
     return true;

@@ -2,6 +2,7 @@
 
 #include "common/userquestions.h"
 #include "store/database.h"
+#include "store/unitofwork.h"
 
 namespace kx {
 
@@ -51,19 +52,17 @@ QList<CostCentre> listCostCentres(Database& db, CostKind kind, CostCentreOrder o
     return list;
 }
 
-CostCentreStore storeCostCentre(Database& db, CostKind kind, const QString& storedNummer, const CostCentre& record,
-                                UserQuestions& ui)
+namespace {
+
+CostCentreStore storeChecked(UnitOfWork& work, CostKind kind, const QString& storedNummer, const CostCentre& record)
 {
-    if (record.nummer.trimmed().isEmpty())
-        return CostCentreStore::Cancelled;
+    Database& db = work.db();
     if (record.nummer != storedNummer) {
         const QVariant taken = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Kostenstelle WHERE Nummer = ?"), {record.nummer});
         if (!taken.isValid())
             return CostCentreStore::Failed;
-        if (taken.toInt() > 0) {
-            ui.warning(kCostCentreNumberTaken);
+        if (taken.toInt() > 0)
             return CostCentreStore::Refused;
-        }
     }
     const QVariantList values = {static_cast<int>(kind), record.nummer, record.kostenstelle, record.aktiv.value_or(true) ? 1 : 0};
     const bool ok = storedNummer.isEmpty()
@@ -72,12 +71,35 @@ CostCentreStore storeCostCentre(Database& db, CostKind kind, const QString& stor
                         : db.exec(QStringLiteral("UPDATE Kostenstelle SET Art = ?, Nummer = ?, Kostenstelle = ?, Aktiv = ? "
                                                  "WHERE Nummer = ?"),
                                   values + QVariantList{storedNummer});
-    return ok ? CostCentreStore::Stored : CostCentreStore::Failed;
+    return ok && work.commit() ? CostCentreStore::Stored : CostCentreStore::Failed;
+}
+
+} // namespace
+
+CostCentreStore storeCostCentre(Database& db, CostKind kind, const QString& storedNummer, const CostCentre& record,
+                                UserQuestions& ui)
+{
+    if (record.nummer.trimmed().isEmpty())
+        return CostCentreStore::Cancelled;
+    {
+        // The number is checked under the write lock of the unit that stores it.
+        UnitOfWork work(db.dir());
+        if (!work.isActive())
+            return CostCentreStore::Failed;
+        const CostCentreStore stored = storeChecked(work, kind, storedNummer, record);
+        if (stored != CostCentreStore::Refused)
+            return stored;
+    }
+    // Shown once the write lock is given back.
+    ui.warning(kCostCentreNumberTaken);
+    return CostCentreStore::Refused;
 }
 
 bool deleteCostCentre(Database& db, const QString& nummer)
 {
-    return db.exec(QStringLiteral("DELETE FROM Kostenstelle WHERE Nummer = ?"), {nummer});
+    UnitOfWork work(db.dir());
+    return work.isActive() && work.db().exec(QStringLiteral("DELETE FROM Kostenstelle WHERE Nummer = ?"), {nummer})
+           && work.commit();
 }
 
 } // namespace kx

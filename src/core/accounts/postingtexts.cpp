@@ -1,6 +1,7 @@
 #include "postingtexts.h"
 
 #include "store/database.h"
+#include "store/unitofwork.h"
 
 namespace kx {
 
@@ -27,22 +28,39 @@ std::optional<qint64> addPostingText(Database& db, const QString& text)
 {
     if (text.trimmed().isEmpty())
         return std::nullopt;
-    QSqlQuery q = db.query();
+    UnitOfWork work(db.dir());
+    if (!work.isActive())
+        return std::nullopt;
+    QSqlQuery q = work.db().query();
     q.prepare(QStringLiteral("INSERT INTO BUCH_TXT (Buchungstext) VALUES (?)"));
     q.addBindValue(text);
     if (!q.exec())
         return std::nullopt;
-    return q.lastInsertId().toLongLong();
+    const qint64 zaehler = q.lastInsertId().toLongLong();
+    q.finish();
+    if (!work.commit())
+        return std::nullopt;
+    return zaehler;
 }
+
+namespace {
+
+bool writeOne(Database& db, const QString& statement, const QVariantList& binds)
+{
+    UnitOfWork work(db.dir());
+    return work.isActive() && work.db().exec(statement, binds) && work.commit();
+}
+
+} // namespace
 
 bool changePostingText(Database& db, qint64 zaehler, const QString& text)
 {
-    return db.exec(QStringLiteral("UPDATE BUCH_TXT SET Buchungstext = ? WHERE Zaehler = ?"), {text, zaehler});
+    return writeOne(db, QStringLiteral("UPDATE BUCH_TXT SET Buchungstext = ? WHERE Zaehler = ?"), {text, zaehler});
 }
 
 bool deletePostingText(Database& db, qint64 zaehler)
 {
-    return db.exec(QStringLiteral("DELETE FROM BUCH_TXT WHERE Zaehler = ?"), {zaehler});
+    return writeOne(db, QStringLiteral("DELETE FROM BUCH_TXT WHERE Zaehler = ?"), {zaehler});
 }
 
 } // namespace kx

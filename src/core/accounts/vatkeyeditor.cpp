@@ -3,6 +3,7 @@
 
 #include "common/userquestions.h"
 #include "store/database.h"
+#include "store/unitofwork.h"
 #include "store/valueconvert.h"
 #include "vatkeyrules.h"
 #include "vatkeys.h"
@@ -132,24 +133,35 @@ std::optional<int> VatKeyEditor::post()
     if (edit_ < 0)
         return -1;
     Row& row = rows_[edit_];
-    if (isEmpty(row.values[keyField_]))
-        row.values[keyField_] = nextVatKeyNumber(db_);
-    if (rateField_ >= 0 && newRateField_ >= 0 && isEmpty(row.values[rateField_]))
-        row.values[rateField_] = row.values[newRateField_];
+    QString problem;
+    {
+        // The number, the check for a taken key and the write in one unit of
+        // work, under the write lock: no other workstation takes the key between them.
+        UnitOfWork work(db_.dir());
+        if (!work.isActive())
+            problem = QStringLiteral("Der Steuersatz konnte nicht gespeichert werden: ") + work.error();
+        else {
+            if (isEmpty(row.values[keyField_]))
+                row.values[keyField_] = nextVatKeyNumber(work.db());
+            if (rateField_ >= 0 && newRateField_ >= 0 && isEmpty(row.values[rateField_]))
+                row.values[rateField_] = row.values[newRateField_];
+            const int key = row.values[keyField_].toInt();
+            if ((!row.storedKey || *row.storedKey != key) && readVatKey(work.db(), key))
+                problem = kKeyViolation;
+            else if (!write(work.db(), row) || !work.commit())
+                problem = QStringLiteral("Der Steuersatz konnte nicht gespeichert werden: ") + work.error();
+        }
+    }
+    if (!problem.isEmpty()) {
+        ui_.error(problem);
+        return std::nullopt;
+    }
     const int key = row.values[keyField_].toInt();
-    if ((!row.storedKey || *row.storedKey != key) && readVatKey(db_, key)) {
-        ui_.error(kKeyViolation);
-        return std::nullopt;
-    }
-    if (!write(row)) {
-        ui_.error(QStringLiteral("Der Steuersatz konnte nicht gespeichert werden: ") + db_.lastError());
-        return std::nullopt;
-    }
     reload();
     return rowOfKey(key);
 }
 
-bool VatKeyEditor::write(Row& row)
+bool VatKeyEditor::write(Database& db, Row& row)
 {
     QStringList names, marks;
     QVariantList binds;
@@ -159,14 +171,14 @@ bool VatKeyEditor::write(Row& row)
         binds.append(row.values[i]);
     }
     if (!row.storedKey)
-        return db_.exec(QStringLiteral("INSERT INTO MWST (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+        return db.exec(QStringLiteral("INSERT INTO MWST (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
                             + marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
                         binds);
     QStringList sets;
     for (const QString& n : names)
         sets.append(n + QStringLiteral("=?"));
     binds.append(*row.storedKey);
-    return db_.exec(QStringLiteral("UPDATE MWST SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE MwSt_Satz=?"),
+    return db.exec(QStringLiteral("UPDATE MWST SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE MwSt_Satz=?"),
                     binds);
 }
 

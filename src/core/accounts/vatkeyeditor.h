@@ -54,7 +54,7 @@ private:
         QVariantList values;
         std::optional<int> storedKey; // MwSt_Satz in the table; none for a new row
     };
-    bool write(Row& row);
+    bool write(Database& db, Row& row);
     int rowOfKey(int number) const;
 
     Database& db_;

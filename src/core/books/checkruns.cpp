@@ -1,4 +1,7 @@
 #include "checkruns.h"
+#include "chartsources.h"
+#include "startconfig.h"
+#include "store/database.h"
 #include "common/userquestions.h"
 #include "oldformat.h"
 #include "store/versionmarker.h"
@@ -70,7 +73,89 @@ void deleteMarker(const QString& dir)
             QFile::remove(f.filePath());
 }
 
+CheckResult failWith(UserQuestions& ui, const QString& message)
+{
+    ui.error(message);
+    return CheckResult::Failed;
+}
+
 } // namespace
+
+QList<DirectoryCheck> fullCheckOfDataRoot(const QString& programDir, UserQuestions& ui, Progress& progress)
+{
+    const QDir p(programDir);
+    QList<DirectoryCheck> out;
+    out.append({programDir, QStringLiteral("MAN_ST"), fullCheck(programDir, p.filePath(QStringLiteral("MAN_ST")), false, ui, progress)});
+    if (out.last().result == CheckResult::TemplatesMissing)
+        return out;
+
+    struct Company {
+        int mandant = 0;
+        QString dir;
+        QString chart;
+    };
+    QList<Company> companies;
+    {
+        Database fibu(programDir, Database::Mode::ReadOnly);
+        if (!fibu.forEachRow(QStringLiteral("SELECT Mandant, Verzeichnis, Kontenrahmen FROM MANDANT ORDER BY Mandant"),
+                             [&](const QSqlQuery& q) {
+                                 companies.append({q.value(0).toInt(), q.value(1).toString().trimmed(), q.value(2).toString()});
+                             })) {
+            out.first().result = failWith(ui, fibu.lastError());
+            return out;
+        }
+    }
+    const QString startMandant = p.filePath(QStringLiteral("start_mandant"));
+    const QString startJahr = p.filePath(QStringLiteral("start_jahr"));
+    for (const Company& c : companies) {
+        if (c.dir.isEmpty()) {
+            out.append({QStringLiteral("Mandant ") + QString::number(c.mandant), QStringLiteral("start_mandant"),
+                        failWith(ui, QStringLiteral("Der Mandant ") + QString::number(c.mandant)
+                                         + QStringLiteral(" hat kein Verzeichnis."))});
+            continue;
+        }
+        const QString m = QDir::cleanPath(p.filePath(c.dir));
+        if (!hasDatabase(m)) {
+            out.append({m, QStringLiteral("start_mandant"),
+                        failWith(ui, QStringLiteral("Die Datenbank fehlt: ") + databaseFile(m))});
+            continue;
+        }
+        CheckResult company = fullCheck(m, startMandant, false, ui, progress);
+        if (!QFileInfo::exists(QDir(m).filePath(kCompanyConfigFile)))
+            company = failWith(ui, QStringLiteral("Die Datei ") + QDir::toNativeSeparators(QDir(m).filePath(kCompanyConfigFile))
+                                       + QStringLiteral(" fehlt."));
+        QList<QPair<int, QString>> years;
+        {
+            Database db(m, Database::Mode::ReadOnly);
+            if (!db.forEachRow(QStringLiteral("SELECT Buchungsjahr, Verzeichnis FROM BU_JAHR ORDER BY Buchungsjahr"),
+                               [&](const QSqlQuery& q) { years.append({q.value(0).toInt(), q.value(1).toString().trimmed()}); }))
+                company = failWith(ui, db.lastError());
+        }
+        if (years.isEmpty() && company != CheckResult::Failed)
+            company = failWith(ui, QStringLiteral("Der Mandant ") + QString::number(c.mandant)
+                                       + QStringLiteral(" hat kein Buchungsjahr."));
+        out.append({m, QStringLiteral("start_mandant"), company});
+        for (const auto& [year, name] : years) {
+            const QString j = QDir::cleanPath(QDir(m).filePath(name));
+            if (name.isEmpty() || !hasDatabase(j)) {
+                out.append({j, QStringLiteral("start_jahr"),
+                            failWith(ui, QStringLiteral("Das Buchungsjahr ") + QString::number(year)
+                                             + QStringLiteral(" hat keine Datenbank in ") + QDir::toNativeSeparators(j)
+                                             + QLatin1Char('.'))});
+                continue;
+            }
+            CheckResult result = fullCheck(j, startJahr, false, ui, progress);
+            if (!c.chart.trimmed().isEmpty()) {
+                const QString chartDir = chartDirectoryFor(programDir, c.chart, year);
+                if (hasDatabase(chartDir))
+                    for (const QString& table : tablesLackingRecords(j, chartDir, {QStringLiteral("KONTEN"), QStringLiteral("MWST")}))
+                        result = failWith(ui, lackingRecordsMessage(j, table));
+            }
+            out.append({j, QStringLiteral("start_jahr"), result});
+        }
+    }
+    return out;
+}
 
 CheckResult checkOnOpening(const CheckDirectories& dirs, UserQuestions& ui, Progress& progress)
 {

@@ -34,4 +34,20 @@ CheckResult databaseVersionCheck(const CheckDirectories& dirs, UserQuestions& ui
 // user closed a warning.
 std::optional<CheckResult> fullReorganisation(const CheckDirectories& dirs, UserQuestions& ui, Progress& progress);
 
+// One directory of fullCheckOfDataRoot(): the directory (or, for a company
+// without one, "Mandant <n>"), the template level and the result.
+struct DirectoryCheck {
+    QString dir;
+    QString level;
+    CheckResult result = CheckResult::UpToDate;
+};
+
+// The full check of a whole data root: P, then every company of the list and
+// every year of each, each against its template directory of P. A year of a
+// company with a chart must also hold the accounts and VAT keys its chart
+// has. A company without a directory, MANDANT.CFG or any year, and a year
+// without its directory, fail with a message. Stops when the templates are
+// missing.
+QList<DirectoryCheck> fullCheckOfDataRoot(const QString& programDir, UserQuestions& ui, Progress& progress);
+
 } // namespace kx

@@ -11,8 +11,11 @@
 #include "store/recordlocks.h"
 #include "common/tablelayout.h"
 #include "startconfig.h"
+#include "store/directorybuild.h"
 #include "store/structurecheck.h"
 #include "store/tableops.h"
+#include "store/templateinstall.h"
+#include "store/unitofwork.h"
 #include "store/versionmarker.h"
 #include "companystate.h"
 
@@ -87,8 +90,8 @@ bool updateRecord(Database& db, int mandant, const QVariantMap& values)
                    binds);
 }
 
-// Step 1: a new record with the largest Mandant + 1, numbered in the insert
-// itself so that two workstations saving at once cannot pick the same number.
+// A new record with the largest Mandant + 1, numbered in the insert itself so
+// that two workstations saving at once cannot pick the same number.
 std::optional<int> insertRecord(Database& db, const QVariantMap& values)
 {
     QStringList names{QStringLiteral("Mandant")};
@@ -109,26 +112,6 @@ std::optional<int> insertRecord(Database& db, const QVariantMap& values)
     return mandant.toInt();
 }
 
-// Step 3: the first MAN<n> that is not already a usable directory. The
-// directory is made with a single mkdir, so a number another workstation has
-// just taken is passed over. Empty when MAN<n> exists but cannot be written.
-QString takeCompanyDirectory(const QDir& p, QString* failedPath)
-{
-    for (int n = 1;; ++n) {
-        const QString name = QStringLiteral("MAN") + QString::number(n);
-        const QString path = QDir::cleanPath(p.filePath(name));
-        if (isDirectoryWritable(path))
-            continue;
-        if (!QFileInfo::exists(path) && !p.mkdir(name) && QFileInfo::exists(path))
-            continue; // taken a moment ago
-        if (!isDirectoryWritable(path)) {
-            *failedPath = path;
-            return {};
-        }
-        return name;
-    }
-}
-
 // MANDANT.CFG of a company: its own values where it has the file, the two
 // collective accounts from the wizard.
 bool writeCollectiveAccounts(const QString& companyDir, const CollectiveAccounts& accounts)
@@ -146,25 +129,35 @@ CollectiveAccounts chosenCollectiveAccounts(const CompanyInput& input)
     return {input.payables.value_or(preset.payables), input.receivables.value_or(preset.receivables)};
 }
 
-// A new directory starts as a snapshot of its template: the same tables with
-// the template's records and the same version marker, which is what the
-// structure check would build table by table, in one step. The structure check
-// then runs as usual and finds nothing to do.
-bool seedFromTemplate(const QString& dir, const QString& templateDir)
-{
-    if (hasDatabase(dir))
-        return true;
-    Database tpl(templateDir, Database::Mode::ReadOnly);
-    if (!tpl.isOpen() || !tpl.exec(QStringLiteral("VACUUM INTO ?"), {databaseFile(dir)}))
-        return false;
-    const auto version = readStructureVersion(templateDir);
-    return version && writeStructureVersion(dir, *version);
-}
-
 bool checkStructure(const QString& dir, const QString& templateDir, UserQuestions& ui, Progress& progress)
 {
+    // A failed snapshot leaves the structure check to build the tables one by one.
     seedFromTemplate(dir, templateDir);
     return quickCheck(dir, templateDir, false, ui, progress) == CheckResult::UpToDate;
+}
+
+const QString kChartSchema = QStringLiteral("rahmen");
+
+// The chart's accounts and VAT keys replace the empty ones of a new year, in one transaction.
+bool takeChart(const QString& yearDir, const QString& chartDir, QString* failed)
+{
+    UnitOfWork work(yearDir, {{kChartSchema, chartDir, AttachMode::ReadOnly}});
+    if (!work.isActive()) {
+        *failed = work.error();
+        return false;
+    }
+    for (const QString& table : {QStringLiteral("KONTEN"), QStringLiteral("MWST")}) {
+        const CopyOutcome copied = replaceRecordsFromAttached(work.db(), kChartSchema, table);
+        if (!copied.ok) {
+            *failed = table + QStringLiteral(": ") + copied.error;
+            return false;
+        }
+    }
+    if (!work.commit()) {
+        *failed = work.error();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -268,94 +261,100 @@ CompanyResult createCompany(const QString& programDir, const CompanyInput& input
     if (const QString bad = collectiveAccountProblem(programDir, input, start.year(), {}); !bad.isEmpty())
         return refuseByRule(ui, bad);
     const QDir p(programDir);
-    Database fibu(programDir, Database::Mode::ExistingOnly);
-    const auto def = fibu.isOpen() ? readTableDef(fibu, kMandant) : std::nullopt;
+    std::optional<TableDef> def;
+    {
+        Database fibu(programDir, Database::Mode::ExistingOnly);
+        if (fibu.isOpen())
+            def = readTableDef(fibu, kMandant);
+    }
     if (!def)
         return refuse(ui, QStringLiteral("Die Mandantenliste in ") + QDir::toNativeSeparators(programDir)
                               + QStringLiteral(" kann nicht gelesen werden."));
     QString unknown;
-    const QVariantMap values = recordValues(*def, input, start, &unknown);
+    QVariantMap values = recordValues(*def, input, start, &unknown);
     if (!unknown.isEmpty())
         return refuse(ui, QStringLiteral("Unbekanntes Feld: ") + unknown);
 
     CompanyResult r;
-    const auto mandant = insertRecord(fibu, values);
-    if (!mandant)
-        return refuse(ui, QStringLiteral("Der Mandant konnte nicht gespeichert werden: ") + fibu.lastError());
-    r.mandant = *mandant;
-    auto lock = lockRecord(locks, programDir, kMandant, QString::number(r.mandant));
-    if (!lock) {
-        r.problem = QStringLiteral("Der Datensatz ist von einem anderen Benutzer gesperrt.");
-        ui.error(r.problem);
+    auto fail = [&](const QString& problem) {
+        r.problem = problem;
+        ui.error(problem);
         return r;
-    }
+    };
     const int year = start.year();
 
-    // The first MAN<n> that is not already a usable directory of another company.
-    QString failedPath;
-    const QString dirName = takeCompanyDirectory(p, &failedPath);
-    if (dirName.isEmpty()) {
-        r.problem = kNoDirectory + QDir::toNativeSeparators(failedPath);
-        ui.error(r.problem);
-        return r;
-    }
-    r.companyDir = QDir::cleanPath(p.filePath(dirName));
-    if (!updateRecord(fibu, r.mandant,
-                      {{QStringLiteral("Verzeichnis"), dirName},
-                       {QStringLiteral("Buchungsjahr"), year},
-                       {QStringLiteral("Kontenrahmen"), input.chart}})) {
-        r.problem = QStringLiteral("Der Mandant konnte nicht gespeichert werden: ") + fibu.lastError();
-        ui.error(r.problem);
-        return r;
-    }
-    lock->release();
-
-    if (!checkStructure(r.companyDir, p.filePath(QStringLiteral("start_mandant")), ui, progress)) {
-        r.problem = QStringLiteral("Die Mandantentabellen konnten nicht angelegt werden.");
-        ui.error(r.problem);
-        return r;
-    }
+    // The company is built completely beside its place: tables, the first
+    // year with the chart's accounts and VAT keys, MANDANT.CFG. Only then is
+    // it renamed to its MAN<n>, and only then does the list name it.
+    DirectoryBuild build(programDir, QStringLiteral("MAN"), locks);
+    if (!build.isValid())
+        return fail(build.error());
+    const QString company = build.workDir();
+    if (!checkStructure(company, p.filePath(QStringLiteral("start_mandant")), ui, progress))
+        return fail(QStringLiteral("Die Mandantentabellen konnten nicht angelegt werden."));
     {
-        Database m(r.companyDir, Database::Mode::ExistingOnly);
+        Database m(company, Database::Mode::ExistingOnly);
         if (!m.exec(QStringLiteral("INSERT INTO BU_JAHR (Buchungsjahr, Verzeichnis, Status) VALUES (?, ?, ?)"),
-                    {year, QString::number(year), input.euro ? 1 : 0})) {
-            r.problem = QStringLiteral("Das Buchungsjahr konnte nicht angelegt werden: ") + m.lastError();
-            ui.error(r.problem);
-            return r;
-        }
+                    {year, QString::number(year), input.euro ? 1 : 0}))
+            return fail(QStringLiteral("Das Buchungsjahr konnte nicht angelegt werden: ") + m.lastError());
     }
-    r.yearDir = QDir::cleanPath(QDir(r.companyDir).filePath(QString::number(year)));
-    if (!createDirectory(r.yearDir)) {
-        r.problem = kNoDirectory + QDir::toNativeSeparators(r.yearDir);
-        ui.error(r.problem);
-        return r;
-    }
+    const QString yearDir = QDir(company).filePath(QString::number(year));
+    if (!createDirectory(yearDir))
+        return fail(kNoDirectory + QDir::toNativeSeparators(yearDir));
 
     // The year starts from start_jahr, which brings BILANZ, KO_ART and KO_UART
     // with their records; the chart's accounts and VAT keys replace the empty ones.
     const QString startJahr = p.filePath(QStringLiteral("start_jahr"));
     QStringList failed;
-    if (!checkStructure(r.yearDir, startJahr, ui, progress))
+    if (!checkStructure(yearDir, startJahr, ui, progress))
         failed.append(QStringLiteral("start_jahr"));
-    if (!input.chart.isEmpty()) {
+    if (failed.isEmpty() && !input.chart.isEmpty()) {
         const QString chartDir = chartDirectoryFor(programDir, input.chart, year);
-        if (hasDatabase(chartDir))
-            for (const QString& table : {QStringLiteral("KONTEN"), QStringLiteral("MWST")})
-                if (!copyTable({chartDir, table}, {r.yearDir, table}, progress).ok)
-                    failed.append(table);
+        QString problem;
+        if (hasDatabase(chartDir) && !takeChart(yearDir, chartDir, &problem))
+            failed.append(problem);
     }
-    if (!failed.isEmpty()) {
-        r.problem = QStringLiteral("Die Jahrestabellen konnten nicht angelegt werden: ") + failed.join(QStringLiteral(", "));
-        ui.error(r.problem);
-        return r;
-    }
+    if (!failed.isEmpty())
+        return fail(QStringLiteral("Die Jahrestabellen konnten nicht angelegt werden: ") + failed.join(QStringLiteral(", ")));
+    if (!writeCollectiveAccounts(company, chosenCollectiveAccounts(input)))
+        return fail(QStringLiteral("Die Datei ") + QDir::toNativeSeparators(QDir(company).filePath(kCompanyConfigFile))
+                    + QStringLiteral(" konnte nicht geschrieben werden."));
 
-    if (!writeCollectiveAccounts(r.companyDir, chosenCollectiveAccounts(input))) {
-        r.problem = QStringLiteral("Die Datei ") + QDir::toNativeSeparators(QDir(r.companyDir).filePath(kCompanyConfigFile))
-                    + QStringLiteral(" konnte nicht geschrieben werden.");
-        ui.error(r.problem);
-        return r;
+    // The first MAN<n> not taken yet: a directory that exists, whoever made
+    // it, is never replaced, so two workstations never share one.
+    QString dirName;
+    for (int n = 1; dirName.isEmpty(); ++n) {
+        const QString name = QStringLiteral("MAN") + QString::number(n);
+        switch (build.placeAs(name)) {
+        case DirectoryBuild::Placed::Done:
+            dirName = name;
+            break;
+        case DirectoryBuild::Placed::Taken:
+            continue;
+        case DirectoryBuild::Placed::Failed:
+            return fail(build.error());
+        }
     }
+    r.companyDir = QDir::cleanPath(build.placedDir());
+    r.yearDir = QDir::cleanPath(QDir(r.companyDir).filePath(QString::number(year)));
+
+    // Last, the list row with its directory: one insert, numbered in the
+    // insert itself so that two workstations cannot pick the same number.
+    values.insert(QStringLiteral("Verzeichnis"), dirName);
+    values.insert(QStringLiteral("Buchungsjahr"), year);
+    values.insert(QStringLiteral("Kontenrahmen"), input.chart);
+    {
+        UnitOfWork listing(programDir);
+        const auto mandant = listing.isActive() ? insertRecord(listing.db(), values) : std::nullopt;
+        if (!mandant || !listing.commit()) {
+            const QString error = listing.error();
+            r.companyDir.clear();
+            r.yearDir.clear();
+            return fail(QStringLiteral("Der Mandant konnte nicht gespeichert werden: ") + error);
+        }
+        r.mandant = *mandant;
+    }
+    build.finish();
     r.ok = true;
     return r;
 }
@@ -402,6 +401,42 @@ CompanyResult editCompany(const QString& programDir, int mandant, const CompanyI
     }
     r.ok = true;
     return r;
+}
+
+QStringList removeUnfinishedCreations(const QString& programDir, RecordLocks& locks)
+{
+    QStringList listed;
+    QStringList companyDirs;
+    {
+        Database fibu(programDir, Database::Mode::ExistingOnly);
+        if (!fibu.isOpen() || !fibu.tableExists(kMandant)
+            || !fibu.forEachRow(QStringLiteral("SELECT Verzeichnis FROM MANDANT WHERE TRIM(COALESCE(Verzeichnis, '')) <> ''"),
+                                [&](const QSqlQuery& q) { listed.append(q.value(0).toString().trimmed()); }))
+            return {}; // without the list nothing can be told apart
+    }
+    auto known = [](const QStringList& names) {
+        return [names](const QString& name) { return names.contains(name, Qt::CaseInsensitive); };
+    };
+    QStringList removed = removeUnfinishedBuilds(programDir, locks, known(listed));
+    for (const QString& name : listed) {
+        const QString companyDir = QDir::cleanPath(QDir(programDir).filePath(name));
+        // The year list is read only when an unfinished year asks for it.
+        std::optional<QStringList> years;
+        auto yearListed = [&](const QString& dir) {
+            if (!years) {
+                years = QStringList();
+                Database m(companyDir, Database::Mode::ExistingOnly);
+                if (!m.isOpen()
+                    || !m.forEachRow(QStringLiteral("SELECT Verzeichnis FROM BU_JAHR"),
+                                     [&](const QSqlQuery& q) { years->append(q.value(0).toString().trimmed()); }))
+                    years.reset(); // unreadable: nothing is taken for unfinished
+            }
+            return !years || years->contains(dir, Qt::CaseInsensitive);
+        };
+        for (const QString& y : removeUnfinishedBuilds(companyDir, locks, yearListed))
+            removed.append(name + QLatin1Char('/') + y);
+    }
+    return removed;
 }
 
 bool deleteCompany(const QString& programDir, int mandant, UserQuestions& ui)

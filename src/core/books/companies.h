@@ -50,10 +50,11 @@ std::optional<QSqlRecord> findCompany(const QString& programDir, int mandant, QS
 // the collective accounts of its MANDANT.CFG.
 CompanyInput loadCompanyInput(const QString& programDir, int mandant, const Clock& clock);
 
-// "&Speichern" for a new company: the record, the company directory MAN<n>,
-// the company tables, the first year with the chart's accounts and VAT keys,
-// the remaining year tables, and MANDANT.CFG. A failure is shown and named in
-// problem; the parts created before it stay.
+// "&Speichern" for a new company: the company tables, the first year with the
+// chart's accounts and VAT keys and the remaining year tables, MANDANT.CFG,
+// all built in a work directory that is then renamed to the first free
+// MAN<n>; last the record that names it. A failure is shown and named in
+// problem, and nothing of the company stays.
 CompanyResult createCompany(const QString& programDir, const CompanyInput& input, UserQuestions& ui,
                             const Clock& clock, RecordLocks& locks, Progress& progress);
 
@@ -61,6 +62,12 @@ CompanyResult createCompany(const QString& programDir, const CompanyInput& input
 // stay as created) and the collective accounts in its MANDANT.CFG.
 CompanyResult editCompany(const QString& programDir, int mandant, const CompanyInput& input, UserQuestions& ui,
                           const Clock& clock, RecordLocks& locks);
+
+// At the start: what an interrupted company or year creation left (see
+// DirectoryBuild) is removed from P and from the directory of every listed
+// company; a creation whose list row was written keeps its directory.
+// Returns the removed directories relative to P.
+QStringList removeUnfinishedCreations(const QString& programDir, RecordLocks& locks);
 
 // "Mandant &löschen": asks twice, then deletes the record only; the company
 // directory stays on disk. True when deleted.

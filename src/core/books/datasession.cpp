@@ -2,6 +2,7 @@
 
 #include "common/progress.h"
 #include "common/userquestions.h"
+#include "companies.h"
 #include "companydisplayname.h"
 #include "store/database.h"
 #include "store/fileops.h"
@@ -150,6 +151,8 @@ bool DataSession::start(const QString& programDir, const QString& shareDir)
         problem_ = error;
         return false;
     }
+    // A company or year whose creation was cut short is no company or year.
+    removeUnfinishedCreations(p, *locks_);
     return true;
 }
 

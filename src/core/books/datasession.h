@@ -35,7 +35,8 @@ public:
 
     // Main window creation: P and P/TEMP, the template directories from the
     // share directory, Tempverzeichnis, stale locks removed, MANDANT created
-    // empty from MAN_ST when missing. False (and problem()) when P cannot be
+    // empty from MAN_ST when missing, what interrupted company and year
+    // creations left removed. False (and problem()) when P cannot be
     // prepared.
     bool start(const QString& programDir, const QString& shareDir);
 

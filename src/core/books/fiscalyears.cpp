@@ -6,8 +6,13 @@
 #include "companystate.h"
 #include "store/database.h"
 #include "store/fileops.h"
-#include "store/structurecheck.h"
+#include "store/directorybuild.h"
+#include "store/recordlocks.h"
+#include "store/storedlayout.h"
+#include "store/tablebuilder.h"
 #include "store/tableops.h"
+#include "store/templateinstall.h"
+#include "store/unitofwork.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,6 +32,54 @@ FiscalYear readYear(const QSqlQuery& q)
     y.Jahr_Start = q.value(3).toDate();
     y.Jahr_Ende = q.value(4).toDate();
     return y;
+}
+
+const QString kOpenYear = QStringLiteral("vorjahr");
+
+// The tables of tablesTakenIntoNewYear() that the open year has replace the
+// template's in the new year's database, in one transaction; every document
+// number range starts again.
+bool takeTablesOver(const QString& newYear, const QString& openYear, QString* problem)
+{
+    UnitOfWork work(newYear, {{kOpenYear, openYear, AttachMode::ReadOnly}});
+    if (!work.isActive()) {
+        *problem = work.error();
+        return false;
+    }
+    Database& db = work.db();
+    QStringList failed;
+    for (const QString& table : tablesTakenIntoNewYear()) {
+        // A table the open year lacks stays as start_jahr gives it.
+        if (!db.scalar(QStringLiteral("SELECT 1 FROM ") + quoteName(kOpenYear)
+                           + QStringLiteral(".sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"),
+                       {table})
+                 .isValid()) {
+            if (db.failed())
+                failed.append(table);
+            continue;
+        }
+        if (!db.tableExists(table)) {
+            Database source(openYear, Database::Mode::ReadOnly);
+            const auto def = readTableDef(source, table);
+            if (!def || !createTable(db, *def, def->name)) {
+                failed.append(table);
+                continue;
+            }
+        }
+        if (!replaceRecordsFromAttached(db, kOpenYear, table).ok)
+            failed.append(table);
+    }
+    if (db.tableExists(QStringLiteral("Belegnr")) && !db.exec(QStringLiteral("UPDATE Belegnr SET Nummer = NULL")))
+        failed.append(QStringLiteral("Belegnr"));
+    if (!failed.isEmpty()) {
+        *problem = failed.join(QStringLiteral(", "));
+        return false;
+    }
+    if (!work.commit()) {
+        *problem = work.error();
+        return false;
+    }
+    return true;
 }
 
 const QString kSelectYears =
@@ -102,7 +155,13 @@ NewYearResult createFiscalYear(const CompanyState& state, int year, UserQuestion
     NewYearResult r;
     const auto refuse = [&](const QString& text) {
         r.problem = text;
+        r.refused = true;
         ui.information(text);
+        return r;
+    };
+    const auto fail = [&](const QString& text) {
+        r.problem = text;
+        ui.error(text);
         return r;
     };
     if (year <= 0)
@@ -110,51 +169,62 @@ NewYearResult createFiscalYear(const CompanyState& state, int year, UserQuestion
     if (findFiscalYear(state.Mandantverzeichnis, year))
         return refuse(QStringLiteral("Buchungsjahr schon vorhanden!"));
 
-    // The directory comes first: a year record without its directory would
-    // be a year that cannot be opened.
     const QString dirName = QString::number(year);
-    r.yearDir = QDir::cleanPath(QDir(state.Mandantverzeichnis).filePath(dirName));
-    const bool existed = QFileInfo(r.yearDir).isDir();
-    if (!createDirectory(r.yearDir)) {
-        if (!existed)
-            QDir().rmdir(r.yearDir);
-        r.problem = QStringLiteral("Fehler: Ich konnte folgendes Verzeichnis nicht anlegen:") + QDir::toNativeSeparators(r.yearDir);
-        ui.error(r.problem);
+    const QString target = QDir::cleanPath(QDir(state.Mandantverzeichnis).filePath(dirName));
+    const QString noDirectory = QStringLiteral("Fehler: Ich konnte folgendes Verzeichnis nicht anlegen:")
+                                + QDir::toNativeSeparators(target);
+    // An empty directory of that name holds nothing of a year; anything else there stays untouched.
+    if (QFileInfo(target).isDir() && QDir(target).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        QDir().rmdir(target);
+    // A directory that cannot be made is a refusal, shown as an error.
+    const auto blocked = [&]() {
+        fail(noDirectory);
+        r.refused = true;
         return r;
-    }
-    {
-        Database m(state.Mandantverzeichnis, Database::Mode::ExistingOnly);
-        if (!m.exec(QStringLiteral("INSERT INTO BU_JAHR (Buchungsjahr, Verzeichnis, Status) VALUES (?, ?, ?)"),
-                    {year, dirName, state.EuroJahr ? kYearInEuro : 0})) {
-            r.problem = QStringLiteral("Das Buchungsjahr konnte nicht angelegt werden: ") + m.lastError();
-            ui.error(r.problem);
-            return r;
-        }
-    }
+    };
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        return blocked();
 
+    // The year is built completely beside its place, renamed into it, and
+    // only then does BU_JAHR name it.
+    RecordLocks locks(state.Programmverzeichnis);
+    DirectoryBuild build(state.Mandantverzeichnis, dirName, locks);
+    if (!build.isValid())
+        return fail(build.error());
     progress.setHeadline(QStringLiteral("neues Buchungjahr anlegen"));
-    QStringList failed;
-    for (const QString& table : tablesTakenIntoNewYear()) {
-        const TableRef source{state.Jahrverzeichnis, table};
-        // A table the open year lacks comes from start_jahr below.
-        if (!tableExists(source))
-            continue;
-        if (!copyTable(source, {r.yearDir, table}, progress).ok)
-            failed.append(table);
+    QString problem;
+    if (!seedFromTemplate(build.workDir(), QDir(state.Programmverzeichnis).filePath(QStringLiteral("start_jahr")),
+                          &problem))
+        return fail(QStringLiteral("Die Jahrestabellen konnten nicht angelegt werden: start_jahr (") + problem
+                    + QLatin1Char(')'));
+    if (!takeTablesOver(build.workDir(), state.Jahrverzeichnis, &problem))
+        return fail(QStringLiteral("Die Jahrestabellen konnten nicht angelegt werden: ") + problem);
+
+    switch (build.placeAs(dirName)) {
+    case DirectoryBuild::Placed::Done:
+        break;
+    case DirectoryBuild::Placed::Taken:
+        // Another workstation placed the same year a moment ago.
+        if (findFiscalYear(state.Mandantverzeichnis, year) || QFileInfo::exists(QDir(target).filePath(kUnfinishedMarker)))
+            return refuse(QStringLiteral("Buchungsjahr schon vorhanden!"));
+        return blocked();
+    case DirectoryBuild::Placed::Failed:
+        return fail(build.error());
     }
     {
-        Database j(r.yearDir, Database::Mode::ExistingOnly);
-        if (j.tableExists(QStringLiteral("Belegnr")) && !j.exec(QStringLiteral("UPDATE Belegnr SET Nummer = NULL")))
-            failed.append(QStringLiteral("Belegnr"));
+        UnitOfWork listing(state.Mandantverzeichnis);
+        // Checked again under the write lock: another workstation may have been quicker.
+        if (listing.isActive()
+            && listing.db().scalar(QStringLiteral("SELECT 1 FROM BU_JAHR WHERE Buchungsjahr = ?"), {year}).isValid())
+            return refuse(QStringLiteral("Buchungsjahr schon vorhanden!"));
+        if (!listing.isActive()
+            || !listing.db().exec(QStringLiteral("INSERT INTO BU_JAHR (Buchungsjahr, Verzeichnis, Status) VALUES (?, ?, ?)"),
+                                  {year, dirName, state.EuroJahr ? kYearInEuro : 0})
+            || !listing.commit())
+            return fail(QStringLiteral("Das Buchungsjahr konnte nicht angelegt werden: ") + listing.error());
     }
-    const QString startJahr = QDir(state.Programmverzeichnis).filePath(QStringLiteral("start_jahr"));
-    if (quickCheck(r.yearDir, startJahr, false, ui, progress) != CheckResult::UpToDate)
-        failed.append(QStringLiteral("start_jahr"));
-    if (!failed.isEmpty()) {
-        r.problem = QStringLiteral("Die Jahrestabellen konnten nicht angelegt werden: ") + failed.join(QStringLiteral(", "));
-        ui.error(r.problem);
-        return r;
-    }
+    build.finish();
+    r.yearDir = target;
     r.ok = true;
     return r;
 }

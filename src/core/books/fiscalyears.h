@@ -44,6 +44,7 @@ const QStringList& tablesTakenIntoNewYear();
 
 struct NewYearResult {
     bool ok = false;
+    bool refused = false; // refused by a rule (no year, the year exists), not a failure of the data
     QString yearDir;
     QString problem; // the message shown
 };
@@ -51,8 +52,10 @@ struct NewYearResult {
 // "&Anlegen": the year record, its directory, the open year's tables of
 // tablesTakenIntoNewYear() with their records (every document number range
 // starts again), the other tables from P/start_jahr. Year 0 means none was
-// chosen. A refusal (no year, year exists, directory not writable) shows its
-// message and stores nothing. The open year stays open; the caller opens it anew.
+// chosen. The year is built in a work directory beside its place and renamed
+// into it; BU_JAHR names it last, so an interruption leaves no year behind.
+// A refusal (no year, year exists, directory not writable) or a failure shows
+// its message and stores nothing. The open year stays open; the caller opens it anew.
 NewYearResult createFiscalYear(const CompanyState& state, int year, UserQuestions& ui, Progress& progress);
 
 } // namespace kx

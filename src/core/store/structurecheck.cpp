@@ -20,6 +20,13 @@ namespace {
 const QString kWorkPrefix = QStringLiteral("NEW_");
 const QString kWaitCaption = QStringLiteral("bitte warten ....");
 
+// The accounts and their running and period balances, which the charts
+// deliver as 0 and every balance sum adds up.
+const QString kAccounts = QStringLiteral("KONTEN");
+const QStringList kAccountAmounts = {QStringLiteral("Soll"),    QStringLiteral("Haben"),   QStringLiteral("Saldo"),
+                                     QStringLiteral("ASaldo"),  QStringLiteral("B_Soll"),  QStringLiteral("B_Haben"),
+                                     QStringLiteral("B_Saldo"), QStringLiteral("B_VSaldo"), QStringLiteral("Anfangsbestand")};
+
 QString markerPath(const QString& dir)
 {
     return QDir(dir).filePath(kVersionMarkerFile);
@@ -183,8 +190,10 @@ CheckResult quickCheck(const QString& dataDir, const QString& templateDir, bool 
         return CheckResult::Failed;
     const double templateVersion = readStructureVersion(templateDir).value_or(0);
     const double dataVersion = readStructureVersion(dataDir).value_or(0);
-    if (hadMarker && dataVersion >= templateVersion && !holdsOldTables(dataDir, templateDir))
+    if (hadMarker && dataVersion >= templateVersion && !holdsOldTables(dataDir, templateDir)) {
+        zeroEmptyAmounts(dataDir);
         return CheckResult::UpToDate;
+    }
 
     const Templates templates = readTemplates(templateDir);
     QDir().mkpath(dataDir);
@@ -206,6 +215,7 @@ CheckResult quickCheck(const QString& dataDir, const QString& templateDir, bool 
         return CheckResult::Failed;
     }
     fillRecords(dataDir, templateDir, ui, progress);
+    zeroEmptyAmounts(dataDir);
     return CheckResult::UpToDate;
 }
 
@@ -225,6 +235,11 @@ CheckResult fullCheck(const QString& dataDir, const QString& templateDir, bool w
                                       "verlassen bzw. nicht zu Starten bis die Prüfung beendet ist!"));
     progress.setCaption(kWaitCaption);
     bool failed = !templates.readable;
+    // What a creation cut short leaves: tables missing, or empty where the template has records.
+    const QStringList lacking = tablesLackingRecords(dataDir, templateDir);
+    for (const QString& table : lacking)
+        ui.error(lackingRecordsMessage(dataDir, table));
+    failed = failed || !lacking.isEmpty();
     for (const TableDef& tmpl : templates.tables) {
         if (!QFileInfo::exists(markerPath(templateDir)))
             break;
@@ -243,11 +258,66 @@ CheckResult fullCheck(const QString& dataDir, const QString& templateDir, bool w
             failed = true;
         }
     }
+    if (!zeroEmptyAmounts(dataDir)) {
+        ui.error(tableError(kAccounts));
+        failed = true;
+    }
     if (failed) {
         reportFailure(ui);
         return CheckResult::Failed;
     }
     return CheckResult::UpToDate;
+}
+
+QStringList tablesLackingRecords(const QString& dataDir, const QString& templateDir, const QStringList& only)
+{
+    QStringList out;
+    const Templates templates = readTemplates(templateDir);
+    for (const TableDef& tmpl : templates.tables) {
+        if (!only.isEmpty() && !only.contains(tmpl.name, Qt::CaseInsensitive))
+            continue;
+        if (countRecords({templateDir, tmpl.name}) > 0 && countRecords({dataDir, tmpl.name}) <= 0)
+            out.append(tmpl.name);
+    }
+    return out;
+}
+
+QString lackingRecordsMessage(const QString& dataDir, const QString& table)
+{
+    return QStringLiteral("Die Tabelle ") + table + QStringLiteral(" in ") + QDir::toNativeSeparators(dataDir)
+           + QStringLiteral(" fehlt oder ist leer, ihre Vorlage hat Datensätze.");
+}
+
+bool zeroEmptyAmounts(const QString& dataDir)
+{
+    if (!hasDatabase(dataDir))
+        return true;
+    Database db(dataDir, Database::Mode::ExistingOnly);
+    const QString table = db.isOpen() ? db.actualTableName(kAccounts) : QString();
+    if (table.isEmpty())
+        return db.isOpen();
+    const auto def = readTableDef(db, table);
+    if (!def)
+        return false;
+    QStringList sets, conditions;
+    for (const QString& f : kAccountAmounts) {
+        if (!def->field(f))
+            continue;
+        sets.append(quoteName(f) + QStringLiteral(" = COALESCE(") + quoteName(f) + QStringLiteral(", 0)"));
+        conditions.append(quoteName(f) + QStringLiteral(" IS NULL"));
+    }
+    if (sets.isEmpty())
+        return true;
+    // Read first: a data set without empty amounts is not written at all.
+    const QString where = QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" OR "));
+    const QVariant any = db.scalar(QStringLiteral("SELECT 1 FROM ") + quoteName(table) + where + QStringLiteral(" LIMIT 1"));
+    if (!any.isValid())
+        return !db.failed();
+    Transaction tx(db);
+    return tx.isActive()
+           && db.exec(QStringLiteral("UPDATE ") + quoteName(table) + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+                      + where)
+           && tx.commit();
 }
 
 bool fillRecords(const QString& dataDir, const QString& templateDir, UserQuestions& ui, Progress& progress)

@@ -257,6 +257,59 @@ CopyOutcome copyRecords(const TableRef& source, const TableRef& target, Progress
     return out;
 }
 
+CopyOutcome replaceRecordsFromAttached(Database& db, const QString& schema, const QString& table)
+{
+    CopyOutcome out;
+    const QString target = db.actualTableName(table);
+    if (target.isEmpty()) {
+        out.error = QStringLiteral("Tabelle fehlt: ") + TableRef{db.dir(), table}.displayPath();
+        return out;
+    }
+    QString source;
+    if (!db.forEachRow(QStringLiteral("SELECT name FROM ") + quoteName(schema)
+                           + QStringLiteral(".sqlite_master WHERE type='table' AND name = ? COLLATE NOCASE"),
+                       {table}, [&](const QSqlQuery& q) { source = q.value(0).toString(); })
+        || source.isEmpty()) {
+        out.error = db.failed() ? db.lastError() : QStringLiteral("Tabelle fehlt: ") + schema + QLatin1Char('.') + table;
+        return out;
+    }
+    QStringList sourceFields;
+    if (!db.forEachRow(QStringLiteral("PRAGMA ") + quoteName(schema) + QStringLiteral(".table_info(")
+                           + quoteName(source) + QLatin1Char(')'),
+                       {}, [&](const QSqlQuery& q) { sourceFields.append(q.value(1).toString()); })) {
+        out.error = db.lastError();
+        return out;
+    }
+    QStringList names;
+    if (!db.forEachRow(QStringLiteral("PRAGMA main.table_info(") + quoteName(target) + QLatin1Char(')'), {},
+                       [&](const QSqlQuery& q) {
+                           const QString f = q.value(1).toString();
+                           if (sourceFields.contains(f, Qt::CaseInsensitive))
+                               names.append(quoteName(f));
+                       })) {
+        out.error = db.lastError();
+        return out;
+    }
+    const QString cols = names.join(QLatin1Char(','));
+    // OR IGNORE: a record the target refuses (a key twice, a required field) is skipped.
+    if (!db.exec(QStringLiteral("DELETE FROM main.") + quoteName(target))
+        || !db.exec(QStringLiteral("INSERT OR IGNORE INTO main.") + quoteName(target) + QStringLiteral(" (") + cols
+                    + QStringLiteral(") SELECT ") + cols + QStringLiteral(" FROM ") + quoteName(schema) + QLatin1Char('.')
+                    + quoteName(source) + QStringLiteral(" ORDER BY rowid"))) {
+        out.error = db.lastError();
+        return out;
+    }
+    const qint64 total = db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + quoteName(schema) + QLatin1Char('.')
+                                   + quoteName(source))
+                             .toLongLong();
+    out.copied = db.scalar(QStringLiteral("SELECT COUNT(*) FROM main.") + quoteName(target)).toLongLong();
+    out.skipped = total - out.copied;
+    out.ok = !db.failed();
+    if (!out.ok)
+        out.error = db.lastError();
+    return out;
+}
+
 CopyOutcome copyTable(const TableRef& source, const TableRef& target, Progress& progress)
 {
     CopyOutcome out;

@@ -8,6 +8,7 @@
 
 namespace kx {
 
+class Database;
 class Progress;
 class UserQuestions;
 
@@ -42,6 +43,13 @@ struct CopyOutcome {
 // target cannot hold stays empty, a record it refuses is skipped. Fails when
 // TARGET is missing or SOURCE cannot be read, leaving TARGET unchanged.
 CopyOutcome copyRecords(const TableRef& source, const TableRef& target, Progress& progress);
+
+// Replaces the records of db's TABLE by those of the table of the same name
+// in the database attached to db as SCHEMA, field by field by name, inside
+// the transaction db has open: several tables are copied with one commit. Auto
+// numbers are kept; a record the target refuses is skipped. Fails (leaving the
+// transaction to be rolled back) when either table is missing or unreadable.
+CopyOutcome replaceRecordsFromAttached(Database& db, const QString& schema, const QString& table);
 
 // "Tabelle kopieren": TARGET with SOURCE's structure, then its records.
 CopyOutcome copyTable(const TableRef& source, const TableRef& target, Progress& progress);

@@ -26,6 +26,25 @@ bool needsCopy(const QString& installed, const QString& delivered)
 
 } // namespace
 
+bool seedFromTemplate(const QString& dir, const QString& templateDir, QString* error)
+{
+    auto fail = [error](const QString& text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    if (hasDatabase(dir))
+        return fail(QStringLiteral("Die Datenbank gibt es schon: ") + databaseFile(dir));
+    Database tpl(templateDir, Database::Mode::ReadOnly);
+    if (!tpl.isOpen() || !tpl.exec(QStringLiteral("VACUUM INTO ?"), {databaseFile(dir)}))
+        return fail(tpl.lastError());
+    const auto version = readStructureVersion(templateDir);
+    if (!version || !writeStructureVersion(dir, *version))
+        return fail(QStringLiteral("Die Versionsdatei von ") + QDir::toNativeSeparators(dir)
+                    + QStringLiteral(" konnte nicht geschrieben werden."));
+    return true;
+}
+
 QStringList installedTemplateDirs(const QString& shareDir)
 {
     QStringList out;

@@ -13,4 +13,10 @@ QStringList installedTemplateDirs(const QString& shareDir);
 // Returns the directories that were copied; failures go to *error.
 QStringList refreshTemplates(const QString& programDir, const QString& shareDir, QString* error = nullptr);
 
+// A new data directory starts as a snapshot of its template: the same tables
+// with the template's records and the same version marker, written as one
+// file in one step (what the structure check would build table by table).
+// DIR must not hold a database yet.
+bool seedFromTemplate(const QString& dir, const QString& templateDir, QString* error = nullptr);
+
 } // namespace kx

@@ -447,11 +447,8 @@ void TKontenbearbeitung::remove()
     const qint64 current = currentPage() == EditPage && record_ ? record_->kontonummer : grid_->currentNumber();
     if (current <= 0)
         return;
-    if (!ctx_.ui->askYesNo(QStringLiteral("Frage"), QStringLiteral("Soll das Konto ") + QString::number(current)
-                                                        + QStringLiteral(" gelöscht werden?")))
-        return;
     QString problem;
-    if (!deleteAccount(database(), current, *ctx_.ui, &problem)) {
+    if (!deleteAccount(database(), current, ctx_.companyDir, *ctx_.ui, &problem)) {
         if (!problem.isEmpty())
             ctx_.ui->error(problem);
         return;

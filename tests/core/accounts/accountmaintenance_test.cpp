@@ -1,5 +1,7 @@
 #include "accountfixture.h"
 
+#include "books/companystate.h"
+#include "books/startconfig.h"
 #include "accounts/accountcreation.h"
 #include "accounts/accountdelete.h"
 #include "accounts/accountlistrules.h"
@@ -197,9 +199,9 @@ TEST_P(DeletionRefusal, UsedAccountStays)
     if (GetParam().alsoInsert)
         exec(GetParam().alsoInsert);
     EXPECT_EQ(findAccountUse(db, 5000), GetParam().first);
-    ScriptedQuestions ui;
-    EXPECT_FALSE(deleteAccount(db, 5000, ui));
-    EXPECT_EQ(ui.texts(), QStringList{kAccountInUseMessage});
+    ScriptedQuestions ui({0});
+    EXPECT_FALSE(deleteAccount(db, 5000, QString(), ui));
+    EXPECT_EQ(ui.texts(), (QStringList{"Soll das Konto 5000 gelöscht werden?", kAccountInUseMessage}));
     EXPECT_TRUE(value("SELECT 1 FROM KONTEN WHERE Kontonummer=5000").isValid());
 }
 
@@ -219,14 +221,56 @@ INSTANTIATE_TEST_SUITE_P(
                 "INSERT INTO BUCHUNG (Soll, USTHabenKonto) VALUES (1, 5000)"}),
     [](const testing::TestParamInfo<UseCase>& info) { return std::string(info.param.name); });
 
-TEST_F(AccountMaintenance, UnusedAccountIsDeleted)
+// The window asked before deleting, the command line did not: the question
+// is the core's now, and "Nein" keeps the account.
+TEST_F(AccountMaintenance, UnusedAccountIsDeletedOnlyWhenConfirmed)
 {
     exec("INSERT INTO BUCHUNG (Soll, Haben) VALUES (1200, 1400)");
-    ScriptedQuestions ui;
-    EXPECT_TRUE(deleteAccount(db, 8400, ui));
-    EXPECT_TRUE(ui.asked().isEmpty());
+    ScriptedQuestions no({1});
+    EXPECT_FALSE(deleteAccount(db, 8400, QString(), no));
+    EXPECT_EQ(no.texts(), QStringList{"Soll das Konto 8400 gelöscht werden?"});
+    EXPECT_EQ(no.asked().first().question.caption, "Frage");
+    EXPECT_TRUE(value("SELECT 1 FROM KONTEN WHERE Kontonummer=8400").isValid());
+
+    ScriptedQuestions yes({0});
+    EXPECT_TRUE(deleteAccount(db, 8400, QString(), yes));
     EXPECT_FALSE(value("SELECT 1 FROM KONTEN WHERE Kontonummer=8400").isValid());
-    EXPECT_FALSE(deleteAccount(db, 8400, ui)) << "gone already";
+    ScriptedQuestions again({0});
+    EXPECT_FALSE(deleteAccount(db, 8400, QString(), again)) << "gone already";
+    EXPECT_TRUE(again.asked().isEmpty());
+}
+
+// Accounts of the wizard and of "account add" had NULL balances where the
+// delivered ones have 0, and a NULL turns every sum through it into NULL.
+TEST_F(AccountMaintenance, NewAccountsStartWithZeroBalances)
+{
+    AccountRecord record;
+    record.kontonummer = 8410;
+    record.kontobezeichnung = QStringLiteral("Erlöse Shop");
+    record.levels = {0, 0, 1, kNoLevel};
+    QString problem;
+    ASSERT_TRUE(insertAccount(db, record, &problem)) << problem.toStdString();
+    EXPECT_EQ(value("SELECT COUNT(*) FROM KONTEN WHERE Kontonummer=8410 AND Soll=0 AND Haben=0 AND Saldo=0 AND ASaldo=0 "
+                    "AND B_Soll=0 AND B_Haben=0 AND B_Saldo=0 AND B_VSaldo=0 AND Anfangsbestand=0")
+                  .toInt(),
+              1);
+}
+
+// The company's collective accounts carry every debtor's and creditor's
+// movement: deleting 1600 left the company pointing at a missing account.
+TEST_F(AccountMaintenance, CollectiveAccountsAreRefusedLikeUsedOnes)
+{
+    test::TempDir company;
+    CompanyState config;
+    config.SammelkontoVerbindlichkeiten = 8400;
+    config.SammelkontoForderungen = 1200;
+    ASSERT_TRUE(writeCompanyConfig(company.path(), config));
+    for (qint64 number : {8400, 1200}) {
+        ScriptedQuestions ui({0});
+        EXPECT_FALSE(deleteAccount(db, number, company.path(), ui)) << number;
+        EXPECT_EQ(ui.texts().last(), kAccountInUseMessage);
+        EXPECT_TRUE(value("SELECT 1 FROM KONTEN WHERE Kontonummer=?", {number}).isValid()) << number;
+    }
 }
 
 TEST_F(AccountMaintenance, AccountListPlacesRowsOnLeavesOnlyAndSetsBwaLines)

@@ -104,8 +104,10 @@ TEST(CheckOnOpening, OldDataSetGetsTheFullCheckAndLosesItsBatchTable)
 {
     Installation inst;
     createTables(inst.dirs.year, QStringLiteral("table BUCHUNG\n field BuchNr autoinc\n field Buchungsnummer text(20)\n key BuchNr\n"
-                                                 "table STAPEL\n field BuchNr autoinc\n field Buchungsnummer text(20)\n key BuchNr"));
+                                                 "table STAPEL\n field BuchNr autoinc\n field Buchungsnummer text(20)\n key BuchNr\n"
+                                                 "table KONTEN\n field Kontonummer integer\n key Kontonummer"));
     insertRows(inst.dirs.year, QStringLiteral("BUCHUNG"), {QStringLiteral("Buchungsnummer")}, {{QStringLiteral("D1")}});
+    insertRows(inst.dirs.year, QStringLiteral("KONTEN"), {QStringLiteral("Kontonummer")}, {{1200}});
     insertRows(inst.dirs.year, QStringLiteral("STAPEL"), {QStringLiteral("Buchungsnummer")}, {{QStringLiteral("S1")}});
     ScriptedQuestions ui;
     RecordingProgress progress;
@@ -116,9 +118,9 @@ TEST(CheckOnOpening, OldDataSetGetsTheFullCheckAndLosesItsBatchTable)
     EXPECT_EQ(rowsOf(inst.dirs.year, QStringLiteral("BUCHUNG"), {QStringLiteral("Buchungsnummer"), QStringLiteral("Art")}),
               (QStringList{QStringLiteral("D1|1"), QStringLiteral("S1|0")}));
     EXPECT_FALSE(tablesOf(inst.dirs.year).contains(QStringLiteral("STAPEL")));
-    // The full check neither writes markers nor fills empty tables.
+    // The full check neither writes markers nor adds the template's records.
     EXPECT_FALSE(hasMarker(inst.dirs.year));
-    EXPECT_TRUE(rowsOf(inst.dirs.year, QStringLiteral("KONTEN"), {QStringLiteral("Kontonummer")}).isEmpty());
+    EXPECT_EQ(rowsOf(inst.dirs.year, QStringLiteral("KONTEN"), {QStringLiteral("Kontonummer")}), QStringList{QStringLiteral("1200")});
 }
 
 TEST(FullReorganisation, AsksTwiceThenRebuildsEveryDirectory)
@@ -160,6 +162,7 @@ TEST(FullCheck, ConvertsWhateverTheMarkerSaysAndLeavesItAlone)
 {
     Installation inst;
     createTables(inst.dirs.year, QStringLiteral("table KONTEN\n field Kontonummer integer\n key Kontonummer"));
+    insertRows(inst.dirs.year, QStringLiteral("KONTEN"), {QStringLiteral("Kontonummer")}, {{1200}});
     writeMarker(inst.dirs.year, 5.02);
     ScriptedQuestions ui;
     RecordingProgress progress;

@@ -73,7 +73,9 @@ TEST_F(Companies, FiscalYearFromJulyInNationalCurrencyWithOwnCollectiveAccounts)
     EXPECT_EQ(cfg.SammelkontoForderungen, 0) << "chosen \"keine Zuordnung\"";
 }
 
-TEST_F(Companies, DirectoryNumberSkipsUsableDirectoriesAndStopsAtAnUnwritableOne)
+// A directory that exists is never taken over, whatever it holds; a company
+// that could not get one used to stay listed without a directory.
+TEST_F(Companies, DirectoryNumberPassesOverEveryExistingDirectory)
 {
     ASSERT_TRUE(QDir().mkpath(P + "/MAN1"));
     ASSERT_TRUE(QDir().mkpath(P + "/MAN2"));
@@ -83,14 +85,12 @@ TEST_F(Companies, DirectoryNumberSkipsUsableDirectoriesAndStopsAtAnUnwritableOne
 
     // MAN4 exists but cannot be written (a link into /proc, so that even root fails).
     ASSERT_TRUE(QFile::link("/proc", P + "/MAN4"));
-    ui = ScriptedQuestions();
-    const CompanyResult fourth = create("Vierte");
-    EXPECT_FALSE(fourth.ok);
-    EXPECT_EQ(fourth.problem, "Fehler: Ich konnte folgendes Verzeichnis nicht anlegen:" + P + "/MAN4");
-    EXPECT_EQ(ui.texts(), QStringList{fourth.problem});
-    const auto rec = findCompany(P, fourth.mandant);
-    ASSERT_TRUE(rec) << "the record stays written";
-    EXPECT_TRUE(rec->value("Verzeichnis").toString().isEmpty());
+    const CompanyResult fifth = create("Fünfte");
+    ASSERT_TRUE(fifth.ok) << fifth.problem.toStdString();
+    EXPECT_EQ(fifth.companyDir, P + "/MAN5");
+    for (const QSqlRecord& r : listCompanies(P))
+        EXPECT_FALSE(r.value("Verzeichnis").toString().isEmpty());
+    EXPECT_EQ(QDir(P).entryList({".neu-*"}, QDir::Dirs | QDir::Hidden), QStringList()) << "no work directory stays";
 }
 
 TEST_F(Companies, ChartDirectoryIsTakenByYear)

@@ -2,9 +2,13 @@
 
 #include "books/fiscalyears.h"
 #include "books/monthclosing.h"
+#include "store/directorybuild.h"
+#include "store/recordlocks.h"
 #include "store/tableops.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace kx;
 using namespace kx::test;
@@ -64,6 +68,48 @@ TEST_F(FiscalYearsTest, RefusedCreationsStoreNothing)
         EXPECT_EQ(asked.texts(), QStringList{c.message});
         EXPECT_EQ(listFiscalYears(state.Mandantverzeichnis).size(), 1) << c.year;
     }
+}
+
+// A creation cut short left a year (or company) that opened without VAT keys
+// and blocked creating it again. Now an unfinished directory goes at the next
+// start, unless its list row was written or its build still runs.
+TEST_F(FiscalYearsTest, LeftoversOfInterruptedCreationsGoAtTheNextStart)
+{
+    const QString M = state.Mandantverzeichnis;
+    ASSERT_TRUE(createFiscalYear(state, 2010, ui, progress).ok);
+    auto leave = [](const QString& dir, bool marker) {
+        ASSERT_TRUE(QDir().mkpath(dir));
+        QFile f(dir + "/kontorix.db");
+        ASSERT_TRUE(f.exists() || f.open(QIODevice::WriteOnly));
+        if (marker) {
+            QFile m(dir + "/" + kUnfinishedMarker);
+            ASSERT_TRUE(m.open(QIODevice::WriteOnly));
+            m.write(".neu-x-00000001");
+        }
+    };
+    leave(M + "/2010", true);             // renamed and listed, only the marker stayed
+    leave(M + "/2011", true);             // renamed, killed before BU_JAHR named it
+    leave(M + "/.neu-2012-0badc0de", false); // killed while building
+    leave(P + "/.neu-MAN-0badc0de", false);
+    leave(P + "/MAN7", true);
+    leave(P + "/MAN8", false);            // a deleted company's directory stays
+    RecordLocks locks(P);
+    DirectoryBuild running(M, "2013", locks); // another creation still at work
+    ASSERT_TRUE(running.isValid());
+
+    ASSERT_TRUE(restart());
+    EXPECT_TRUE(QFile::exists(M + "/2010/kontorix.db"));
+    EXPECT_FALSE(QFile::exists(M + "/2010/" + kUnfinishedMarker));
+    for (const QString& gone : {M + "/2011", M + "/.neu-2012-0badc0de", P + "/.neu-MAN-0badc0de", P + "/MAN7"})
+        EXPECT_FALSE(QFileInfo::exists(gone)) << gone.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(P + "/MAN8"));
+    EXPECT_TRUE(QFileInfo::exists(running.workDir()));
+
+    ASSERT_TRUE(session->chooseCompany(company.mandant).ok());
+    const NewYearResult again = createFiscalYear(state, 2011, ui, progress);
+    ASSERT_TRUE(again.ok) << again.problem.toStdString();
+    EXPECT_GT(countRecords({again.yearDir, "KONTEN"}), 0);
+    EXPECT_FALSE(QFile::exists(again.yearDir + "/" + kUnfinishedMarker));
 }
 
 TEST_F(FiscalYearsTest, MonthClosingFillsTheRecordAndGuardsPostings)

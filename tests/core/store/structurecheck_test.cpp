@@ -308,3 +308,92 @@ TEST(QuickCheck, ConvertedIndexesCarryTheTablesName)
                   .toString(),
               QStringLiteral("BUCHUNG$B_Datum,KONTEN$St_Satz"));
 }
+
+namespace {
+
+const char* kYearLayout = R"(
+table KONTEN
+  field Kontonummer integer
+  field Soll real
+  field Saldo real
+  field Anfangsbestand real
+  key Kontonummer
+table BILANZ
+  field Bilanzpos integer
+  field Bilanztext text(40)
+  key Bilanzpos
+)";
+
+} // namespace
+
+struct LackingCase {
+    const char* name;
+    const char* dataLayout;   // the year's tables
+    int bilanzRows;           // records given to its BILANZ
+    CheckResult expected;
+};
+
+void PrintTo(const LackingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class FullCheckLacking : public ::testing::TestWithParam<LackingCase> {};
+
+// A year whose creation was cut short lacked a table or its records, and the
+// full check called it up to date. It names the table now; empty balances
+// of the accounts, which turn every sum into NULL, become 0 either way.
+TEST_P(FullCheckLacking, ReportsTablesTheTemplateFillsAndZeroesEmptyBalances)
+{
+    const LackingCase& c = GetParam();
+    Dirs d;
+    makeTemplates(d, kYearLayout);
+    insertRows(d.templates, QStringLiteral("BILANZ"), {QStringLiteral("Bilanzpos"), QStringLiteral("Bilanztext")},
+               {{1, QStringLiteral("Aktiva")}});
+    createTables(d.data, QString::fromUtf8(c.dataLayout));
+    for (int i = 0; i < c.bilanzRows; ++i)
+        insertRows(d.data, QStringLiteral("BILANZ"), {QStringLiteral("Bilanzpos"), QStringLiteral("Bilanztext")},
+                   {{i + 1, QStringLiteral("eigen")}});
+    insertRows(d.data, QStringLiteral("KONTEN"), {QStringLiteral("Kontonummer"), QStringLiteral("Saldo")},
+               {{1200, 5.5}, {8400, QVariant()}});
+    ScriptedQuestions ui;
+    RecordingProgress progress;
+
+    EXPECT_EQ(fullCheck(d.data, d.templates, false, ui, progress), c.expected);
+    const QString lacking = lackingRecordsMessage(d.data, QStringLiteral("BILANZ"));
+    EXPECT_EQ(ui.texts().contains(lacking), c.expected == CheckResult::Failed) << ui.texts().join('\n').toStdString();
+    EXPECT_EQ(rowsOf(d.data, QStringLiteral("KONTEN"),
+                     {QStringLiteral("Kontonummer"), QStringLiteral("Soll"), QStringLiteral("Saldo"), QStringLiteral("Anfangsbestand")}),
+              (QStringList{QStringLiteral("1200|0|5.5|0"), QStringLiteral("8400|0|0|0")}));
+    EXPECT_TRUE(sameAsTemplate(d, QStringLiteral("BILANZ"))) << "a missing table is still created";
+    EXPECT_EQ(rowsOf(d.data, QStringLiteral("BILANZ"), {QStringLiteral("Bilanzpos")}).size(), c.bilanzRows)
+        << "the template's records are not added";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, FullCheckLacking,
+    testing::Values(LackingCase{"Complete", kYearLayout, 1, CheckResult::UpToDate},
+                    LackingCase{"Empty", kYearLayout, 0, CheckResult::Failed},
+                    LackingCase{"Missing",
+                                "table KONTEN\n field Kontonummer integer\n field Soll real\n field Saldo real\n"
+                                " field Anfangsbestand real\n key Kontonummer\n",
+                                0, CheckResult::Failed}),
+    [](const testing::TestParamInfo<LackingCase>& info) { return std::string(info.param.name); });
+
+// Accounts stored by older versions kept NULL balances although the markers
+// are current: the check on opening gives them 0 without converting anything.
+TEST(QuickCheck, EmptyBalancesBecomeZeroWhenNothingElseIsDue)
+{
+    Dirs d;
+    makeTemplates(d, kYearLayout);
+    createTables(d.data, QString::fromUtf8(kYearLayout));
+    writeMarker(d.data, 5.02);
+    insertRows(d.data, QStringLiteral("KONTEN"), {QStringLiteral("Kontonummer"), QStringLiteral("Saldo")}, {{8400, QVariant()}});
+    ScriptedQuestions ui;
+    RecordingProgress progress;
+
+    ASSERT_EQ(quickCheck(d.data, d.templates, false, ui, progress), CheckResult::UpToDate);
+    EXPECT_EQ(rowsOf(d.data, QStringLiteral("KONTEN"), {QStringLiteral("Soll"), QStringLiteral("Saldo")}),
+              QStringList{QStringLiteral("0|0")});
+    EXPECT_TRUE(convertedTables(progress).isEmpty());
+}
