@@ -2,6 +2,7 @@
 #include "books/companyflow.h"
 #include "books/companyshell.h"
 #include "access/signonshell.h"
+#include "common/applicationicon.h"
 #include "books/companystate.h"
 #include "books/datasession.h"
 #include "store/paths.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZEM-Kontorix"));
     QApplication::setOrganizationName(QStringLiteral("ZEM-Software"));
+    QApplication::setApplicationVersion(QStringLiteral(KONTORIX_VERSION));
+    kx::gui::installApplicationIcon();
     // Accounts are dragged from the account list after 5 pixels of movement.
     QApplication::setStartDragDistance(5);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -35,6 +38,7 @@ int main(int argc, char** argv)
     QCommandLineParser args;
     args.setApplicationDescription(QStringLiteral("ZEM-Kontorix Finanzbuchhaltung"));
     args.addHelpOption();
+    args.addVersionOption();
     const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Datenverzeichnis (Programmverzeichnis)"),
                                         QStringLiteral("VERZEICHNIS"));
     args.addOption(dataOption);

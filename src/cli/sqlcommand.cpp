@@ -16,8 +16,9 @@ int runSql(Context& c)
     if (const int rc = c.rejectUnusedOptions(); rc != Success)
         return rc;
     const QString statement = c.line().words[1];
+    const QString onlyReading = QStringLiteral("Erlaubt ist nur eine einzelne Abfrage, die mit SELECT oder WITH beginnt.");
     if (!isSingleReadStatement(statement))
-        return c.fail(Refused, QStringLiteral("Erlaubt ist nur eine einzelne Abfrage, die mit SELECT oder WITH beginnt."));
+        return c.fail(Refused, onlyReading);
     if (const int rc = c.openCurrentYear(); rc != Success)
         return rc;
     Database year(c.state().Jahrverzeichnis, Database::Mode::ReadOnly);
@@ -25,6 +26,10 @@ int runSql(Context& c)
         return c.fail(DataError, year.lastError());
     year.exec(QStringLiteral("PRAGMA query_only = ON"));
     QSqlQuery q = year.select(statement);
+    // A write hidden behind WITH only meets the read-only connection.
+    static constexpr int kSqliteReadOnly = 8;
+    if (!q.isActive() && (q.lastError().nativeErrorCode().toInt() & 0xff) == kSqliteReadOnly)
+        return c.fail(Refused, onlyReading);
     if (!q.isActive())
         return c.fail(Refused, QStringLiteral("Die Abfrage ist fehlerhaft: ") + q.lastError().text());
     QList<Fields> rows;

@@ -40,7 +40,7 @@ bool deleteAccount(Database& db, qint64 kontonummer, UserQuestions& ui, QString*
     if (!db.scalar(QStringLiteral("SELECT 1 FROM KONTEN WHERE Kontonummer=?"), {kontonummer}).isValid())
         return false;
     if (findAccountUse(db, kontonummer)) {
-        ui.information(kAccountInUseMessage);
+        ui.warning(kAccountInUseMessage);
         return false;
     }
     Transaction t(db);

@@ -2,6 +2,7 @@
 
 #include "accountpanels.h"
 #include "store/database.h"
+#include "store/storedfieldlengths.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -46,6 +47,18 @@ QString quotedFields()
     for (const QString& f : kFields)
         quoted.append(quoteName(f));
     return quoted.join(QStringLiteral(", "));
+}
+
+// Texts longer than their field are refused, never cut or stored whole.
+bool fitsFields(const Database& db, const AccountRecord& r, QString* problem)
+{
+    const QString tooLong = storedFieldLengthProblem(
+        db, QStringLiteral("KONTEN"),
+        {{QStringLiteral("Kontobezeichnung"), r.kontobezeichnung}, {QStringLiteral("Buchungstext"), r.buchungstext},
+         {QStringLiteral("Belegnummer"), r.belegnummer}});
+    if (!tooLong.isEmpty() && problem)
+        *problem = tooLong;
+    return tooLong.isEmpty();
 }
 
 bool report(Database& db, bool ok, QString* problem)
@@ -112,6 +125,8 @@ void applyStoringRules(AccountRecord& record)
 bool insertAccount(Database& db, AccountRecord record, QString* problem)
 {
     applyStoringRules(record);
+    if (!fitsFields(db, record, problem))
+        return false;
     QStringList marks;
     for (qsizetype i = 0; i < kFields.size(); ++i)
         marks.append(QStringLiteral("?"));
@@ -125,6 +140,8 @@ bool insertAccount(Database& db, AccountRecord record, QString* problem)
 bool updateAccount(Database& db, AccountRecord record, QString* problem)
 {
     applyStoringRules(record);
+    if (!fitsFields(db, record, problem))
+        return false;
     QStringList sets;
     for (const QString& f : kFields.mid(1))
         sets.append(quoteName(f) + QStringLiteral("=?"));

@@ -57,7 +57,7 @@ RenumberResult renumberAccount(Database& db, qint64 oldNumber, const QString& ty
     if (!newNumber || *newNumber == oldNumber)
         return {Outcome::Ignored, {}};
     if (accountName(db, *newNumber)) {
-        ui.information(kAccountExistsMessage);
+        ui.warning(kAccountExistsMessage);
         return {Outcome::TargetExists, {}};
     }
     const auto account = readAccount(db, oldNumber);

@@ -2,6 +2,7 @@
 
 #include "common/userquestions.h"
 #include "store/database.h"
+#include "store/storedfieldlengths.h"
 
 namespace kx {
 
@@ -62,6 +63,13 @@ CostCentreStore storeCostCentre(Database& db, CostKind kind, const QString& stor
             ui.warning(kCostCentreNumberTaken);
             return CostCentreStore::Refused;
         }
+    }
+    if (const QString tooLong = storedFieldLengthProblem(db, QStringLiteral("Kostenstelle"),
+                                                         {{QStringLiteral("Nummer"), record.nummer},
+                                                          {QStringLiteral("Kostenstelle"), record.kostenstelle}});
+        !tooLong.isEmpty()) {
+        ui.warning(tooLong);
+        return CostCentreStore::Refused;
     }
     const QVariantList values = {static_cast<int>(kind), record.nummer, record.kostenstelle, record.aktiv.value_or(true) ? 1 : 0};
     const bool ok = storedNummer.isEmpty()

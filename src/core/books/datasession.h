@@ -37,7 +37,10 @@ public:
     // share directory, Tempverzeichnis, stale locks removed, MANDANT created
     // empty from MAN_ST when missing. False (and problem()) when P cannot be
     // prepared.
+    // A data root this user may not write is opened for reading only: nothing
+    // is created, refreshed or converted in it (readOnly()).
     bool start(const QString& programDir, const QString& shareDir);
+    bool readOnly() const { return readOnly_; }
 
     // FIBU5.CFG (or its older forms) with relocation, then MANDANT.CFG.
     // True when the year directory holds the year's tables.
@@ -86,6 +89,7 @@ private:
     std::unique_ptr<RecordLocks> locks_;
     std::unique_ptr<Database> fibu_, mandant_, year_;
     QString problem_;
+    bool readOnly_ = false;
 };
 
 // True when a year directory holds the year's tables (the VAT keys table MWST).

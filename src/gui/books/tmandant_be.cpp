@@ -184,7 +184,7 @@ void TMandant_be::cancel()
         reject();
         return;
     }
-    ctx_.ui.information(kNoCompanyYet);
+    ctx_.ui.warning(kNoCompanyYet);
     runWizardForNewCompany();
     confirm();
 }

@@ -174,6 +174,7 @@ TEST_F(AccountMaintenance, RenumberingToAnExistingOrUnusableNumberChangesNothing
     ScriptedQuestions ui;
     EXPECT_EQ(renumberAccount(db, 8400, QStringLiteral("1200"), ui).outcome, RenumberResult::Outcome::TargetExists);
     EXPECT_EQ(ui.texts(), QStringList{kAccountExistsMessage});
+    EXPECT_EQ(ui.asked().value(0).question.kind, Question::Kind::Warning) << "a refusal, not a mere information";
     for (const char* typed : {"8400", "abc", "0", "-1", "8401; DROP TABLE KONTEN"})
         EXPECT_EQ(renumberAccount(db, 8400, QString::fromUtf8(typed), ui).outcome, RenumberResult::Outcome::Ignored) << typed;
     EXPECT_EQ(ui.asked().size(), 1);
@@ -200,6 +201,7 @@ TEST_P(DeletionRefusal, UsedAccountStays)
     ScriptedQuestions ui;
     EXPECT_FALSE(deleteAccount(db, 5000, ui));
     EXPECT_EQ(ui.texts(), QStringList{kAccountInUseMessage});
+    EXPECT_EQ(ui.asked().value(0).question.kind, Question::Kind::Warning) << "a refusal, not a mere information";
     EXPECT_TRUE(value("SELECT 1 FROM KONTEN WHERE Kontonummer=5000").isValid());
 }
 
