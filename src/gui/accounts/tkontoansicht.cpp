@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kx::gui {
 
@@ -89,8 +90,13 @@ TKontoansicht::TKontoansicht(const AccountWindowsContext& context, QWidget* pare
              {"Steuersatz", "Steuerschlüssel"}, {"UST Automatik", "USt-Automatik"}, {"UST-POS", "USt-Pos"},
              {"BWA", "BWA-Zeile"}, {"EAR", "EÜR-Zeile"}, {"Geld", "Währung"}, {"Adresse", "Adresse"},
              {"Buchungstext", "Buchungstext"}, {"Belegnummer", "Belegnummernkreis"}})
-        if (const int column = model_->fieldIndex(QLatin1String(field)); column >= 0)
-            model_->setHeaderData(column, Qt::Horizontal, QString::fromUtf8(title));
+        if (const int column = model_->fieldIndex(QLatin1String(field)); column >= 0) {
+            const QString text = QString::fromUtf8(title);
+            model_->setHeaderData(column, Qt::Horizontal, text);
+            // The title stays readable.
+            grid_->setColumnWidth(column, std::max(grid_->columnWidth(column),
+                                                   grid_->fontMetrics().horizontalAdvance(text) + 24));
+        }
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TKontoansicht::rowChanged);
 
     taxPanel_ = new QGroupBox(QStringLiteral("Steuer"), right);

@@ -22,6 +22,7 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kx::gui {
 
@@ -111,6 +112,10 @@ QWidget* TKontoAssi::makeBasePage()
     number_->installEventFilter(this);
     numberState_ = new QLabel(page);
     numberState_->setObjectName(QStringLiteral("LB_Status"));
+    // A taken number shows its account's name, which may be long: the label
+    // follows the window's width and elides, it never widens the window.
+    numberState_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    numberState_->setMinimumWidth(1);
     connect(number_, &QLineEdit::textChanged, this, &TKontoAssi::numberOrNameChanged);
     connect(name_, &QLineEdit::textChanged, this, &TKontoAssi::numberOrNameChanged);
 
@@ -231,10 +236,24 @@ void TKontoAssi::numberOrNameChanged()
     if (currentPage() != BasePage)
         return;
     const NumberCheck check = checkNewAccountNumber(database(), number_->text());
-    numberState_->setText(check.text);
+    showNumberState(check.text);
     numberState_->setStyleSheet(check.state == NumberCheck::State::Taken ? QStringLiteral("color: red")
                                                                           : QStringLiteral("color: green"));
     next_->setEnabled(check.canContinue());
+}
+
+void TKontoAssi::showNumberState(const QString& text)
+{
+    numberState_->setToolTip(text);
+    const int width = std::max(numberState_->width(), 200);
+    numberState_->setText(numberState_->fontMetrics().elidedText(text, Qt::ElideRight, width));
+}
+
+void TKontoAssi::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    if (numberState_)
+        showNumberState(numberState_->toolTip());
 }
 
 bool TKontoAssi::eventFilter(QObject* watched, QEvent* event)

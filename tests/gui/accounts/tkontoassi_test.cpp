@@ -65,7 +65,11 @@ TEST_F(KontoAssiTest, NumberPageShowsWhetherTheNumberIsFree)
 TEST_F(KontoAssiTest, KeepsItsSizeWhileTypingAndEnterGoesOn)
 {
     const QSize before = wizard().size();
-    typeInto("ED_Kontonummer", QStringLiteral("1200")); // "Belegt durch: " and the taken account's name
+    // Account 10 of SKR 03 has a name of some 130 characters: "Belegt durch: " shows it.
+    typeInto("ED_Kontonummer", QStringLiteral("10"));
+    QApplication::processEvents();
+    EXPECT_EQ(wizard().size(), before);
+    EXPECT_TRUE(child<QLabel>(&wizard(), "LB_Status")->toolTip().startsWith(QStringLiteral("Belegt durch: Entgeltlich")));
     typeInto("ED_Kontobezeichnung", QString(300, QLatin1Char('W')));
     QApplication::processEvents();
     EXPECT_EQ(wizard().size(), before);
