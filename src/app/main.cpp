@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -57,6 +58,9 @@ int main(int argc, char** argv)
         ui.error(session.problem());
         return 1;
     }
+    if (session.readOnly())
+        ui.warning(QStringLiteral("Das Datenverzeichnis ") + QDir::toNativeSeparators(state.Programmverzeichnis)
+                   + QStringLiteral(" ist schreibgeschützt: Sie können die Bücher ansehen, aber nichts ändern."));
 
     kx::gui::THauptfenster window(session, ui, settings);
     ui.setParentWidget(&window);

@@ -91,6 +91,9 @@ TEST_F(AddressFormTest, BankDataAreStoredOrReadBack)
 // button, and their buttons did not take Enter.
 TEST_F(AddressFormTest, EnterPressesTheFocusedButtonElseSpeichern)
 {
+    // A window that ignores Enter is closed with this code rather than hanging the test.
+    constexpr int kIgnored = 42;
+    const auto giveUp = [](QDialog& w) { QTimer::singleShot(2000, &w, [&w] { w.done(kIgnored); }); };
     {
         TBank_form w(year, account, ui);
         EXPECT_TRUE(test::named<QPushButton>(&w, "BB_Speichern")->isDefault());
@@ -98,6 +101,7 @@ TEST_F(AddressFormTest, EnterPressesTheFocusedButtonElseSpeichern)
                       test::typeInto(&w, "Bank_BIC", "BYLADEM1001");
                       auto* save = test::named<QPushButton>(&w, "BB_Speichern");
                       save->setFocus();
+                      giveUp(w);
                       QTest::keyClick(save, Qt::Key_Return);
                   }),
                   QDialog::Accepted);
@@ -109,6 +113,7 @@ TEST_F(AddressFormTest, EnterPressesTheFocusedButtonElseSpeichern)
     EXPECT_EQ(run(w, [&] {
                   auto* discard = test::named<QPushButton>(&w, "BB_Verwerfen");
                   discard->setFocus();
+                  giveUp(w);
                   QTest::keyClick(discard, Qt::Key_Return);
               }),
               QDialog::Rejected)
