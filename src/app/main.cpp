@@ -2,6 +2,7 @@
 #include "books/companyflow.h"
 #include "books/companyshell.h"
 #include "access/signonshell.h"
+#include "common/applicationicon.h"
 #include "books/companystate.h"
 #include "books/datasession.h"
 #include "store/paths.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -22,6 +24,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZEM-Kontorix"));
     QApplication::setOrganizationName(QStringLiteral("ZEM-Software"));
+    QApplication::setApplicationVersion(QStringLiteral(KONTORIX_VERSION));
+    kx::gui::installApplicationIcon();
     // Accounts are dragged from the account list after 5 pixels of movement.
     QApplication::setStartDragDistance(5);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -35,6 +39,7 @@ int main(int argc, char** argv)
     QCommandLineParser args;
     args.setApplicationDescription(QStringLiteral("ZEM-Kontorix Finanzbuchhaltung"));
     args.addHelpOption();
+    args.addVersionOption();
     const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Datenverzeichnis (Programmverzeichnis)"),
                                         QStringLiteral("VERZEICHNIS"));
     args.addOption(dataOption);
@@ -53,6 +58,9 @@ int main(int argc, char** argv)
         ui.error(session.problem());
         return 1;
     }
+    if (session.readOnly())
+        ui.warning(QStringLiteral("Das Datenverzeichnis ") + QDir::toNativeSeparators(state.Programmverzeichnis)
+                   + QStringLiteral(" ist schreibgeschützt: Sie können die Bücher ansehen, aber nichts ändern."));
 
     kx::gui::THauptfenster window(session, ui, settings);
     ui.setParentWidget(&window);

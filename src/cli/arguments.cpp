@@ -1,13 +1,17 @@
 #include "arguments.h"
 
 #include "common/numbers.h"
+#include "common/plausibledates.h"
 
 #include <QRegularExpression>
 
 namespace kx::cli {
 
-std::optional<CommandLine> parseCommandLine(const QStringList& args, const QSet<QString>& flagNames, QString* problem)
+std::optional<CommandLine> parseCommandLine(const QStringList& args, const QSet<QString>& flagNames, QString* problem,
+                                            const QSet<QString>* valueNames)
 {
+    static const QSet<QString> globalNames = {QStringLiteral("data"), QStringLiteral("format"),
+                                              QStringLiteral("password"), QStringLiteral("answer")};
     CommandLine out;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -31,6 +35,10 @@ std::optional<CommandLine> parseCommandLine(const QStringList& args, const QSet<
             out.flags.insert(name);
             continue;
         }
+        if (valueNames && !globalNames.contains(name) && !valueNames->contains(name)) {
+            *problem = QStringLiteral("Unbekannte Option: --") + name;
+            return std::nullopt;
+        }
         if (!hasValue) {
             if (i + 1 >= args.size()) {
                 *problem = QStringLiteral("Der Option --") + name + QStringLiteral(" fehlt ihr Wert.");
@@ -39,6 +47,11 @@ std::optional<CommandLine> parseCommandLine(const QStringList& args, const QSet<
             value = args[++i];
         }
         if (name == QLatin1String("data")) {
+            // An empty directory would silently become the default data root.
+            if (value.trimmed().isEmpty()) {
+                *problem = QStringLiteral("Die Option --data braucht ein Verzeichnis.");
+                return std::nullopt;
+            }
             out.global.dataDir = value;
         } else if (name == QLatin1String("format")) {
             if (value != QLatin1String("text") && value != QLatin1String("json")) {
@@ -72,13 +85,7 @@ QString optionNameForField(const QString& field)
 
 QDate parseDate(const QString& text)
 {
-    const QString t = text.trimmed();
-    QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM-dd"));
-    if (!d.isValid())
-        d = QDate::fromString(t, QStringLiteral("dd.MM.yyyy"));
-    if (!d.isValid())
-        d = QDate::fromString(t, QStringLiteral("d.M.yyyy"));
-    return d;
+    return readDateText(text);
 }
 
 std::optional<double> parseAmount(const QString& text)

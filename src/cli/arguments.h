@@ -32,8 +32,11 @@ struct CommandLine {
 };
 
 // Splits argv (without argv[0]). flagNames are options that take no value.
+// With valueNames given, an option that is neither a flag, a global option nor
+// one of them is refused as unknown before it could swallow the next word.
 // Returns the problem as a German usage message on failure.
-std::optional<CommandLine> parseCommandLine(const QStringList& args, const QSet<QString>& flagNames, QString* problem);
+std::optional<CommandLine> parseCommandLine(const QStringList& args, const QSet<QString>& flagNames, QString* problem,
+                                            const QSet<QString>* valueNames = nullptr);
 
 // The option name of a table field: lower case, "-" for blanks and "_"
 // ("EG Identnummer" -> "eg-identnummer", "F_Finanznr" -> "f-finanznr").

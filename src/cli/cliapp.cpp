@@ -3,6 +3,11 @@
 #include "context.h"
 #include "yearcommands.h"
 
+#include "store/database.h"
+#include "store/paths.h"
+#include "store/storedlayout.h"
+
+#include <QDir>
 #include <QTextStream>
 
 namespace kx::cli {
@@ -11,6 +16,7 @@ namespace {
 
 const char* kUsage =
     "Aufruf: kontorix-cli [--data DIR] [--format text|json] [--answer TEXT=KNOPF]... [--password PASSWORT] BEFEHL ...\n"
+    "        kontorix-cli --help | --version\n"
     "  Passwortschutz: das Passwort aus --password oder KONTORIX_PASSWORD\n"
     "Befehle:\n"
     "  init                      Datenverzeichnis anlegen oder aktualisieren\n"
@@ -32,7 +38,36 @@ const char* kUsage =
 // Options that take no value, whatever the command.
 const QSet<QString> kFlags = {QStringLiteral("euro"), QStringLiteral("national-currency"), QStringLiteral("tree"),
                               QStringLiteral("full"), QStringLiteral("help"),
-                              QStringLiteral("reopen")};
+                              QStringLiteral("version"), QStringLiteral("reopen")};
+
+// Options with a value that some command takes; the company's fields follow
+// from the delivered layout of the company list.
+QSet<QString> valueOptions()
+{
+    QSet<QString> names = {QStringLiteral("chart"),        QStringLiteral("year"),
+                           QStringLiteral("start-month"),  QStringLiteral("ust-art"),
+                           QStringLiteral("ab-art"),       QStringLiteral("land"),
+                           QStringLiteral("sammel-forderungen"), QStringLiteral("sammel-verbindlichkeiten"),
+                           QStringLiteral("group"),        QStringLiteral("name"),
+                           QStringLiteral("class"),        QStringLiteral("vat-key"),
+                           QStringLiteral("ust-pos"),      QStringLiteral("function"),
+                           QStringLiteral("bwa"),          QStringLiteral("ear"),
+                           QStringLiteral("kind"),         QStringLiteral("nummer"),
+                           QStringLiteral("kostenstelle"), QStringLiteral("aktiv"),
+                           QStringLiteral("carry-account"), QStringLiteral("equity-account"),
+                           QStringLiteral("filter")};
+    const Database layout(QDir(resolveShareDir()).filePath(QStringLiteral("MAN_ST")), Database::Mode::ReadOnly);
+    if (const auto def = layout.isOpen() ? readTableDef(layout, QStringLiteral("MANDANT")) : std::nullopt)
+        for (const FieldDef& f : def->fields)
+            names.insert(optionNameForField(f.name));
+    return names;
+}
+
+int help()
+{
+    QTextStream(stdout) << kUsage;
+    return Success;
+}
 
 int usage(const QString& problem)
 {
@@ -48,13 +83,18 @@ int usage(const QString& problem)
 int run(const QStringList& arguments)
 {
     QString problem;
-    const auto line = parseCommandLine(arguments.mid(1), kFlags, &problem);
+    const QSet<QString> values = valueOptions();
+    const auto line = parseCommandLine(arguments.mid(1), kFlags, &problem, &values);
     if (!line)
         return usage(problem);
-    if (line->words.isEmpty() || line->flags.contains(QStringLiteral("help")))
-        return usage(line->words.isEmpty() && !line->flags.contains(QStringLiteral("help"))
-                         ? QStringLiteral("Es fehlt der Befehl.")
-                         : QString());
+    if (line->flags.contains(QStringLiteral("help")))
+        return help();
+    if (line->flags.contains(QStringLiteral("version"))) {
+        QTextStream(stdout) << "kontorix-cli " << KONTORIX_VERSION << "\n";
+        return Success;
+    }
+    if (line->words.isEmpty())
+        return usage(QStringLiteral("Es fehlt der Befehl."));
     Context c(*line);
     if (const int rc = c.signOn(); rc != Success)
         return rc;

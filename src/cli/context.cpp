@@ -67,11 +67,39 @@ int Context::fail(int code, const QString& message)
     return code;
 }
 
-int Context::start()
+namespace {
+
+// The commands that only read, and so run on a read-only data root.
+bool onlyReads(const QStringList& words)
+{
+    const QString command = words.value(0);
+    const QString sub = words.value(1);
+    if (command == QLatin1String("state") || command == QLatin1String("accounts") || command == QLatin1String("sql"))
+        return true;
+    if (command == QLatin1String("check"))
+        return false; // even the quick check converts what it finds outdated
+    return (command == QLatin1String("company") && sub == QLatin1String("list"))
+           || (command == QLatin1String("account") && sub == QLatin1String("show"))
+           || (command == QLatin1String("vatkey") && (sub == QLatin1String("list") || sub == QLatin1String("rate")))
+           || (command == QLatin1String("costcentre") && sub == QLatin1String("list"))
+           || (command == QLatin1String("year") && sub == QLatin1String("list"));
+}
+
+} // namespace
+
+int Context::start(bool createRoot)
 {
     const QString root = resolveDataRoot(line_.global.dataDir);
+    if (!createRoot && !isDataRoot(root))
+        return fail(DataError, QStringLiteral("In ") + QDir::toNativeSeparators(root)
+                                   + QStringLiteral(" gibt es kein Datenverzeichnis. Legen Sie es mit "
+                                                    "\"kontorix-cli --data ")
+                                   + QDir::toNativeSeparators(root) + QStringLiteral(" init\" an."));
     if (!session_->start(root, resolveShareDir()))
         return fail(DataError, session_->problem());
+    if (session_->readOnly() && !onlyReads(line_.words))
+        return fail(DataError, QStringLiteral("Das Datenverzeichnis ") + QDir::toNativeSeparators(root)
+                                   + QStringLiteral(" ist schreibgeschützt: Es kann nur gelesen werden."));
     return Success;
 }
 

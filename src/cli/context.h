@@ -29,8 +29,10 @@ public:
     const Clock& clock() const { return clock_; }
     QString programDir() const { return state_.Programmverzeichnis; }
 
-    // Prepares the data root as the main window does; DataError when it cannot.
-    int start();
+    // Prepares the data root as the main window does; DataError when it cannot,
+    // when there is none (only init, with createRoot, makes one) and when a
+    // writing command meets a read-only one.
+    int start(bool createRoot = false);
     // Start, then the company-year of the start configuration; Refused when none.
     int openCurrentYear();
 

@@ -14,7 +14,7 @@ int runInit(Context& c)
         return c.fail(Usage, QStringLiteral("init erwartet keine weiteren Angaben."));
     if (const int rc = c.rejectUnusedOptions(); rc != Success)
         return rc;
-    if (const int rc = c.start(); rc != Success)
+    if (const int rc = c.start(true); rc != Success)
         return rc;
     // An older company list is brought up to the installed structure as well.
     NullProgress progress;

@@ -17,8 +17,9 @@ int runSql(Context& c)
     if (const int rc = c.rejectUnusedOptions(); rc != Success)
         return rc;
     const QString statement = c.line().words[1];
+    const QString onlyReading = QStringLiteral("Erlaubt ist nur eine einzelne Abfrage, die mit SELECT oder WITH beginnt.");
     if (!isSingleReadStatement(statement))
-        return c.fail(Refused, QStringLiteral("Erlaubt ist nur eine einzelne Abfrage, die mit SELECT oder WITH beginnt."));
+        return c.fail(Refused, onlyReading);
     if (const int rc = c.openCurrentYear(); rc != Success)
         return rc;
     Database year(c.state().Jahrverzeichnis, Database::Mode::ReadOnly);
@@ -28,6 +29,10 @@ int runSql(Context& c)
     RowCursor rows(year, statement);
     if (rows.failed()) {
         const QSqlError error = rows.row().lastError();
+        // A write hidden behind WITH only meets the read-only connection.
+        static constexpr int kSqliteReadOnly = 8;
+        if ((error.nativeErrorCode().toInt() & 0xff) == kSqliteReadOnly)
+            return c.fail(Refused, onlyReading);
         // A file that cannot be read is a data error; a wrong statement is refused.
         if (year.describe(error) != error.text())
             return c.fail(DataError, rows.error());

@@ -125,7 +125,7 @@ TEST(Cli, SqlIsReadOnlyOnTheOpenYear)
 
 TEST(Cli, UsageErrorsChangeNothing)
 {
-    CliRunner cli;
+    CliRunner cli(CliRunner::Root::Missing);
     const QList<QStringList> calls = {
         {},
         {"frobnicate"},

@@ -18,7 +18,13 @@ public:
         QJsonDocument json() const { return QJsonDocument::fromJson(out.toUtf8()); }
     };
 
-    CliRunner() : data_(home_.filePath("P")) {}
+    // Only init makes a data root: a runner starts with one unless told otherwise.
+    enum class Root { Initialised, Missing };
+    explicit CliRunner(Root root = Root::Initialised) : data_(home_.filePath("P"))
+    {
+        if (root == Root::Initialised)
+            run({"init"});
+    }
 
     const QString& data() const { return data_; }
     QString home() const { return home_.path(); }

@@ -553,6 +553,18 @@ def leaf_levels():
     return leaves
 
 
+# Words of English account names that no German account name contains as a
+# word of its own; a name with one of them is refused, not delivered.
+ENGLISH_WORDS = {"and", "of", "from", "to", "the", "with", "for", "other", "bills", "trade", "receivable",
+                 "receivables", "payable", "payables", "liabilities", "partners", "investors", "investees",
+                 "accounting", "general", "silent", "long-term", "no", "separate"}
+
+
+def english_words(name):
+    """The English words of an account name (empty for a German name)."""
+    return sorted({w for w in re.findall(r"[A-Za-z][A-Za-z-]*", name) if w.lower() in ENGLISH_WORDS})
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit(__doc__)
@@ -576,6 +588,9 @@ def main():
             accounts = build_accounts(chart, rows, year)
             numbers = {a["number"] for a in accounts}
             for a in accounts:
+                if english_words(a["name"]):
+                    raise ValueError(f"{chart} {a['number']}: Bezeichnung nicht deutsch "
+                                     f"({', '.join(english_words(a['name']))}): {a['name']}")
                 if a["levels"] not in leaves:
                     raise ValueError(f"{chart} {a['number']}: kein Blatt {a['levels']}")
                 # today's lines are on the forms of 2007 to 2009; the 2006 chart

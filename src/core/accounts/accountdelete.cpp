@@ -78,7 +78,7 @@ bool deleteAccount(Database& db, qint64 kontonummer, const QString& companyDir, 
             return true;
         }
     }
-    ui.information(kAccountInUseMessage);
+    ui.warning(kAccountInUseMessage);
     return false;
 }
 

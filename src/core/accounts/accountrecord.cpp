@@ -2,6 +2,7 @@
 
 #include "accountpanels.h"
 #include "store/database.h"
+#include "store/storedfieldlengths.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -53,6 +54,18 @@ QString quotedFields()
     for (const QString& f : kFields)
         quoted.append(quoteName(f));
     return quoted.join(QStringLiteral(", "));
+}
+
+// Texts longer than their field are refused, never cut or stored whole.
+bool fitsFields(const Database& db, const AccountRecord& r, QString* problem)
+{
+    const QString tooLong = storedFieldLengthProblem(
+        db, QStringLiteral("KONTEN"),
+        {{QStringLiteral("Kontobezeichnung"), r.kontobezeichnung}, {QStringLiteral("Buchungstext"), r.buchungstext},
+         {QStringLiteral("Belegnummer"), r.belegnummer}});
+    if (!tooLong.isEmpty() && problem)
+        *problem = tooLong;
+    return tooLong.isEmpty();
 }
 
 bool report(Database& db, bool ok, QString* problem)
@@ -135,6 +148,8 @@ void applyStoringRules(AccountRecord& record)
 bool insertAccount(Database& db, AccountRecord record, QString* problem)
 {
     applyStoringRules(record);
+    if (!fitsFields(db, record, problem))
+        return false;
     QStringList fields{quotedFields()}, marks;
     for (qsizetype i = 0; i < kFields.size(); ++i)
         marks.append(QStringLiteral("?"));
@@ -152,6 +167,8 @@ bool insertAccount(Database& db, AccountRecord record, QString* problem)
 bool updateAccount(Database& db, AccountRecord record, QString* problem)
 {
     applyStoringRules(record);
+    if (!fitsFields(db, record, problem))
+        return false;
     QStringList sets;
     for (const QString& f : kFields.mid(1))
         sets.append(quoteName(f) + QStringLiteral("=?"));

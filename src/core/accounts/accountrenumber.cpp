@@ -83,7 +83,7 @@ RenumberResult renumberAccount(Database& db, qint64 oldNumber, const QString& ty
         }
     }
     // The message is shown after the write lock is given back.
-    ui.information(kAccountExistsMessage);
+    ui.warning(kAccountExistsMessage);
     return {Outcome::TargetExists, {}};
 }
 

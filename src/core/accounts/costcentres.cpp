@@ -2,6 +2,7 @@
 
 #include "common/userquestions.h"
 #include "store/database.h"
+#include "store/storedfieldlengths.h"
 #include "store/unitofwork.h"
 
 namespace kx {
@@ -81,6 +82,13 @@ CostCentreStore storeCostCentre(Database& db, CostKind kind, const QString& stor
 {
     if (record.nummer.trimmed().isEmpty())
         return CostCentreStore::Cancelled;
+    if (const QString tooLong = storedFieldLengthProblem(db, QStringLiteral("Kostenstelle"),
+                                                         {{QStringLiteral("Nummer"), record.nummer},
+                                                          {QStringLiteral("Kostenstelle"), record.kostenstelle}});
+        !tooLong.isEmpty()) {
+        ui.warning(tooLong);
+        return CostCentreStore::Refused;
+    }
     {
         // The number is checked under the write lock of the unit that stores it.
         UnitOfWork work(db.dir());

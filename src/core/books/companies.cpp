@@ -18,6 +18,7 @@
 #include "store/unitofwork.h"
 #include "store/versionmarker.h"
 #include "companystate.h"
+#include "creationchecks.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -255,6 +256,8 @@ CompanyInput loadCompanyInput(const QString& programDir, int mandant, const Cloc
 CompanyResult createCompany(const QString& programDir, const CompanyInput& input, UserQuestions& ui,
                             const Clock& clock, RecordLocks& locks, Progress& progress)
 {
+    if (CompanyResult refused = refuseCompanyInput(programDir, input, ui); refused.refused)
+        return refused;
     const QDate start = companyStartDate(input.year, input.startMonth, clock);
     if (!start.isValid())
         return refuseStartDate(ui);
@@ -362,6 +365,8 @@ CompanyResult createCompany(const QString& programDir, const CompanyInput& input
 CompanyResult editCompany(const QString& programDir, int mandant, const CompanyInput& input, UserQuestions& ui,
                           const Clock& clock, RecordLocks& locks)
 {
+    if (CompanyResult refused = refuseCompanyInput(programDir, input, ui); refused.refused)
+        return refused;
     const QDate start = companyStartDate(input.year, input.startMonth, clock);
     if (!start.isValid())
         return refuseStartDate(ui);

@@ -12,6 +12,7 @@
 #include "checkruns.h"
 #include "store/tableops.h"
 #include "store/templateinstall.h"
+#include "store/paths.h"
 
 #include <QDir>
 #include <QSqlRecord>
@@ -129,6 +130,13 @@ bool DataSession::start(const QString& programDir, const QString& shareDir)
     state_ = CompanyState{};
     state_.Programmverzeichnis = removeTrailingSeparator(clean(programDir));
     const QString p = state_.Programmverzeichnis;
+    readOnly_ = isDataRoot(p) && isReadOnlyDirectory(p);
+    if (readOnly_) {
+        // Its lock table cannot be opened; the writing windows refuse on it.
+        locks_ = std::make_unique<RecordLocks>(p);
+        chooseTempDirectory();
+        return true;
+    }
     if (!createDirectory(p)) {
         problem_ = QStringLiteral("Fehler: Ich konnte folgendes Verzeichnis nicht anlegen:") + QDir::toNativeSeparators(p);
         return false;
@@ -216,9 +224,10 @@ OpenedYear DataSession::openCompanyYear(const QString& yearDir)
     closeDatabases();
     locks_->removeStale();
 
-    year_ = std::make_unique<Database>(state_.Jahrverzeichnis, Database::Mode::ExistingOnly);
-    mandant_ = std::make_unique<Database>(state_.Mandantverzeichnis, Database::Mode::ExistingOnly);
-    fibu_ = std::make_unique<Database>(p, Database::Mode::ExistingOnly);
+    const Database::Mode mode = readOnly_ ? Database::Mode::ReadOnly : Database::Mode::ExistingOnly;
+    year_ = std::make_unique<Database>(state_.Jahrverzeichnis, mode);
+    mandant_ = std::make_unique<Database>(state_.Mandantverzeichnis, mode);
+    fibu_ = std::make_unique<Database>(p, mode);
     for (const Database* db : {year_.get(), mandant_.get(), fibu_.get()}) {
         if (!db->isOpen()) {
             result.problem = db->lastError();
@@ -240,7 +249,8 @@ OpenedYear DataSession::openCompanyYear(const QString& yearDir)
     state_.MandantName = companyDisplayName(companyRecord);
 
     NullProgress quiet;
-    const bool checked = checkOnOpening({p, state_.Mandantverzeichnis, state_.Jahrverzeichnis, p}, ui_,
+    // A read-only data root is read as it is.
+    const bool checked = readOnly_ || checkOnOpening({p, state_.Mandantverzeichnis, state_.Jahrverzeichnis, p}, ui_,
                                         progress_ ? *progress_ : static_cast<Progress&>(quiet))
                          == CheckResult::UpToDate;
     if (!checked) {
@@ -250,7 +260,8 @@ OpenedYear DataSession::openCompanyYear(const QString& yearDir)
     }
 
     // A company list converted from an old installation brings its passwords in clear.
-    upgradeCompanyPasswords(p);
+    if (!readOnly_)
+        upgradeCompanyPasswords(p);
 
     result.showCurrencySettings = state_.currencySettingsPending;
     state_.currencySettingsPending = false;
@@ -304,7 +315,7 @@ OpenedYear DataSession::chooseCompany(int mandant)
             return dataError(fibu.lastError());
     }
     if (dirName.isEmpty()) {
-        ui_.information(kNoCompanyChosen);
+        ui_.warning(kNoCompanyChosen);
         OpenedYear refused;
         refused.status = OpenedYear::Status::Refused;
         refused.problem = kNoCompanyChosen;

@@ -38,7 +38,10 @@ public:
     // empty from MAN_ST when missing, what interrupted company and year
     // creations left removed. False (and problem()) when P cannot be
     // prepared.
+    // A data root this user may not write is opened for reading only: nothing
+    // is created, refreshed or converted in it (readOnly()).
     bool start(const QString& programDir, const QString& shareDir);
+    bool readOnly() const { return readOnly_; }
 
     // FIBU5.CFG (or its older forms) with relocation, then MANDANT.CFG.
     // True when the year directory holds the year's tables.
@@ -87,6 +90,7 @@ private:
     std::unique_ptr<RecordLocks> locks_;
     std::unique_ptr<Database> fibu_, mandant_, year_;
     QString problem_;
+    bool readOnly_ = false;
 };
 
 // True when a year directory holds the year's tables (the VAT keys table MWST).

@@ -4,6 +4,7 @@
 #include "common/progress.h"
 #include "common/userquestions.h"
 #include "companystate.h"
+#include "creationchecks.h"
 #include "store/database.h"
 #include "store/fileops.h"
 #include "store/directorybuild.h"
@@ -152,6 +153,8 @@ const QStringList& tablesTakenIntoNewYear()
 
 NewYearResult createFiscalYear(const CompanyState& state, int year, UserQuestions& ui, Progress& progress)
 {
+    if (NewYearResult refused = refuseNewFiscalYear(year, ui); !refused.problem.isEmpty())
+        return refused;
     NewYearResult r;
     const auto refuse = [&](const QString& text) {
         r.problem = text;

@@ -25,7 +25,7 @@ CompanySetupPage requireCollectiveAccounts(UserQuestions& ui, int payablesAccoun
 {
     if (payablesAccount != 0 && receivablesAccount != 0)
         return CompanySetupPage::None;
-    ui.information(kNotSetUp
+    ui.warning(kNotSetUp
                    + QStringLiteral("Wählen Sie die Sammelkonten für Forderungen\rund Verbindlichkeiten aus!"));
     return CompanySetupPage::CollectiveAccounts;
 }
@@ -34,7 +34,7 @@ CompanySetupPage requireFederalState(UserQuestions& ui, int federalStateIndex)
 {
     if (federalStateIndex >= 0)
         return CompanySetupPage::None;
-    ui.information(kNotSetUp + QStringLiteral("Wählen Sie das Land aus!"));
+    ui.warning(kNotSetUp + QStringLiteral("Wählen Sie das Land aus!"));
     return CompanySetupPage::TaxOffice;
 }
 

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QUrl>
 #include <atomic>
 
 namespace kx {
@@ -73,6 +74,12 @@ Database::Database(const QString& dir, Mode mode) : dir_(dir)
     const bool existed = QFileInfo::exists(file);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
     db.setDatabaseName(file);
+    // A file in WAL mode in a directory nobody may write (a read-only data
+    // root) could not get its shared-memory file: it is read as it lies.
+    if (QFileInfo::exists(file) && !QFileInfo(dir).isWritable()) {
+        mode = Mode::ReadOnly;
+        db.setDatabaseName(QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1"));
+    }
     // URIs let a read-only attachment carry its mode (attach.h).
     QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000;QSQLITE_OPEN_URI");
     if (mode == Mode::ReadOnly)

@@ -1,7 +1,11 @@
 #include "paths.h"
 
 #include <QCoreApplication>
+#include "database.h"
+#include "fileops.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace kx {
@@ -14,6 +18,17 @@ QString resolveDataRoot(const QString& explicitRoot)
     if (root.isEmpty())
         root = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("kontorix"));
     return QDir::cleanPath(QDir(root).absolutePath());
+}
+
+bool isDataRoot(const QString& dir)
+{
+    return hasDatabase(dir) || !listFiles(dir, QStringLiteral("MANDANT.DB")).isEmpty();
+}
+
+bool isReadOnlyDirectory(const QString& dir)
+{
+    const QFileInfo info(dir);
+    return info.isDir() && !info.isWritable();
 }
 
 QString resolveShareDir()

@@ -208,7 +208,7 @@ CarryForwardResult carryForward(const CompanyState& state, const CarryForwardOpt
     }
     const QString nextDir = fiscalYearDirectory(state.Mandantverzeichnis, nextYear);
     if (nextDir.isEmpty()) {
-        ui.information(QStringLiteral("Legen Sie erst ") + QString::number(nextYear)
+        ui.warning(QStringLiteral("Legen Sie erst ") + QString::number(nextYear)
                        + QStringLiteral(" als Buchungsjahr an!"));
         return r;
     }
@@ -254,7 +254,7 @@ CarryForwardResult carryForward(const CompanyState& state, const CarryForwardOpt
             fields.append(rec.fieldName(i));
         auto filter = compileFilter(options.filter, fields);
         if (!filter) {
-            ui.information(kFilterRefused);
+            ui.warning(kFilterRefused);
             filter = CompiledFilter{};
         }
         const QString where = filter->condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + filter->condition;

@@ -36,11 +36,9 @@ TFM_Pass::TFM_Pass(SignOn& signOn, UserQuestions& ui, QWidget* parent)
     ok->setObjectName(QStringLiteral("BB_Anmelden"));
     auto* cancel = new QPushButton(QStringLiteral("&Abbruch"));
     cancel->setObjectName(QStringLiteral("BB_Abbruch"));
-    // Enter in the password field confirms; the dialog's own default button would do it twice.
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
+    // Enter in the password field confirms through the default button.
+    ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &TFM_Pass::anmelden);
-    connect(password_, &QLineEdit::returnPressed, this, &TFM_Pass::anmelden);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* buttons = new QHBoxLayout;
@@ -77,7 +75,7 @@ void TFM_Pass::anmelden()
         accept();
         return;
     }
-    ui_.information(kWrongPasswordText);
+    ui_.warning(kWrongPasswordText);
     password_->setFocus();
     password_->selectAll();
 }

@@ -49,7 +49,7 @@ bool ClassifiedAccountsModel::updateRowInTable(int row, const QSqlRecord& values
     if (!tree_)
         return false;
     if (const auto refusal = placeOnNode(*tree_, node_, placed)) {
-        ui_.information(*refusal);
+        ui_.warning(*refusal);
         return false;
     }
     QSqlRecord changed = values;

@@ -58,10 +58,10 @@ TAdress_form::TAdress_form(const QString& yearDir, AccountContact& account, bool
     auto* verwerfen = new QPushButton(QStringLiteral("&Verwerfen"), this);
     verwerfen->setObjectName(QStringLiteral("BB_Verwerfen"));
     verwerfen->setToolTip(QStringLiteral("speichert Adressänderungen nicht ab"));
-    for (QPushButton* b : {speichern, verwerfen}) {
-        b->setAutoDefault(false);
+    for (QPushButton* b : {speichern, verwerfen})
         b->setStatusTip(b->toolTip());
-    }
+    // Enter in a field moves on; on a focused button it presses it, else "Speichern".
+    speichern->setDefault(true);
     connect(speichern, &QPushButton::clicked, this, &TAdress_form::save);
     connect(verwerfen, &QPushButton::clicked, this, &TAdress_form::discard);
 

@@ -24,8 +24,8 @@ TBank_form::TBank_form(const QString& yearDir, AccountContact& account, UserQues
     speichern->setObjectName(QStringLiteral("BB_Speichern"));
     auto* verwerfen = new QPushButton(QStringLiteral("&Verwerfen"), this);
     verwerfen->setObjectName(QStringLiteral("BB_Verwerfen"));
-    for (QPushButton* b : {speichern, verwerfen})
-        b->setAutoDefault(false);
+    // Enter in a field moves on; on a focused button it presses it, else "Speichern".
+    speichern->setDefault(true);
     connect(speichern, &QPushButton::clicked, this, &TBank_form::save);
     connect(verwerfen, &QPushButton::clicked, this, &TBank_form::discard);
 

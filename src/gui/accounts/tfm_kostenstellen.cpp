@@ -72,7 +72,8 @@ TFM_Kostenstellen::TFM_Kostenstellen(const QString& yearDir, CostKind kind, Sett
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("BB_OK"));
     ok->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &QWidget::close);
+    // In the document area the frame closes, and with it this window.
+    connect(ok, &QPushButton::clicked, this, [this] { frame()->close(); });
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(grid_, 1);

@@ -81,7 +81,7 @@ TKo_Steuerwahl::TKo_Steuerwahl(Database& yearDb, int current, QWidget* parent)
     auto* choose = new QPushButton(QStringLiteral("&Auswahl"), this);
     choose->setObjectName(QStringLiteral("BB_Auswahl"));
     choose->setMinimumWidth(100);
-    choose->setAutoDefault(false);
+    choose->setDefault(true);
     connect(choose, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* buttons = new QHBoxLayout;

@@ -23,6 +23,7 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kx::gui {
 
@@ -84,6 +85,18 @@ TKontoansicht::TKontoansicht(const AccountWindowsContext& context, QWidget* pare
     for (const char* hidden : {"Soll", "Haben", "Saldo", "ASaldo", "B_Soll", "B_Haben", "B_Saldo", "B_VSaldo", "Anfangsbestand",
                                "Ebene0", "Ebene1", "Ebene2", "Ebene3", "Funktion"})
         grid_->setColumnHidden(model_->fieldIndex(QLatin1String(hidden)), true);
+    // Column titles in a bookkeeper's words rather than the field names.
+    for (const auto& [field, title] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Steuersatz", "Steuerschlüssel"}, {"UST Automatik", "USt-Automatik"}, {"UST-POS", "USt-Pos"},
+             {"BWA", "BWA-Zeile"}, {"EAR", "EÜR-Zeile"}, {"Geld", "Währung"}, {"Adresse", "Adresse"},
+             {"Buchungstext", "Buchungstext"}, {"Belegnummer", "Belegnummernkreis"}})
+        if (const int column = model_->fieldIndex(QLatin1String(field)); column >= 0) {
+            const QString text = QString::fromUtf8(title);
+            model_->setHeaderData(column, Qt::Horizontal, text);
+            // The title stays readable.
+            grid_->setColumnWidth(column, std::max(grid_->columnWidth(column),
+                                                   grid_->fontMetrics().horizontalAdvance(text) + 24));
+        }
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TKontoansicht::rowChanged);
 
     taxPanel_ = new QGroupBox(QStringLiteral("Steuer"), right);

@@ -9,6 +9,7 @@
 #include "accounts/accountcreation.h"
 #include "accounts/accountpanels.h"
 #include "common/userquestions.h"
+#include "store/storedfieldlengths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kx::gui {
 
@@ -104,12 +106,18 @@ QWidget* TKontoAssi::makeBasePage()
     number_->setToolTip(QStringLiteral("Nummer des Kontos, es sind nur Zahlen erlaubt!"));
     name_ = new QLineEdit(page);
     name_->setObjectName(QStringLiteral("ED_Kontobezeichnung"));
+    if (const int size = storedTextFieldSize(database(), QStringLiteral("KONTEN"), QStringLiteral("Kontobezeichnung")))
+        name_->setMaxLength(size);
     name_->installEventFilter(this);
+    number_->installEventFilter(this);
     numberState_ = new QLabel(page);
     numberState_->setObjectName(QStringLiteral("LB_Status"));
+    // A taken number shows its account's name, which may be long: the label
+    // follows the window's width and elides, it never widens the window.
+    numberState_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    numberState_->setMinimumWidth(1);
     connect(number_, &QLineEdit::textChanged, this, &TKontoAssi::numberOrNameChanged);
     connect(name_, &QLineEdit::textChanged, this, &TKontoAssi::numberOrNameChanged);
-    connect(number_, &QLineEdit::returnPressed, name_, qOverload<>(&QWidget::setFocus));
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Kontonummer:"), number_);
@@ -204,6 +212,9 @@ void TKontoAssi::showPage(int page)
     back_->setEnabled(page != BasePage);
     next_->setVisible(page != TaxPage);
     create_->setVisible(page == TaxPage);
+    // Enter goes on as in every dialog: "weiter" on the first pages, "Anlegen" on the last.
+    next_->setDefault(page != TaxPage);
+    create_->setDefault(page == TaxPage);
     if (page == BasePage) {
         numberOrNameChanged();
         number_->setFocus();
@@ -225,14 +236,36 @@ void TKontoAssi::numberOrNameChanged()
     if (currentPage() != BasePage)
         return;
     const NumberCheck check = checkNewAccountNumber(database(), number_->text());
-    numberState_->setText(check.text);
+    showNumberState(check.text);
     numberState_->setStyleSheet(check.state == NumberCheck::State::Taken ? QStringLiteral("color: red")
                                                                           : QStringLiteral("color: green"));
     next_->setEnabled(check.canContinue());
 }
 
+void TKontoAssi::showNumberState(const QString& text)
+{
+    numberState_->setToolTip(text);
+    const int width = std::max(numberState_->width(), 200);
+    numberState_->setText(numberState_->fontMetrics().elidedText(text, Qt::ElideRight, width));
+}
+
+void TKontoAssi::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    if (numberState_)
+        showNumberState(numberState_->toolTip());
+}
+
 bool TKontoAssi::eventFilter(QObject* watched, QEvent* event)
 {
+    // Enter in the number moves to the name; the default button stays for the other pages.
+    if (watched == number_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            name_->setFocus();
+            return true;
+        }
+    }
     // Enter in the name goes on when the number is free, else back to the number.
     if (watched == name_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -260,7 +293,7 @@ void TKontoAssi::next()
     if (currentPage() == BasePage) {
         const NumberCheck check = checkNewAccountNumber(database(), number_->text());
         if (check.state == NumberCheck::State::Taken) {
-            ctx_.ui->information(kNumberTakenMessage);
+            ctx_.ui->warning(kNumberTakenMessage);
             return;
         }
         if (!check.canContinue())
@@ -293,7 +326,7 @@ void TKontoAssi::create()
     record_.ustPos = ok ? QVariant(line) : QVariant();
     const CreationResult result = createAccount(database(), record_, ctx_.fiscalYear, pendingContact());
     if (!result.ok) {
-        ctx_.ui->information(result.problem);
+        ctx_.ui->warning(result.problem);
         return;
     }
     created_ = QString::number(record_.kontonummer);

@@ -38,8 +38,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // The state of the typed number, elided to the label's width (whole as hint).
+    void showNumberState(const QString& text);
     QWidget* makeBasePage();
     QWidget* makeClassPage();
     QWidget* makeTaxPage();

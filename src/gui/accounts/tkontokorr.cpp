@@ -55,7 +55,7 @@ void TKontoKorr::change()
 {
     const auto line = parseVatReturnLine(edit_->text());
     if (!line) {
-        ui_.information(kVatLineRangeMessage);
+        ui_.warning(kVatLineRangeMessage);
         edit_->setFocus();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "accounts/vatkeyeditor.h"
 #include "common/userquestions.h"
+#include "vatkeycolumns.h"
 #include "vatkeyeditmodel.h"
 
 #include <QApplication>
@@ -55,6 +56,8 @@ TMwSt_Ein::TMwSt_Ein(Database& yearDb, RecordLocks& locks, UserQuestions& ui, QW
     grid_->verticalHeader()->setFixedWidth(22);
     grid_->horizontalHeader()->setMinimumSectionSize(60);
     grid_->resizeColumnsToContents();
+    for (int c = 0; c < model_->columnCount(); ++c)
+        grid_->setColumnHidden(c, isInternalVatKeyField(editor_->fields().value(c).name));
     const int nameColumn = editor_->fieldIndex(QStringLiteral("Name"));
     if (nameColumn >= 0)
         grid_->setColumnWidth(nameColumn, qMax(grid_->columnWidth(nameColumn), 240));

@@ -188,7 +188,7 @@ void TMandant_be::cancel()
         reject();
         return;
     }
-    ctx_.ui.information(kNoCompanyYet);
+    ctx_.ui.warning(kNoCompanyYet);
     runWizardForNewCompany();
     confirm();
 }

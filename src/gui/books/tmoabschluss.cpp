@@ -24,7 +24,7 @@ TMoabschluss::TMoabschluss(const CompanyState& state, RecordLocks& locks, UserQu
     if (lock_)
         closing_ = openMonthClosing(state);
     if (!lock_)
-        ui_.information(QStringLiteral("Der Datensatz ist von einem anderen Benutzer gesperrt."));
+        ui_.warning(QStringLiteral("Der Datensatz ist von einem anderen Benutzer gesperrt."));
 
     auto* layout = new QVBoxLayout(this);
     auto* head = new QFormLayout;

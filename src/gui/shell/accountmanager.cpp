@@ -65,11 +65,14 @@ AccountManager::AccountManager(const std::function<QAction*(const QString&)>& fi
     treePart_ = makeTreePart(findAction);
     listPart_ = makeListPart();
     auto* split = new QSplitter(Qt::Vertical, this);
+    split->setObjectName(QStringLiteral("SplitterKontenmanager"));
     split->setChildrenCollapsible(false);
     split->addWidget(treePart_);
     split->addWidget(listPart_);
-    split->setStretchFactor(0, 2);
-    split->setStretchFactor(1, 3);
+    // The list is what is looked at most: two thirds of the height.
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 2);
+    split->setSizes({200, 400});
 
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);

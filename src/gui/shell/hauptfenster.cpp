@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kx::gui {
 
@@ -212,10 +213,28 @@ void THauptfenster::buildCentralArea()
     splitter_->setStretchFactor(1, 0);
     splitter_->setStretchFactor(2, 1);
     splitter_->setSizes({220, 300, 800});
+    connect(splitter_, &QSplitter::splitterMoved, this, [this] { splitterPlaced_ = true; });
     setCentralWidget(splitter_);
 
     startPage_->loadPages(state().Programmverzeichnis, resolveShareDir());
 }
+
+namespace {
+
+const QString kMainWindowSection = QStringLiteral("Hauptfenster");
+const QString kSplitterKey = QStringLiteral("Splitter1");
+
+// Navigation bar as it is, the account manager a quarter of the width (so
+// that names are not cut on wide screens), the document area the rest.
+void divideSplitter(QSplitter& splitter, int width)
+{
+    const QList<int> now = splitter.sizes();
+    const int navigation = now.value(0, 220);
+    const int manager = std::clamp(width / 4, 300, 640);
+    splitter.setSizes({navigation, manager, std::max(width - navigation - manager, 200)});
+}
+
+} // namespace
 
 void THauptfenster::refreshActivation()
 {
@@ -232,6 +251,9 @@ QMdiSubWindow* THauptfenster::addDocumentWindow(QWidget* window)
 {
     window->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sub = mdi_->addSubWindow(window);
+    // A window that closes itself takes its frame along: no empty frame stays
+    // in the document area.
+    connect(window, &QObject::destroyed, sub, &QObject::deleteLater);
     sub->show();
     refreshActivation();
     return sub;
@@ -306,10 +328,22 @@ void THauptfenster::showEvent(QShowEvent* e)
         return;
     shownOnce_ = true;
     applyViewFlags(ViewFlags::load(settings_));
+    const QByteArray division =
+        QByteArray::fromBase64(settings_.readString(kMainWindowSection, kSplitterKey).toLatin1());
+    splitterPlaced_ = !division.isEmpty() && splitter_->restoreState(division);
+    if (!splitterPlaced_)
+        divideSplitter(*splitter_, width());
     showPasswordProtection();
     shortcuts_->setShortcuts(loadUserShortcuts(settings_));
     session_.writeProgramSettings();
     startPage_->showPage(StartPage::InfoPage);
+}
+
+void THauptfenster::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    if (!splitterPlaced_)
+        divideSplitter(*splitter_, width());
 }
 
 void THauptfenster::changeEvent(QEvent* e)
@@ -334,6 +368,7 @@ void THauptfenster::closeEvent(QCloseEvent* e)
     ViewFlags f = view_;
     f.openGroup = navBar_->currentIndex();
     f.save(settings_);
+    settings_.writeString(kMainWindowSection, kSplitterKey, QString::fromLatin1(splitter_->saveState().toBase64()));
     settings_.sync();
     activationTimer_->stop();
     e->accept();

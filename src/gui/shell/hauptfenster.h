@@ -75,6 +75,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void applyViewFlags(const ViewFlags& flags);
@@ -156,6 +157,9 @@ private:
     ViewFlags view_;
     bool shownOnce_ = false;
     bool closingConfirmed_ = false;
+    // The splitter keeps the user's division once it was restored or moved;
+    // until then the account manager takes its share of every new width.
+    bool splitterPlaced_ = false;
 
     QHash<QString, QAction*> actions_;
     QHash<QString, std::function<void()>> handlers_;

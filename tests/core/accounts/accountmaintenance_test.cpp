@@ -176,6 +176,7 @@ TEST_F(AccountMaintenance, RenumberingToAnExistingOrUnusableNumberChangesNothing
     ScriptedQuestions ui;
     EXPECT_EQ(renumberAccount(db, 8400, QStringLiteral("1200"), ui).outcome, RenumberResult::Outcome::TargetExists);
     EXPECT_EQ(ui.texts(), QStringList{kAccountExistsMessage});
+    EXPECT_EQ(ui.asked().value(0).question.kind, Question::Kind::Warning) << "a refusal, not a mere information";
     for (const char* typed : {"8400", "abc", "0", "-1", "8401; DROP TABLE KONTEN"})
         EXPECT_EQ(renumberAccount(db, 8400, QString::fromUtf8(typed), ui).outcome, RenumberResult::Outcome::Ignored) << typed;
     EXPECT_EQ(ui.asked().size(), 1);
@@ -202,6 +203,7 @@ TEST_P(DeletionRefusal, UsedAccountStays)
     ScriptedQuestions ui({0});
     EXPECT_FALSE(deleteAccount(db, 5000, QString(), ui));
     EXPECT_EQ(ui.texts(), (QStringList{"Soll das Konto 5000 gelöscht werden?", kAccountInUseMessage}));
+    EXPECT_EQ(ui.asked().value(1).question.kind, Question::Kind::Warning) << "a refusal, not a mere information";
     EXPECT_TRUE(value("SELECT 1 FROM KONTEN WHERE Kontonummer=5000").isValid());
 }
 

@@ -6,6 +6,7 @@
 #include "store/database.h"
 #include "support/testenv.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -103,6 +104,26 @@ TEST_P(ChartTemplate, EveryAccountSitsOnALeafOfTheClassification)
         }
         EXPECT_TRUE(key(it->steuersatz).number == it->steuersatz) << it.key();
     }
+}
+
+// Five SKR 03 names once came through in English from the collected facts;
+// a name with an English word of its own is not delivered.
+TEST_P(ChartTemplate, AccountNamesAreGerman)
+{
+    static const QSet<QString> english = {"and", "of", "from", "to", "the", "with", "for", "other", "bills", "trade",
+                                          "receivable", "receivables", "payable", "payables", "liabilities",
+                                          "partners", "investors", "accounting", "general", "silent", "long-term"};
+    static const QRegularExpression word(QStringLiteral("[A-Za-z][A-Za-z-]*"));
+    QSqlQuery q = chart.select(QStringLiteral("SELECT Kontonummer, Kontobezeichnung FROM KONTEN"));
+    int seen = 0;
+    while (q.next()) {
+        ++seen;
+        const QString name = q.value(1).toString();
+        for (auto it = word.globalMatch(name); it.hasNext();)
+            EXPECT_FALSE(english.contains(it.next().captured().toLower()))
+                << q.value(0).toLongLong() << " " << name.toStdString();
+    }
+    EXPECT_EQ(seen, GetParam().accounts);
 }
 
 TEST_P(ChartTemplate, FixedCodesLandWhereTheProgramLooksForThem)

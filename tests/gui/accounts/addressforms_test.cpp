@@ -87,5 +87,38 @@ TEST_F(AddressFormTest, BankDataAreStoredOrReadBack)
     EXPECT_EQ(account.Bank, "Sparkasse") << "the record is read back";
 }
 
+// Enter on a focused "Speichern" did nothing: the windows had no default
+// button, and their buttons did not take Enter.
+TEST_F(AddressFormTest, EnterPressesTheFocusedButtonElseSpeichern)
+{
+    // A window that ignores Enter is closed with this code rather than hanging the test.
+    constexpr int kIgnored = 42;
+    const auto giveUp = [](QDialog& w) { QTimer::singleShot(2000, &w, [&w] { w.done(kIgnored); }); };
+    {
+        TBank_form w(year, account, ui);
+        EXPECT_TRUE(test::named<QPushButton>(&w, "BB_Speichern")->isDefault());
+        EXPECT_EQ(run(w, [&] {
+                      test::typeInto(&w, "Bank_BIC", "BYLADEM1001");
+                      auto* save = test::named<QPushButton>(&w, "BB_Speichern");
+                      save->setFocus();
+                      giveUp(w);
+                      QTest::keyClick(save, Qt::Key_Return);
+                  }),
+                  QDialog::Accepted);
+    }
+    EXPECT_EQ(stored("SELECT Bank_BIC FROM KONTEN WHERE Kontonummer = 10001").toString(), "BYLADEM1001");
+
+    TAdress_form w(year, account, false, ui);
+    EXPECT_TRUE(test::named<QPushButton>(&w, "BB_Speichern")->isDefault());
+    EXPECT_EQ(run(w, [&] {
+                  auto* discard = test::named<QPushButton>(&w, "BB_Verwerfen");
+                  discard->setFocus();
+                  giveUp(w);
+                  QTest::keyClick(discard, Qt::Key_Return);
+              }),
+              QDialog::Rejected)
+        << "Enter on a focused button presses that one";
+}
+
 } // namespace
 } // namespace kx::gui

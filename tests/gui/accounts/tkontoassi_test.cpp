@@ -6,6 +6,7 @@
 #include "store/database.h"
 #include "gui/shell/modalhelper.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -57,6 +58,38 @@ TEST_F(KontoAssiTest, NumberPageShowsWhetherTheNumberIsFree)
     typeInto("ED_Kontonummer", QStringLiteral("1205"));
     QTest::keyClick(name, Qt::Key_Return);
     EXPECT_EQ(wizard().currentPage(), 1);
+}
+
+// The wizard widened with every typed character of a long name (560 -> 1,108
+// px, past the screen's edge), and Enter did nothing on the tree page.
+TEST_F(KontoAssiTest, KeepsItsSizeWhileTypingAndEnterGoesOn)
+{
+    const QSize before = wizard().size();
+    // Account 10 of SKR 03 has a name of some 130 characters: "Belegt durch: " shows it.
+    typeInto("ED_Kontonummer", QStringLiteral("10"));
+    QApplication::processEvents();
+    EXPECT_EQ(wizard().size(), before);
+    EXPECT_TRUE(child<QLabel>(&wizard(), "LB_Status")->toolTip().startsWith(QStringLiteral("Belegt durch: Entgeltlich")));
+    typeInto("ED_Kontobezeichnung", QString(300, QLatin1Char('W')));
+    QApplication::processEvents();
+    EXPECT_EQ(wizard().size(), before);
+    EXPECT_EQ(child<QLineEdit>(&wizard(), "ED_Kontobezeichnung")->text().size(), 250) << "as long as the field holds";
+
+    typeInto("ED_Kontonummer", QStringLiteral("1205"));
+    QTest::keyClick(child<QLineEdit>(&wizard(), "ED_Kontonummer"), Qt::Key_Return);
+    EXPECT_EQ(wizard().currentPage(), 0) << "Enter in the number moves to the name";
+    EXPECT_TRUE(child<QLineEdit>(&wizard(), "ED_Kontobezeichnung")->hasFocus());
+    QTest::keyClick(child<QLineEdit>(&wizard(), "ED_Kontobezeichnung"), Qt::Key_Return);
+    ASSERT_EQ(wizard().currentPage(), 1);
+    EXPECT_TRUE(button("BB_Weiter")->isDefault());
+
+    auto* tree = child<QTreeWidget>(&wizard(), "TV_Einteilung");
+    tree->setCurrentItem(item(tree, QStringLiteral("IV. Kassenbestand, Bundesbankguthaben, Guthaben bei Kreditinstituten und Schecks")));
+    QTest::keyClick(tree, Qt::Key_Return);
+    ASSERT_EQ(wizard().currentPage(), 2) << "Enter on the tree page goes on";
+    EXPECT_TRUE(button("BB_Anlegen")->isDefault());
+    EXPECT_FALSE(button("BB_Weiter")->isDefault());
+    EXPECT_EQ(wizard().size(), before);
 }
 
 // The whole road of a money account: the third page shows bank data only,

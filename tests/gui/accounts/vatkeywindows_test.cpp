@@ -166,6 +166,28 @@ TEST_F(VatKeyWindows, TaxSideQuestionWindowAnswersForTheCore)
     EXPECT_EQ(askTaxSide(gui, texts), TaxSide::Undecided) << "closed without a button";
 }
 
+// The editor's headers were the raw field names (MwSt_Satz, NEU_Datum,
+// CB_Index ...), and the list position a user never edits was shown.
+TEST_F(VatKeyWindows, GridsShowCaptionsNotFieldNames)
+{
+    gui::TMwSt_Ein editor(*year, *locks, ui);
+    gui::TKo_Steuerwahl selector(*year, 2);
+    const QStringList fieldNames = {"MwSt_Satz", "NMwSt", "NEU_Datum", "NEU_MWST", "NSteuerkonto", "IST_Steuerkonto",
+                                    "CB_Index", "DateV", "RKosten"};
+    for (QWidget* window : {static_cast<QWidget*>(&editor), static_cast<QWidget*>(&selector)}) {
+        auto* grid = child<QTableView>(window, "DBGrid1");
+        QStringList shown;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (!grid->isColumnHidden(c))
+                shown.append(grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+        for (const QString& title : shown)
+            EXPECT_FALSE(fieldNames.contains(title, Qt::CaseInsensitive)) << title.toStdString();
+        EXPECT_TRUE(shown.contains("Steuerart") && shown.contains("MwSt [%]")) << shown.join(", ").toStdString();
+    }
+    auto* grid = child<QTableView>(&editor, "DBGrid1");
+    EXPECT_TRUE(grid->isColumnHidden(columnOf(grid, "Listenposition"))) << "kept by the editor itself";
+}
+
 TEST_F(VatKeyWindows, Pictures)
 {
     addAccount(1575);

@@ -3,6 +3,8 @@
 #include "store/database.h"
 #include "common/passwordhash.h"
 #include "books/startconfig.h"
+#include "books/creationchecks.h"
+#include "books/companies.h"
 #include "books/tmandant_ass.h"
 
 #include <QDesktopServices>
@@ -87,6 +89,28 @@ TEST_F(CompanyWizard, NewCompanyThroughThePagesGetsRecordDirectoriesAndChart)
     EXPECT_EQ(cfg.SammelkontoVerbindlichkeiten, 1600);
     EXPECT_EQ(cfg.SammelkontoForderungen, 1400);
     EXPECT_TRUE(ui.asked().isEmpty()) << ui.texts().join(" | ").toStdString();
+}
+
+// "Speichern" on an empty form stored a company without name or number (the
+// caption then read "[Mandant:  Jahr: ...]").
+TEST_F(CompanyWizard, AnEmptyFormIsNotStored)
+{
+    TMandant_Ass w(context(), WizardMode::NewCompany, 0);
+    w.show();
+    for (int page = 0; page < 3; ++page)
+        click(&w, "BB_Weiter");
+    click(&w, "BB_Speichern");
+    EXPECT_TRUE(w.isVisible()) << "the wizard stays open for the name";
+    EXPECT_TRUE(listCompanies(P).isEmpty());
+    ASSERT_EQ(ui.asked().size(), 1);
+    EXPECT_EQ(ui.asked()[0].question.kind, Question::Kind::Warning);
+    EXPECT_EQ(ui.texts(), QStringList{kCompanyNameMissing});
+    EXPECT_EQ(child<QLineEdit>(&w, "Firma1")->maxLength(), 60) << "as long as the field holds";
+
+    type(&w, "Firma1", "Muster GmbH");
+    click(&w, "BB_Speichern");
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(listCompanies(P).size(), 1);
 }
 
 TEST_F(CompanyWizard, FiscalYearFromJulyInNationalCurrency)

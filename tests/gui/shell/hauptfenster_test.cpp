@@ -12,6 +12,10 @@
 #include "support/testenv.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QTableView>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -371,6 +375,40 @@ TEST_F(MainWindowTest, ViewFlagsAreReadAtStartToggledAndWrittenAtClose)
     EXPECT_EQ(settings.readString(masken, QStringLiteral("VIS_OutlookGroup"), QString()), QStringLiteral("0"));
     EXPECT_EQ(settings.readString(masken, QStringLiteral("VIS_AP_Kontenmanager"), QString()), QStringLiteral("0"));
     EXPECT_EQ(settings.readString(masken, QStringLiteral("OutlookGroup"), QString()), QStringLiteral("2"));
+}
+
+// The account manager stayed about 300 px wide on 1600 and 1920 px screens,
+// cutting the names, and showed only 8 rows of the list at 1280x800.
+TEST_F(MainWindowTest, AccountManagerTakesItsShareOfTheWidthAndKeepsTheSplitter)
+{
+    auto* manager = window.findChild<QWidget*>(QStringLiteral("AP_Kontenmanager"));
+    auto* list = window.findChild<QTableView*>(QStringLiteral("TBL_Konto"));
+    ASSERT_TRUE(manager && list);
+    window.resize(1280, 800);
+    window.show();
+    QApplication::processEvents();
+    const int rowsAt1280 = list->viewport()->height() / list->verticalHeader()->defaultSectionSize();
+    EXPECT_GE(rowsAt1280, 12) << "rows of the account list at 1280x800";
+    for (const int width : {1600, 1920}) {
+        window.resize(width, 1000);
+        QApplication::processEvents();
+        EXPECT_GE(manager->width(), width / 4 - 10) << width;
+    }
+
+    // The user's division is kept for the next start.
+    auto* splitter = window.findChild<QSplitter*>(QStringLiteral("Splitter1"));
+    QList<int> sizes = splitter->sizes();
+    sizes[1] = 555;
+    sizes[2] -= 555 - splitter->sizes()[1];
+    splitter->setSizes(sizes);
+    QMetaObject::invokeMethod(splitter, "splitterMoved", Q_ARG(int, 0), Q_ARG(int, 1));
+    ui.addAnswer(0);
+    window.close();
+    THauptfenster again{session, ui, settings};
+    again.resize(1920, 1000);
+    again.show();
+    QApplication::processEvents();
+    EXPECT_EQ(again.findChild<QSplitter*>(QStringLiteral("Splitter1"))->sizes().value(1), 555);
 }
 
 } // namespace
