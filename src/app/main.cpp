@@ -54,14 +54,15 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    kx::SystemClock clock;
     kx::gui::THauptfenster window(session, ui, settings);
+    window.setClock(clock);
     ui.setParentWidget(&window);
     // Asks for the password when a protected company opens.
     kx::gui::SignOnShell signOn(session, ui, window);
 
     // The company-year of the last run opens when the window first shows;
     // without one the company chooser takes over.
-    kx::SystemClock clock;
     kx::gui::CompanyFlow companies({session, ui, clock, settings, false}, &window);
     kx::gui::connectCompanyWindows(window, companies);
     QObject::connect(&companies, &kx::gui::CompanyFlow::companyOpened, &waiting, &kx::gui::TWarten_Neu::finish);

@@ -47,6 +47,12 @@ int usage(const QString& problem)
 
 int run(const QStringList& arguments)
 {
+    const SystemClock clock;
+    return run(arguments, clock);
+}
+
+int run(const QStringList& arguments, const Clock& clock)
+{
     QString problem;
     const auto line = parseCommandLine(arguments.mid(1), kFlags, &problem);
     if (!line)
@@ -55,7 +61,7 @@ int run(const QStringList& arguments)
         return usage(line->words.isEmpty() && !line->flags.contains(QStringLiteral("help"))
                          ? QStringLiteral("Es fehlt der Befehl.")
                          : QString());
-    Context c(*line);
+    Context c(*line, clock);
     if (const int rc = c.signOn(); rc != Success)
         return rc;
     const QString command = line->words.first();

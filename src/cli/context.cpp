@@ -10,8 +10,8 @@
 
 namespace kx::cli {
 
-Context::Context(const CommandLine& line)
-    : line_(line), out_(line.global.json), ui_(line.global.answers),
+Context::Context(const CommandLine& line, const Clock& clock)
+    : line_(line), out_(line.global.json), ui_(line.global.answers), clock_(clock),
       session_(std::make_unique<DataSession>(state_, ui_, settings_))
 {
     session_->setSignOn([this] { return signOnAtOpening(); });
@@ -26,17 +26,22 @@ std::optional<QString> Context::password() const
     return std::nullopt;
 }
 
-QString Context::signOnProblem(const SignOnPasswords& passwords)
+QString Context::signOnProblem(CompanyState& state)
 {
-    if (signOn_.grantedWithoutAsking(passwords))
-        return {};
-    const auto entry = password();
-    if (!entry)
-        return QStringLiteral("Der Passwortschutz ist eingeschaltet: Geben Sie das Passwort mit --password oder in "
-                              "der Umgebungsvariablen KONTORIX_PASSWORD an.");
-    if (!signOn_.signOnEitherRole(*entry, passwords))
-        return kWrongPasswordText;
-    if (signOn_.lastRole() == SignOnRole::Auditor && !auditorMayRun(line_.words, line_.flags))
+    const SignOnPasswords passwords = readSignOnPasswords(state);
+    if (!signOn_.grantedWithoutAsking(passwords)) {
+        const auto entry = password();
+        if (!entry)
+            return QStringLiteral("Der Passwortschutz ist eingeschaltet: Geben Sie das Passwort mit --password oder "
+                                  "in der Umgebungsvariablen KONTORIX_PASSWORD an.");
+        if (!signOn_.signOnEitherRole(*entry, passwords))
+            return kWrongPasswordText;
+        signOn_.renewWeakHashes(state);
+    }
+    // The auditor's session writes nothing, whatever the command.
+    const bool auditor = signOn_.lastRole() == SignOnRole::Auditor;
+    session_->setReadOnly(auditor);
+    if (auditor && !auditorMayRun(line_.words))
         return auditorRefusal(line_.words);
     return {};
 }
@@ -51,13 +56,13 @@ int Context::signOn()
     if (!probe.Passwortschutz)
         return Success;
     upgradeStartConfigPasswords(probe.Programmverzeichnis);
-    const QString problem = signOnProblem(readSignOnPasswords(probe));
+    const QString problem = signOnProblem(probe);
     return problem.isEmpty() ? Success : fail(Refused, problem);
 }
 
 bool Context::signOnAtOpening()
 {
-    signOnProblem_ = signOnProblem(readSignOnPasswords(state_));
+    signOnProblem_ = signOnProblem(state_);
     return signOnProblem_.isEmpty();
 }
 

@@ -8,6 +8,7 @@
 #include "passwordupgrade.h"
 #include "store/settingsstore.h"
 #include "startconfig.h"
+#include "store/paths.h"
 #include "checkruns.h"
 #include "store/tableops.h"
 #include "store/templateinstall.h"
@@ -107,10 +108,12 @@ void DataSession::closeDatabases()
 
 void DataSession::chooseTempDirectory()
 {
+    // The data root's own TEMP first: the shared system directory is a place
+    // where other users can plant names.
     const QString fallback = QDir::home().filePath(QStringLiteral(".ZEMTEMP"));
-    QString chosen = QDir::tempPath();
-    if (chosen.isEmpty())
-        chosen = fallback;
+    QString chosen = QDir(state_.Programmverzeichnis).filePath(QStringLiteral("TEMP"));
+    if (!isDirectoryWritable(chosen))
+        chosen = QDir::tempPath();
     const QString preferred = settings_.readString(QStringLiteral("Verzeichnis"), QStringLiteral("Temp"));
     if (!preferred.trimmed().isEmpty() && isDirectoryWritable(preferred))
         chosen = preferred;
@@ -128,6 +131,7 @@ bool DataSession::start(const QString& programDir, const QString& shareDir)
     state_ = CompanyState{};
     state_.Programmverzeichnis = removeTrailingSeparator(clean(programDir));
     const QString p = state_.Programmverzeichnis;
+    restrictNewFilesToOwnerAndGroup();
     if (!createDirectory(p)) {
         problem_ = QStringLiteral("Fehler: Ich konnte folgendes Verzeichnis nicht anlegen:") + QDir::toNativeSeparators(p);
         return false;
@@ -153,36 +157,75 @@ bool DataSession::start(const QString& programDir, const QString& shareDir)
     return true;
 }
 
+void DataSession::warnDamaged(const QString& problem, const QString& file)
+{
+    // The next shutdown writes the file anew: its old text is kept beside it.
+    QString message = problem;
+    const QString kept = keepDamagedConfigFile(file);
+    if (!kept.isEmpty())
+        message += QStringLiteral("\nDer alte Inhalt bleibt in ") + QDir::toNativeSeparators(kept)
+                   + QStringLiteral(" erhalten.");
+    ui_.warning(message);
+}
+
+void DataSession::readCompanyConfiguration()
+{
+    const CompanyConfigRead read = readCompanyConfig(state_.Mandantverzeichnis, state_);
+    if (read.damaged)
+        warnDamaged(QStringLiteral("Die Mandantenkonfiguration ") + QDir::toNativeSeparators(read.file)
+                        + QStringLiteral(" ist beschädigt; die Sammelkonten müssen neu eingestellt werden."),
+                    read.file);
+}
+
+bool DataSession::chosenOutsideDataRoot(const QString& companyDir) const
+{
+    // A company directory outside P is used only when P's company list names
+    // it: the user chose it there.
+    if (!hasDatabase(state_.Programmverzeichnis))
+        return false;
+    Database fibu(state_.Programmverzeichnis, Database::Mode::ReadOnly);
+    const QString listed =
+        fibu.scalar(QStringLiteral("SELECT Verzeichnis FROM MANDANT WHERE Mandant = ?"), {state_.AktMandant})
+            .toString()
+            .trimmed();
+    if (listed.isEmpty())
+        return false;
+    return canonicalPath(QDir(state_.Programmverzeichnis).filePath(listed)) == canonicalPath(companyDir);
+}
+
 bool DataSession::readStartConfiguration()
 {
     const StartConfigRead read = readStartConfigFile(state_.Programmverzeichnis, state_);
     if (read.damaged) {
-        // The next shutdown writes the file anew: its old text is kept beside it.
-        const QString kept = read.file + QStringLiteral(".beschaedigt");
-        QString message = read.problem;
-        if (copyFile(read.file, kept))
-            message += QStringLiteral("\nDer alte Inhalt bleibt in ") + QDir::toNativeSeparators(kept)
-                       + QStringLiteral(" erhalten.");
-        ui_.warning(message);
+        warnDamaged(read.problem, read.file);
         return false;
     }
     if (!read.wasRead())
         return false;
     upgradeStartConfigPasswords(state_.Programmverzeichnis);
+    const QString p = state_.Programmverzeichnis;
     state_.Jahrverzeichnis = clean(state_.Jahrverzeichnis);
     state_.Mandantverzeichnis = clean(state_.Mandantverzeichnis);
-    if (!isYearDirectory(state_.Jahrverzeichnis)) {
-        // Written by a program directory that has moved since.
-        const QString year = relocatedPath(state_.Jahrverzeichnis, state_.Programmverzeichnis);
+    const bool inside = isInside(state_.Jahrverzeichnis, p) && isInside(state_.Mandantverzeichnis, p);
+    const bool ownChoice = !inside && isInside(state_.Jahrverzeichnis, state_.Mandantverzeichnis)
+                           && chosenOutsideDataRoot(state_.Mandantverzeichnis);
+    if (!isYearDirectory(state_.Jahrverzeichnis) || !(inside || ownChoice)) {
+        // Written by a data root that has moved or been copied since: the
+        // directories are looked for under this P.
+        const QString year = relocatedPath(state_.Jahrverzeichnis, p);
+        const QString company = relocatedPath(state_.Mandantverzeichnis, p);
         if (!year.isEmpty() && isYearDirectory(year)) {
             state_.Jahrverzeichnis = year;
-            const QString company = relocatedPath(state_.Mandantverzeichnis, state_.Programmverzeichnis);
             if (!company.isEmpty())
                 state_.Mandantverzeichnis = company;
+        } else if (!(inside || ownChoice)) {
+            // Never the books of another data root.
+            state_.Jahrverzeichnis.clear();
+            state_.Mandantverzeichnis.clear();
         }
     }
     const bool usable = isYearDirectory(state_.Jahrverzeichnis);
-    readCompanyConfig(state_.Mandantverzeichnis, state_);
+    readCompanyConfiguration();
     return usable;
 }
 
@@ -204,9 +247,30 @@ OpenedYear DataSession::openCompanyYear(const QString& yearDir)
     closeDatabases();
     locks_->removeStale();
 
-    year_ = std::make_unique<Database>(state_.Jahrverzeichnis, Database::Mode::ExistingOnly);
-    mandant_ = std::make_unique<Database>(state_.Mandantverzeichnis, Database::Mode::ExistingOnly);
-    fibu_ = std::make_unique<Database>(p, Database::Mode::ExistingOnly);
+    // The sign-on comes first: it decides whether this session may write at all.
+    QSqlRecord companyRecord;
+    {
+        Database fibu(p, Database::Mode::ReadOnly);
+        if (!fibu.isOpen()) {
+            result.problem = fibu.lastError();
+            return result;
+        }
+        QSqlQuery company =
+            fibu.select(QStringLiteral("SELECT * FROM MANDANT WHERE Mandant = ?"), {state_.AktMandant});
+        if (company.next())
+            companyRecord = company.record();
+    }
+    state_.MandantName = companyDisplayName(companyRecord);
+    if (state_.Passwortschutz && !(signOn_ && signOn_())) {
+        result.status = OpenedYear::Status::SignOnFailed;
+        result.problem = QStringLiteral("Die Anmeldung ist fehlgeschlagen.");
+        return result;
+    }
+
+    const Database::Mode mode = readOnly_ ? Database::Mode::ReadOnly : Database::Mode::ExistingOnly;
+    year_ = std::make_unique<Database>(state_.Jahrverzeichnis, mode);
+    mandant_ = std::make_unique<Database>(state_.Mandantverzeichnis, mode);
+    fibu_ = std::make_unique<Database>(p, mode);
     for (const Database* db : {year_.get(), mandant_.get(), fibu_.get()}) {
         if (!db->isOpen()) {
             result.problem = db->lastError();
@@ -215,25 +279,22 @@ OpenedYear DataSession::openCompanyYear(const QString& yearDir)
         }
     }
 
-    QSqlQuery company = fibu_->select(QStringLiteral("SELECT * FROM MANDANT WHERE Mandant = ?"), {state_.AktMandant});
-    QSqlRecord companyRecord;
-    if (company.next())
-        companyRecord = company.record();
-    company.finish();
-    state_.MandantName = companyDisplayName(companyRecord);
-
-    NullProgress quiet;
-    const bool checked = checkOnOpening({p, state_.Mandantverzeichnis, state_.Jahrverzeichnis, p}, ui_,
-                                        progress_ ? *progress_ : static_cast<Progress&>(quiet))
-                         == CheckResult::UpToDate;
-    if (!checked) {
-        result.status = OpenedYear::Status::StructureFailed;
-        result.problem = QStringLiteral("Die Tabellenstruktur von ") + QDir::toNativeSeparators(state_.Jahrverzeichnis)
-                         + QStringLiteral(" konnte nicht angepasst werden.");
+    // A read-only session converts nothing: it looks at the books as they are.
+    bool checked = true;
+    if (!readOnly_) {
+        NullProgress quiet;
+        checked = checkOnOpening({p, state_.Mandantverzeichnis, state_.Jahrverzeichnis, p}, ui_,
+                                 progress_ ? *progress_ : static_cast<Progress&>(quiet))
+                  == CheckResult::UpToDate;
+        if (!checked) {
+            result.status = OpenedYear::Status::StructureFailed;
+            result.problem = QStringLiteral("Die Tabellenstruktur von ")
+                             + QDir::toNativeSeparators(state_.Jahrverzeichnis)
+                             + QStringLiteral(" konnte nicht angepasst werden.");
+        }
+        // A company list converted from an old installation brings its passwords in clear.
+        upgradeCompanyPasswords(p);
     }
-
-    // A company list converted from an old installation brings its passwords in clear.
-    upgradeCompanyPasswords(p);
 
     result.showCurrencySettings = state_.currencySettingsPending;
     state_.currencySettingsPending = false;
@@ -244,14 +305,6 @@ OpenedYear DataSession::openCompanyYear(const QString& yearDir)
     if (status.isValid())
         state_.EuroJahr = (status.toInt() & 1) != 0;
     state_.recomputeBookCurrency();
-
-    // Without a sign-on the protected company stays closed.
-    if (state_.Passwortschutz && !(signOn_ && signOn_())) {
-        result.status = OpenedYear::Status::SignOnFailed;
-        result.problem = QStringLiteral("Die Anmeldung ist fehlgeschlagen.");
-        closeDatabases();
-        return result;
-    }
 
     state_.AktUstArt = companyRecord.value(QStringLiteral("UST_Art")).toInt();
     state_.AktAbArt = companyRecord.value(QStringLiteral("AB_Art")).toInt();
@@ -266,7 +319,7 @@ OpenedYear DataSession::chooseCompany(int mandant)
     QString dirName;
     int year = 0;
     {
-        Database fibu(p, Database::Mode::ExistingOnly);
+        Database fibu(p, Database::Mode::ReadOnly);
         QSqlQuery q =
             fibu.select(QStringLiteral("SELECT Verzeichnis, Buchungsjahr FROM MANDANT WHERE Mandant = ?"), {mandant});
         if (q.next()) {
@@ -284,7 +337,7 @@ OpenedYear DataSession::chooseCompany(int mandant)
     const QString companyDir = clean(QDir(p).filePath(dirName));
     QString yearName;
     if (hasDatabase(companyDir)) {
-        Database m(companyDir, Database::Mode::ExistingOnly);
+        Database m(companyDir, Database::Mode::ReadOnly);
         auto readYear = [&](const QString& sql, const QVariantList& binds) {
             QSqlQuery q = m.select(sql, binds);
             if (!q.next())
@@ -310,7 +363,7 @@ OpenedYear DataSession::chooseCompany(int mandant)
     state_.AktJahr = year;
     state_.Mandantverzeichnis = companyDir;
     OpenedYear opened = openCompanyYear(clean(QDir(companyDir).filePath(yearName)));
-    readCompanyConfig(state_.Mandantverzeichnis, state_);
+    readCompanyConfiguration();
     return opened;
 }
 
@@ -318,7 +371,7 @@ OpenedYear DataSession::changeYear(int year)
 {
     QString dirName;
     {
-        Database m(state_.Mandantverzeichnis, Database::Mode::ExistingOnly);
+        Database m(state_.Mandantverzeichnis, Database::Mode::ReadOnly);
         dirName =
             m.scalar(QStringLiteral("SELECT Verzeichnis FROM BU_JAHR WHERE Buchungsjahr = ?"), {year}).toString().trimmed();
     }
@@ -328,7 +381,7 @@ OpenedYear DataSession::changeYear(int year)
         refused.problem = QStringLiteral("Das Buchungsjahr ") + QString::number(year) + QStringLiteral(" fehlt.");
         return refused;
     }
-    {
+    if (!readOnly_) {
         Database fibu(state_.Programmverzeichnis, Database::Mode::ExistingOnly);
         fibu.exec(QStringLiteral("UPDATE MANDANT SET Buchungsjahr = ? WHERE Mandant = ?"), {year, state_.AktMandant});
     }

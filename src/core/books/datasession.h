@@ -66,6 +66,10 @@ public:
     // protected company does not open.
     void setSignOn(std::function<bool()> signOn) { signOn_ = std::move(signOn); }
     void setProgress(Progress* progress) { progress_ = progress; }
+    // The tax auditor's session: the next openings open every database
+    // read-only and run neither the structure check nor any other write.
+    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    bool isReadOnly() const { return readOnly_; }
 
     CompanyState& state() { return state_; }
     RecordLocks& locks() { return *locks_; }
@@ -76,12 +80,17 @@ public:
 
 private:
     void chooseTempDirectory();
+    // MANDANT.CFG of Mandantverzeichnis; a damaged one is kept and reported.
+    void readCompanyConfiguration();
+    void warnDamaged(const QString& problem, const QString& file);
+    bool chosenOutsideDataRoot(const QString& companyDir) const;
     void closeDatabases();
 
     CompanyState& state_;
     UserQuestions& ui_;
     SettingsStore& settings_;
     Progress* progress_ = nullptr;
+    bool readOnly_ = false;
     std::function<bool()> signOn_;
     std::unique_ptr<RecordLocks> locks_;
     std::unique_ptr<Database> fibu_, mandant_, year_;
