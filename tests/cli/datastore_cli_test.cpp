@@ -239,32 +239,37 @@ TEST(CliDataStore, ParallelWritersWaitForEachOther)
     CliRunner cli;
     ASSERT_EQ(cli.run({"company", "create", "--firma1", "Parallel AG", "--year", "2009"}).exitCode, 0);
     ASSERT_EQ(cli.run({"company", "open", "1"}).exitCode, 0);
-    const QList<QPair<QString, QString>> moves = {{"1000", "1991"}, {"1200", "1992"}, {"1800", "1993"}};
-    for (int round = 0; round < 3; ++round) {
+    // Each account moves between two numbers; where it is, the year's table says.
+    const QString year = cli.data() + "/MAN1/2009";
+    auto where = [&year](const QString& a, const QString& b) {
+        kx::Database y(year, kx::Database::Mode::ReadOnly);
+        const int found = y.scalar("SELECT COUNT(*) FROM KONTEN WHERE Kontonummer = ?", {a}).toInt();
+        const int other = y.scalar("SELECT COUNT(*) FROM KONTEN WHERE Kontonummer = ?", {b}).toInt();
+        EXPECT_EQ(found + other, 1) << a.toStdString() << "/" << b.toStdString() << ": never both, never neither";
+        return found == 1 ? QPair(a, b) : QPair(b, a);
+    };
+    QList<QPair<QString, QString>> moves = {{"1000", "1991"}, {"1200", "1992"}, {"1310", "1993"}};
+    for (int round = 0; round < 4; ++round) {
         QObject owner;
         QList<QProcess*> runs;
-        for (const auto& [from, to] : moves) {
-            const bool back = round % 2 == 1;
-            runs.append(startCli(cli, {"--data", cli.data(), "account", "renumber", back ? to : from, back ? from : to},
-                                 &owner));
-        }
+        for (const auto& [at, other] : moves)
+            runs.append(startCli(cli, {"--data", cli.data(), "account", "renumber", at, other}, &owner));
         expectAllDoneOrBusy(runs, "renumber");
+        for (auto& move : moves)
+            move = where(move.first, move.second);
     }
-    for (const auto& [from, to] : moves) // never both, never neither
-        EXPECT_NE(cli.run({"account", "show", from}).exitCode == 0, cli.run({"account", "show", to}).exitCode == 0)
-            << from.toStdString();
 
     for (int round = 0; round < 2; ++round) {
         const QString fresh = cli.home() + "/neu" + QString::number(round);
         QObject owner;
         QList<QProcess*> runs;
-        QProcess* init = startCli(cli, {"--data", fresh, "init"}, &owner);
         for (int i = 0; i < 3; ++i)
             runs.append(startCli(cli, {"--data", fresh, "company", "create", "--firma1", "Firma " + QString::number(i),
                                        "--year", "2009"},
                                  &owner));
+        QProcess* list = startCli(cli, {"--data", fresh, "company", "list"}, &owner);
         const int done = expectAllDoneOrBusy(runs, "new data root");
-        expectAllDoneOrBusy({init}, "init on a new data root");
+        expectAllDoneOrBusy({list}, "list on a new data root");
         EXPECT_GE(done, 1);
         kx::Database p(fresh, kx::Database::Mode::ExistingOnly);
         EXPECT_EQ(p.scalar("SELECT COUNT(*) FROM MANDANT").toInt(), done) << "each success is one company, no more";

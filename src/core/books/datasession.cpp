@@ -11,6 +11,7 @@
 #include "store/paths.h"
 #include "checkruns.h"
 #include "store/tableops.h"
+#include "store/tablebuilder.h"
 #include "store/templateinstall.h"
 
 #include <QDir>
@@ -30,12 +31,31 @@ QString clean(const QString& path)
 }
 
 // The empty company list of a new data root takes its layout from P/MAN_ST.
+// Looked for and created in one write transaction: two first runs side by
+// side must not both create it, the second dropping the first's companies.
 bool createCompanyListFromTemplate(const QString& programDir, QString* error)
 {
     const TableRef list{programDir, QStringLiteral("MANDANT")};
     if (tableExists(list))
         return true;
-    return createTableLike({QDir(programDir).filePath(QStringLiteral("MAN_ST")), list.name}, list, error);
+    const auto def = tableStructure({QDir(programDir).filePath(QStringLiteral("MAN_ST")), list.name}, error);
+    if (!def)
+        return false;
+    Database db(programDir);
+    Transaction t(db);
+    if (!t.isActive()) {
+        *error = db.lastError();
+        return false;
+    }
+    if (db.tableExists(list.name))
+        return true;
+    if (!createTable(db, *def, list.name, error))
+        return false;
+    if (!t.commit()) {
+        *error = db.lastError();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
