@@ -3,6 +3,7 @@
 #include "cliapp.h"
 #include "common/clock.h"
 #include "store/database.h"
+#include "store/versionmarker.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -185,6 +186,13 @@ TEST(CliDataStore, EveryCommandOfTheAuditorLeavesEveryDatabaseUnchanged)
 {
     CliRunner cli;
     protectedCompany(cli, false); // fewer hashes to check per sign-on keep the run short
+    // A year an older version left behind: a table missing and an older
+    // marker, so that any structure check would change the file.
+    {
+        kx::Database year(cli.data() + "/MAN1/2009");
+        ASSERT_TRUE(year.exec("DROP TABLE SCHECKS"));
+    }
+    ASSERT_TRUE(kx::writeStructureVersion(cli.data() + "/MAN1/2009", 5.01));
     const auto before = databaseHashes(cli.data());
     ASSERT_GE(before.size(), 4);
 

@@ -13,14 +13,19 @@ using namespace kx;
 
 namespace {
 
-// Hashing is slow by design: the table's passwords are hashed once.
+// Hashing is slow by design: the table's passwords are hashed once, with few
+// rounds (the stored count decides how a hash is checked).
 QString hashOf(const QString& clear)
 {
     static QHash<QString, QString> hashes;
     if (clear.isEmpty())
         return QString();
-    if (!hashes.contains(clear))
+    if (!hashes.contains(clear)) {
+        const int rounds = passwordHashIterations();
+        setPasswordHashIterationsForTests(1000);
         hashes.insert(clear, hashPassword(clear));
+        setPasswordHashIterationsForTests(rounds);
+    }
     return hashes.value(clear);
 }
 
