@@ -1,6 +1,7 @@
 #include "context.h"
 
 #include "books/passwordupgrade.h"
+#include "store/fileops.h"
 #include "store/paths.h"
 #include "books/startconfig.h"
 #include "access/auditorrole.h"
@@ -14,6 +15,8 @@ Context::Context(const CommandLine& line, const Clock& clock)
     : line_(line), out_(line.global.json), ui_(line.global.answers), clock_(clock),
       session_(std::make_unique<DataSession>(state_, ui_, settings_))
 {
+    // The sign-on may rewrite FIBU5.CFG before the session starts.
+    restrictNewFilesToOwnerAndGroup();
     session_->setSignOn([this] { return signOnAtOpening(); });
 }
 
