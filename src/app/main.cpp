@@ -58,18 +58,19 @@ int main(int argc, char** argv)
         ui.error(session.problem());
         return 1;
     }
-    if (session.readOnly())
+    if (session.dataRootReadOnly())
         ui.warning(QStringLiteral("Das Datenverzeichnis ") + QDir::toNativeSeparators(state.Programmverzeichnis)
                    + QStringLiteral(" ist schreibgeschützt: Sie können die Bücher ansehen, aber nichts ändern."));
 
+    kx::SystemClock clock;
     kx::gui::THauptfenster window(session, ui, settings);
+    window.setClock(clock);
     ui.setParentWidget(&window);
     // Asks for the password when a protected company opens.
     kx::gui::SignOnShell signOn(session, ui, window);
 
     // The company-year of the last run opens when the window first shows;
     // without one the company chooser takes over.
-    kx::SystemClock clock;
     kx::gui::CompanyFlow companies({session, ui, clock, settings, false}, &window);
     kx::gui::connectCompanyWindows(window, companies);
     QObject::connect(&companies, &kx::gui::CompanyFlow::companyOpened, &waiting, &kx::gui::TWarten_Neu::finish);

@@ -130,7 +130,12 @@ int renumber(Context& c)
     if (const int rc = c.openCurrentYear(); rc != Success)
         return rc;
     Database year(c.state().Jahrverzeichnis);
-    if (!accountName(year, *from))
+    // A read that failed (another workstation writing) is no missing account.
+    bool found = false;
+    if (!year.forEachRow(QStringLiteral("SELECT 1 FROM KONTEN WHERE Kontonummer=?"), {*from},
+                         [&found](const QSqlQuery&) { return !(found = true); }))
+        return c.fail(DataError, year.lastError());
+    if (!found)
         return c.fail(Refused, QStringLiteral("Konto ") + QString::number(*from) + QStringLiteral(" gibt es nicht."));
     const RenumberResult result = renumberAccount(year, *from, to, c.ui());
     switch (result.outcome) {

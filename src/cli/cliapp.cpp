@@ -82,6 +82,12 @@ int usage(const QString& problem)
 
 int run(const QStringList& arguments)
 {
+    const SystemClock clock;
+    return run(arguments, clock);
+}
+
+int run(const QStringList& arguments, const Clock& clock)
+{
     QString problem;
     const QSet<QString> values = valueOptions();
     const auto line = parseCommandLine(arguments.mid(1), kFlags, &problem, &values);
@@ -95,7 +101,7 @@ int run(const QStringList& arguments)
     }
     if (line->words.isEmpty())
         return usage(QStringLiteral("Es fehlt der Befehl."));
-    Context c(*line);
+    Context c(*line, clock);
     if (const int rc = c.signOn(); rc != Success)
         return rc;
     const QString command = line->words.first();

@@ -1,9 +1,15 @@
 #pragma once
 #include <QStringList>
 
+namespace kx {
+class Clock;
+}
+
 namespace kx::cli {
 
-// Runs one command line (argv[0] first) and returns its exit code.
+// Runs one command line (argv[0] first) and returns its exit code; "now" is
+// the system clock's, or the given clock's.
 int run(const QStringList& arguments);
+int run(const QStringList& arguments, const Clock& clock);
 
 } // namespace kx::cli

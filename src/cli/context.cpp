@@ -1,6 +1,7 @@
 #include "context.h"
 
 #include "books/passwordupgrade.h"
+#include "store/fileops.h"
 #include "store/paths.h"
 #include "books/startconfig.h"
 #include "access/auditorrole.h"
@@ -10,10 +11,12 @@
 
 namespace kx::cli {
 
-Context::Context(const CommandLine& line)
-    : line_(line), out_(line.global.json), ui_(line.global.answers),
+Context::Context(const CommandLine& line, const Clock& clock)
+    : line_(line), out_(line.global.json), ui_(line.global.answers), clock_(clock),
       session_(std::make_unique<DataSession>(state_, ui_, settings_))
 {
+    // The sign-on may rewrite FIBU5.CFG before the session starts.
+    restrictNewFilesToOwnerAndGroup();
     session_->setSignOn([this] { return signOnAtOpening(); });
 }
 
@@ -26,17 +29,22 @@ std::optional<QString> Context::password() const
     return std::nullopt;
 }
 
-QString Context::signOnProblem(const SignOnPasswords& passwords)
+QString Context::signOnProblem(CompanyState& state)
 {
-    if (signOn_.grantedWithoutAsking(passwords))
-        return {};
-    const auto entry = password();
-    if (!entry)
-        return QStringLiteral("Der Passwortschutz ist eingeschaltet: Geben Sie das Passwort mit --password oder in "
-                              "der Umgebungsvariablen KONTORIX_PASSWORD an.");
-    if (!signOn_.signOnEitherRole(*entry, passwords))
-        return kWrongPasswordText;
-    if (signOn_.lastRole() == SignOnRole::Auditor && !auditorMayRun(line_.words, line_.flags))
+    const SignOnPasswords passwords = readSignOnPasswords(state);
+    if (!signOn_.grantedWithoutAsking(passwords)) {
+        const auto entry = password();
+        if (!entry)
+            return QStringLiteral("Der Passwortschutz ist eingeschaltet: Geben Sie das Passwort mit --password oder "
+                                  "in der Umgebungsvariablen KONTORIX_PASSWORD an.");
+        if (!signOn_.signOnEitherRole(*entry, passwords))
+            return kWrongPasswordText;
+        signOn_.renewWeakHashes(state);
+    }
+    // The auditor's session writes nothing, whatever the command.
+    const bool auditor = signOn_.lastRole() == SignOnRole::Auditor;
+    session_->setReadOnly(auditor);
+    if (auditor && !auditorMayRun(line_.words))
         return auditorRefusal(line_.words);
     return {};
 }
@@ -51,13 +59,13 @@ int Context::signOn()
     if (!probe.Passwortschutz)
         return Success;
     upgradeStartConfigPasswords(probe.Programmverzeichnis);
-    const QString problem = signOnProblem(readSignOnPasswords(probe));
+    const QString problem = signOnProblem(probe);
     return problem.isEmpty() ? Success : fail(Refused, problem);
 }
 
 bool Context::signOnAtOpening()
 {
-    signOnProblem_ = signOnProblem(readSignOnPasswords(state_));
+    signOnProblem_ = signOnProblem(state_);
     return signOnProblem_.isEmpty();
 }
 
@@ -97,7 +105,7 @@ int Context::start(bool createRoot)
                                    + QDir::toNativeSeparators(root) + QStringLiteral(" init\" an."));
     if (!session_->start(root, resolveShareDir()))
         return fail(DataError, session_->problem());
-    if (session_->readOnly() && !onlyReads(line_.words))
+    if (session_->dataRootReadOnly() && !onlyReads(line_.words))
         return fail(DataError, QStringLiteral("Das Datenverzeichnis ") + QDir::toNativeSeparators(root)
                                    + QStringLiteral(" ist schreibgeschützt: Es kann nur gelesen werden."));
     return Success;

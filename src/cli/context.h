@@ -19,7 +19,8 @@ enum ExitCode { Success = 0, Refused = 1, Usage = 2, DataError = 3 };
 // state and the data session, as the desktop program holds them.
 class Context {
 public:
-    explicit Context(const CommandLine& line);
+    // The clock is the one source of "now" for every command (tests fix it).
+    Context(const CommandLine& line, const Clock& clock);
 
     const CommandLine& line() const { return line_; }
     const Output& out() const { return out_; }
@@ -57,14 +58,16 @@ private:
     bool signOnAtOpening();
     std::optional<QString> password() const;
     // The problem of a sign-on that failed, or empty.
-    QString signOnProblem(const SignOnPasswords& passwords);
+    // Renews cheap hashes after a successful entry and makes the auditor's
+    // session read-only.
+    QString signOnProblem(CompanyState& state);
 
     CommandLine line_;
     Output out_;
     CliQuestions ui_;
     SettingsStore settings_;
     CompanyState state_;
-    SystemClock clock_;
+    const Clock& clock_;
     std::unique_ptr<DataSession> session_;
     QSet<QString> used_;
     SignOn signOn_;

@@ -79,10 +79,10 @@ TEST(CliSignOn, PasswordFromOptionOrEnvironmentAndTheAuditorOnlyReads)
         const PasswordInEnvironment auditor("pruefer");
         r = cli.run({"--format", "json", "state"});
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-        for (const QStringList& reading : {QStringList{"sql", "SELECT COUNT(*) FROM KONTEN"}, QStringList{"check"},
-                                           QStringList{"company", "list"}, QStringList{"accounts", "--group", "2"}})
+        for (const QStringList& reading : {QStringList{"company", "list"}, QStringList{"accounts", "--group", "2"}})
             EXPECT_EQ(cli.run(reading).exitCode, 0) << reading.join(' ').toStdString();
-        for (const QStringList& writing : {QStringList{"check", "--full"}, QStringList{"company", "delete", "1"},
+        for (const QStringList& writing : {QStringList{"check"}, QStringList{"sql", "SELECT 1"},
+                                           QStringList{"check", "--full"}, QStringList{"company", "delete", "1"},
                                            QStringList{"company", "create", "--firma1", "Neu"}}) {
             r = cli.run(writing);
             EXPECT_EQ(r.exitCode, 1) << writing.join(' ').toStdString();

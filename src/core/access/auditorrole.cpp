@@ -7,49 +7,54 @@ namespace {
 const QString kProtectionSwitch = QStringLiteral("Action_Passwortschutz");
 const QString kMasterPasswords = QStringLiteral("Action_MainPass");
 
-// Command words an auditor may run: the first one or two words of the line.
-const QList<QStringList>& auditorCommands()
-{
-    static const QList<QStringList> commands = {
-        {QStringLiteral("state")},
-        {QStringLiteral("accounts")},
-        {QStringLiteral("account"), QStringLiteral("show")},
-        {QStringLiteral("vatkey"), QStringLiteral("list")},
-        {QStringLiteral("vatkey"), QStringLiteral("rate")},
-        {QStringLiteral("costcentre"), QStringLiteral("list")},
-        {QStringLiteral("year"), QStringLiteral("list")},
-        {QStringLiteral("sql")},
-        {QStringLiteral("check")},
-        // The auditor may change the company, as in the main window.
-        {QStringLiteral("company"), QStringLiteral("list")},
-        {QStringLiteral("company"), QStringLiteral("open")},
-    };
-    return commands;
-}
-
 } // namespace
+
+const QList<AuditorCapability>& auditorCapabilities()
+{
+    // What looking at the books means, once for both front ends: the main
+    // window's action and the kontorix-cli command that does the same. The
+    // version check converts tables and the own query is hidden from the
+    // auditor, so neither "check" nor "sql" is here.
+    static const QList<AuditorCapability> list = {
+        {QStringLiteral("Action_Close"), {}},
+        {QStringLiteral("Action_Mandant"), {QStringLiteral("company"), QStringLiteral("list")}},
+        {QStringLiteral("Action_Mandant"), {QStringLiteral("company"), QStringLiteral("open")}},
+        {QStringLiteral("Action_Buchungsjahr_wechseln"), {QStringLiteral("year"), QStringLiteral("list")}},
+        {QStringLiteral("Action_Buchungsjahr_wechseln"), {QStringLiteral("year"), QStringLiteral("open")}},
+        {QStringLiteral("Action_Bilanz"), {}},
+        {QStringLiteral("Action_EAR"), {}},
+        {QStringLiteral("Action_UST"), {}},
+        {QStringLiteral("Action_Buchungsjournal"), {}},
+        {QStringLiteral("Action_Kontenjournal"), {}},
+        {QStringLiteral("Action_Auszug_Alle"), {}},
+        {QStringLiteral("Action_Auszug_Sachkonten"), {}},
+        {QStringLiteral("Action_Auszug_Debitoren"), {}},
+        {QStringLiteral("Action_Auszug_Kreditoren"), {}},
+        {QStringLiteral("Action_Saldenliste"), {}},
+        {QStringLiteral("Action_Saldenliste_Sachkonten"), {}},
+        {QStringLiteral("Action_Saldenliste_Debitoren"), {}},
+        {QStringLiteral("Action_Saldenliste_Kreditoren"), {}},
+        {QStringLiteral("Action_About"), {}},
+        // The main window shows the open year and its accounts to everyone.
+        {{}, {QStringLiteral("state")}},
+        {{}, {QStringLiteral("accounts")}},
+        {{}, {QStringLiteral("account"), QStringLiteral("show")}},
+        {{}, {QStringLiteral("vatkey"), QStringLiteral("list")}},
+        {{}, {QStringLiteral("vatkey"), QStringLiteral("rate")}},
+        {{}, {QStringLiteral("costcentre"), QStringLiteral("list")}},
+    };
+    return list;
+}
 
 const QStringList& auditorActions()
 {
-    static const QStringList names = {
-        QStringLiteral("Action_Close"),
-        QStringLiteral("Action_Mandant"),
-        QStringLiteral("Action_Buchungsjahr_wechseln"),
-        QStringLiteral("Action_Bilanz"),
-        QStringLiteral("Action_EAR"),
-        QStringLiteral("Action_UST"),
-        QStringLiteral("Action_Buchungsjournal"),
-        QStringLiteral("Action_Kontenjournal"),
-        QStringLiteral("Action_Auszug_Alle"),
-        QStringLiteral("Action_Auszug_Sachkonten"),
-        QStringLiteral("Action_Auszug_Debitoren"),
-        QStringLiteral("Action_Auszug_Kreditoren"),
-        QStringLiteral("Action_Saldenliste"),
-        QStringLiteral("Action_Saldenliste_Sachkonten"),
-        QStringLiteral("Action_Saldenliste_Debitoren"),
-        QStringLiteral("Action_Saldenliste_Kreditoren"),
-        QStringLiteral("Action_About"),
-    };
+    static const QStringList names = [] {
+        QStringList out;
+        for (const AuditorCapability& c : auditorCapabilities())
+            if (!c.action.isEmpty() && !out.contains(c.action))
+                out.append(c.action);
+        return out;
+    }();
     return names;
 }
 
@@ -69,13 +74,10 @@ void applySignOnRole(QList<ActionAccess>& actions, const SignOnResult& result)
     }
 }
 
-bool auditorMayRun(const QStringList& words, const QSet<QString>& flags)
+bool auditorMayRun(const QStringList& words)
 {
-    // The full check repairs what it finds.
-    if (words.value(0) == QLatin1String("check") && flags.contains(QStringLiteral("full")))
-        return false;
-    for (const QStringList& command : auditorCommands())
-        if (words.mid(0, command.size()) == command)
+    for (const AuditorCapability& c : auditorCapabilities())
+        if (!c.command.isEmpty() && words.mid(0, c.command.size()) == c.command)
             return true;
     return false;
 }

@@ -16,9 +16,22 @@ struct ActionAccess {
     bool visible = true;
 };
 
-// The actions the tax auditor keeps: changing company or year, the balance
-// sheet and profit and loss, the VAT pre-return, journals, account
-// statements, balance lists and the about window.
+// One thing the tax auditor may do: a main-window action (objectName), the
+// kontorix-cli command words that do the same, or both.
+struct AuditorCapability {
+    QString action;
+    QStringList command;
+};
+
+// The one list of what the tax auditor may do, read by the main window and by
+// kontorix-cli: changing company or year, the balance sheet and profit and
+// loss, the VAT pre-return, journals, account statements, balance lists, the
+// about window, and looking at the open year's state, accounts, VAT keys and
+// cost centres. Everything else is refused, and the auditor's session opens
+// the databases read-only.
+const QList<AuditorCapability>& auditorCapabilities();
+
+// The actions of that list.
 const QStringList& auditorActions();
 
 // The menu item "&eigene SQL-Abfrage", which the auditor does not even see.
@@ -33,9 +46,8 @@ inline const QString kOwnQueryItem = QStringLiteral("eigeneSQLAbfrage1");
 // the master password window stay disabled.
 void applySignOnRole(QList<ActionAccess>& actions, const SignOnResult& result);
 
-// kontorix-cli under the auditor's sign-on: only the reading commands
-// (the command words and the flags given).
-bool auditorMayRun(const QStringList& words, const QSet<QString>& flags);
+// kontorix-cli under the auditor's sign-on: only the commands of that list.
+bool auditorMayRun(const QStringList& words);
 // "Als Betriebsprüfer angemeldet: ..." - the refusal of any other command.
 QString auditorRefusal(const QStringList& words);
 

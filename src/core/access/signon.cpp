@@ -4,6 +4,8 @@
 #include "books/companystate.h"
 #include "common/passwordhash.h"
 #include "books/passwordupgrade.h"
+#include "books/startconfig.h"
+#include "store/database.h"
 
 #include <QSqlRecord>
 #include <QVariant>
@@ -94,6 +96,44 @@ std::optional<SignOnResult> SignOn::signOn(SignOnRole role, const QString& entry
     r.role = role;
     r.masterUser = role == SignOnRole::User && opensThroughMaster(role, entry, passwords);
     return r;
+}
+
+int SignOn::renewWeakHashes(CompanyState& state) const
+{
+    const QString& entry = lastPassword_;
+    auto renewed = [&entry](const QString& stored) {
+        return isWeakPasswordHash(stored) && verifyPassword(entry, stored) ? std::optional(hashPassword(entry))
+                                                                           : std::nullopt;
+    };
+    int count = 0;
+    const auto user = renewed(state.userMasterPassword);
+    const auto auditor = renewed(state.auditorMasterPassword);
+    if (user || auditor) {
+        const QString newUser = user.value_or(state.userMasterPassword);
+        const QString newAuditor = auditor.value_or(state.auditorMasterPassword);
+        if (writeStartConfigPasswords(state.Programmverzeichnis, newUser, newAuditor)) {
+            state.userMasterPassword = newUser;
+            state.auditorMasterPassword = newAuditor;
+            count += int(user.has_value()) + int(auditor.has_value());
+        }
+    }
+    const auto company = findCompany(state.Programmverzeichnis, state.AktMandant);
+    if (!company)
+        return count;
+    for (const char* field : {"PASSUSER", "PASSPRUEFER"}) {
+        const auto hash = renewed(company->value(field).toString());
+        if (!hash)
+            continue;
+        Database p(state.Programmverzeichnis, Database::Mode::ExistingOnly);
+        Transaction t(p);
+        // Only the value that was read is replaced: another workstation may
+        // have changed the password meanwhile.
+        if (p.exec(QStringLiteral("UPDATE MANDANT SET %1 = ? WHERE Mandant = ? AND %1 = ?").arg(field),
+                   {*hash, state.AktMandant, company->value(field).toString()})
+            && t.commit())
+            ++count;
+    }
+    return count;
 }
 
 std::optional<SignOnResult> SignOn::signOnEitherRole(const QString& entry, const SignOnPasswords& passwords)

@@ -51,6 +51,12 @@ public:
 
     SignOnRole lastRole() const { return lastRole_; }
 
+    // After a successful sign-on: every stored hash the entry matches that
+    // has fewer rounds than new hashes get is replaced by a new hash (master
+    // passwords in the state and FIBU5.CFG, the company's in P's company
+    // list). Returns how many were replaced.
+    int renewWeakHashes(CompanyState& state) const;
+
 private:
     SignOnRole lastRole_ = SignOnRole::User;
     QString lastPassword_;

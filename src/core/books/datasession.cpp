@@ -11,6 +11,7 @@
 #include "startconfig.h"
 #include "checkruns.h"
 #include "store/tableops.h"
+#include "store/tablebuilder.h"
 #include "store/templateinstall.h"
 #include "store/paths.h"
 
@@ -31,12 +32,31 @@ QString clean(const QString& path)
 }
 
 // The empty company list of a new data root takes its layout from P/MAN_ST.
+// Looked for and created in one write transaction: two first runs side by
+// side must not both create it, the second dropping the first's companies.
 bool createCompanyListFromTemplate(const QString& programDir, QString* error)
 {
     const TableRef list{programDir, QStringLiteral("MANDANT")};
     if (tableExists(list))
         return true;
-    return createTableLike({QDir(programDir).filePath(QStringLiteral("MAN_ST")), list.name}, list, error);
+    const auto def = tableStructure({QDir(programDir).filePath(QStringLiteral("MAN_ST")), list.name}, error);
+    if (!def)
+        return false;
+    Database db(programDir);
+    Transaction t(db);
+    if (!t.isActive()) {
+        *error = db.lastError();
+        return false;
+    }
+    if (db.tableExists(list.name))
+        return true;
+    if (!createTable(db, *def, list.name, error))
+        return false;
+    if (!t.commit()) {
+        *error = db.lastError();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -109,10 +129,12 @@ void DataSession::closeDatabases()
 
 void DataSession::chooseTempDirectory()
 {
+    // The data root's own TEMP first: the shared system directory is a place
+    // where other users can plant names.
     const QString fallback = QDir::home().filePath(QStringLiteral(".ZEMTEMP"));
-    QString chosen = QDir::tempPath();
-    if (chosen.isEmpty())
-        chosen = fallback;
+    QString chosen = QDir(state_.Programmverzeichnis).filePath(QStringLiteral("TEMP"));
+    if (!isDirectoryWritable(chosen))
+        chosen = QDir::tempPath();
     const QString preferred = settings_.readString(QStringLiteral("Verzeichnis"), QStringLiteral("Temp"));
     if (!preferred.trimmed().isEmpty() && isDirectoryWritable(preferred))
         chosen = preferred;
@@ -130,8 +152,9 @@ bool DataSession::start(const QString& programDir, const QString& shareDir)
     state_ = CompanyState{};
     state_.Programmverzeichnis = removeTrailingSeparator(clean(programDir));
     const QString p = state_.Programmverzeichnis;
-    readOnly_ = isDataRoot(p) && isReadOnlyDirectory(p);
-    if (readOnly_) {
+    restrictNewFilesToOwnerAndGroup();
+    rootReadOnly_ = isDataRoot(p) && isReadOnlyDirectory(p);
+    if (rootReadOnly_) {
         // Its lock table cannot be opened; the writing windows refuse on it.
         locks_ = std::make_unique<RecordLocks>(p);
         chooseTempDirectory();
@@ -164,33 +187,72 @@ bool DataSession::start(const QString& programDir, const QString& shareDir)
     return true;
 }
 
+void DataSession::warnDamaged(const QString& problem, const QString& file)
+{
+    // The next shutdown writes the file anew: its old text is kept beside it.
+    QString message = problem;
+    const QString kept = keepDamagedConfigFile(file);
+    if (!kept.isEmpty())
+        message += QStringLiteral("\nDer alte Inhalt bleibt in ") + QDir::toNativeSeparators(kept)
+                   + QStringLiteral(" erhalten.");
+    ui_.warning(message);
+}
+
+void DataSession::readCompanyConfiguration()
+{
+    const CompanyConfigRead read = readCompanyConfig(state_.Mandantverzeichnis, state_);
+    if (read.damaged)
+        warnDamaged(QStringLiteral("Die Mandantenkonfiguration ") + QDir::toNativeSeparators(read.file)
+                        + QStringLiteral(" ist beschädigt; die Sammelkonten müssen neu eingestellt werden."),
+                    read.file);
+}
+
+bool DataSession::chosenOutsideDataRoot(const QString& companyDir) const
+{
+    // A company directory outside P is used only when P's company list names
+    // it: the user chose it there.
+    if (!hasDatabase(state_.Programmverzeichnis))
+        return false;
+    Database fibu(state_.Programmverzeichnis, Database::Mode::ReadOnly);
+    const QString listed =
+        fibu.scalar(QStringLiteral("SELECT Verzeichnis FROM MANDANT WHERE Mandant = ?"), {state_.AktMandant})
+            .toString()
+            .trimmed();
+    if (listed.isEmpty())
+        return false;
+    return canonicalPath(QDir(state_.Programmverzeichnis).filePath(listed)) == canonicalPath(companyDir);
+}
+
 bool DataSession::readStartConfiguration()
 {
     problem_.clear();
     const StartConfigRead read = readStartConfigFile(state_.Programmverzeichnis, state_);
     if (read.damaged) {
-        // The next shutdown writes the file anew: its old text is kept beside it.
-        const QString kept = read.file + QStringLiteral(".beschaedigt");
-        QString message = read.problem;
-        if (copyFile(read.file, kept))
-            message += QStringLiteral("\nDer alte Inhalt bleibt in ") + QDir::toNativeSeparators(kept)
-                       + QStringLiteral(" erhalten.");
-        ui_.warning(message);
+        warnDamaged(read.problem, read.file);
         return false;
     }
     if (!read.wasRead())
         return false;
     upgradeStartConfigPasswords(state_.Programmverzeichnis);
+    const QString p = state_.Programmverzeichnis;
     state_.Jahrverzeichnis = clean(state_.Jahrverzeichnis);
     state_.Mandantverzeichnis = clean(state_.Mandantverzeichnis);
-    if (!isYearDirectory(state_.Jahrverzeichnis)) {
-        // Written by a program directory that has moved since.
-        const QString year = relocatedPath(state_.Jahrverzeichnis, state_.Programmverzeichnis);
+    const bool inside = isInside(state_.Jahrverzeichnis, p) && isInside(state_.Mandantverzeichnis, p);
+    const bool ownChoice = !inside && isInside(state_.Jahrverzeichnis, state_.Mandantverzeichnis)
+                           && chosenOutsideDataRoot(state_.Mandantverzeichnis);
+    if (!isYearDirectory(state_.Jahrverzeichnis) || !(inside || ownChoice)) {
+        // Written by a data root that has moved or been copied since: the
+        // directories are looked for under this P.
+        const QString year = relocatedPath(state_.Jahrverzeichnis, p);
+        const QString company = relocatedPath(state_.Mandantverzeichnis, p);
         if (!year.isEmpty() && isYearDirectory(year)) {
             state_.Jahrverzeichnis = year;
-            const QString company = relocatedPath(state_.Mandantverzeichnis, state_.Programmverzeichnis);
             if (!company.isEmpty())
                 state_.Mandantverzeichnis = company;
+        } else if (!(inside || ownChoice)) {
+            // Never the books of another data root.
+            state_.Jahrverzeichnis.clear();
+            state_.Mandantverzeichnis.clear();
         }
     }
     const bool usable = isYearDirectory(state_.Jahrverzeichnis);
@@ -202,7 +264,7 @@ bool DataSession::readStartConfiguration()
             ui_.error(problem_);
         }
     }
-    readCompanyConfig(state_.Mandantverzeichnis, state_);
+    readCompanyConfiguration();
     return usable;
 }
 
@@ -224,7 +286,30 @@ OpenedYear DataSession::openCompanyYear(const QString& yearDir)
     closeDatabases();
     locks_->removeStale();
 
-    const Database::Mode mode = readOnly_ ? Database::Mode::ReadOnly : Database::Mode::ExistingOnly;
+    // The sign-on comes first: it decides whether this session may write at all.
+    QSqlRecord companyRecord;
+    {
+        Database fibu(p, Database::Mode::ReadOnly);
+        if (!fibu.isOpen()
+            || !fibu.forEachRow(QStringLiteral("SELECT * FROM MANDANT WHERE Mandant = ?"), {state_.AktMandant},
+                                [&](const QSqlQuery& q) {
+                                    companyRecord = q.record();
+                                    return false;
+                                })) {
+            result.problem = fibu.lastError();
+            return result;
+        }
+    }
+    state_.MandantName = companyDisplayName(companyRecord);
+    if (state_.Passwortschutz && !(signOn_ && signOn_())) {
+        result.status = OpenedYear::Status::SignOnFailed;
+        result.problem = QStringLiteral("Die Anmeldung ist fehlgeschlagen.");
+        return result;
+    }
+    // Nothing is written in a read-only data root nor in the auditor's session.
+    const bool readOnly = readOnly_ || rootReadOnly_;
+
+    const Database::Mode mode = readOnly ? Database::Mode::ReadOnly : Database::Mode::ExistingOnly;
     year_ = std::make_unique<Database>(state_.Jahrverzeichnis, mode);
     mandant_ = std::make_unique<Database>(state_.Mandantverzeichnis, mode);
     fibu_ = std::make_unique<Database>(p, mode);
@@ -236,32 +321,22 @@ OpenedYear DataSession::openCompanyYear(const QString& yearDir)
         }
     }
 
-    QSqlRecord companyRecord;
-    if (!fibu_->forEachRow(QStringLiteral("SELECT * FROM MANDANT WHERE Mandant = ?"), {state_.AktMandant},
-                           [&](const QSqlQuery& q) {
-                               companyRecord = q.record();
-                               return false;
-                           })) {
-        result.problem = fibu_->lastError();
-        closeDatabases();
-        return result;
-    }
-    state_.MandantName = companyDisplayName(companyRecord);
-
-    NullProgress quiet;
-    // A read-only data root is read as it is.
-    const bool checked = readOnly_ || checkOnOpening({p, state_.Mandantverzeichnis, state_.Jahrverzeichnis, p}, ui_,
-                                        progress_ ? *progress_ : static_cast<Progress&>(quiet))
-                         == CheckResult::UpToDate;
-    if (!checked) {
-        result.status = OpenedYear::Status::StructureFailed;
-        result.problem = QStringLiteral("Die Tabellenstruktur von ") + QDir::toNativeSeparators(state_.Jahrverzeichnis)
-                         + QStringLiteral(" konnte nicht angepasst werden.");
-    }
-
-    // A company list converted from an old installation brings its passwords in clear.
-    if (!readOnly_)
+    // A read-only session converts nothing: it looks at the books as they are.
+    bool checked = true;
+    if (!readOnly) {
+        NullProgress quiet;
+        checked = checkOnOpening({p, state_.Mandantverzeichnis, state_.Jahrverzeichnis, p}, ui_,
+                                 progress_ ? *progress_ : static_cast<Progress&>(quiet))
+                  == CheckResult::UpToDate;
+        if (!checked) {
+            result.status = OpenedYear::Status::StructureFailed;
+            result.problem = QStringLiteral("Die Tabellenstruktur von ")
+                             + QDir::toNativeSeparators(state_.Jahrverzeichnis)
+                             + QStringLiteral(" konnte nicht angepasst werden.");
+        }
+        // A company list converted from an old installation brings its passwords in clear.
         upgradeCompanyPasswords(p);
+    }
 
     result.showCurrencySettings = state_.currencySettingsPending;
     state_.currencySettingsPending = false;
@@ -278,14 +353,6 @@ OpenedYear DataSession::openCompanyYear(const QString& yearDir)
     if (status.isValid())
         state_.EuroJahr = (status.toInt() & 1) != 0;
     state_.recomputeBookCurrency();
-
-    // Without a sign-on the protected company stays closed.
-    if (state_.Passwortschutz && !(signOn_ && signOn_())) {
-        result.status = OpenedYear::Status::SignOnFailed;
-        result.problem = QStringLiteral("Die Anmeldung ist fehlgeschlagen.");
-        closeDatabases();
-        return result;
-    }
 
     state_.AktUstArt = companyRecord.value(QStringLiteral("UST_Art")).toInt();
     state_.AktAbArt = companyRecord.value(QStringLiteral("AB_Art")).toInt();
@@ -305,7 +372,7 @@ OpenedYear DataSession::chooseCompany(int mandant)
         return failed;
     };
     {
-        Database fibu(p, Database::Mode::ExistingOnly);
+        Database fibu(p, Database::Mode::ReadOnly);
         if (!fibu.forEachRow(QStringLiteral("SELECT Verzeichnis, Buchungsjahr FROM MANDANT WHERE Mandant = ?"),
                              {mandant}, [&](const QSqlQuery& q) {
                                  dirName = q.value(0).toString().trimmed();
@@ -324,7 +391,7 @@ OpenedYear DataSession::chooseCompany(int mandant)
     const QString companyDir = clean(QDir(p).filePath(dirName));
     QString yearName;
     if (hasDatabase(companyDir)) {
-        Database m(companyDir, Database::Mode::ExistingOnly);
+        Database m(companyDir, Database::Mode::ReadOnly);
         bool found = false;
         auto readYear = [&](const QString& sql, const QVariantList& binds) {
             return m.forEachRow(sql, binds, [&](const QSqlQuery& q) {
@@ -355,7 +422,7 @@ OpenedYear DataSession::chooseCompany(int mandant)
     state_.AktJahr = year;
     state_.Mandantverzeichnis = companyDir;
     OpenedYear opened = openCompanyYear(clean(QDir(companyDir).filePath(yearName)));
-    readCompanyConfig(state_.Mandantverzeichnis, state_);
+    readCompanyConfiguration();
     return opened;
 }
 
@@ -363,7 +430,7 @@ OpenedYear DataSession::changeYear(int year)
 {
     QString dirName;
     {
-        Database m(state_.Mandantverzeichnis, Database::Mode::ExistingOnly);
+        Database m(state_.Mandantverzeichnis, Database::Mode::ReadOnly);
         dirName =
             m.scalar(QStringLiteral("SELECT Verzeichnis FROM BU_JAHR WHERE Buchungsjahr = ?"), {year}).toString().trimmed();
         if (!m.isOpen() || m.failed()) {
@@ -378,7 +445,7 @@ OpenedYear DataSession::changeYear(int year)
         refused.problem = QStringLiteral("Das Buchungsjahr ") + QString::number(year) + QStringLiteral(" fehlt.");
         return refused;
     }
-    {
+    if (!readOnly_ && !rootReadOnly_) {
         Database fibu(state_.Programmverzeichnis, Database::Mode::ExistingOnly);
         fibu.exec(QStringLiteral("UPDATE MANDANT SET Buchungsjahr = ? WHERE Mandant = ?"), {year, state_.AktMandant});
     }

@@ -39,9 +39,9 @@ public:
     // creations left removed. False (and problem()) when P cannot be
     // prepared.
     // A data root this user may not write is opened for reading only: nothing
-    // is created, refreshed or converted in it (readOnly()).
+    // is created, refreshed or converted in it (dataRootReadOnly()).
     bool start(const QString& programDir, const QString& shareDir);
-    bool readOnly() const { return readOnly_; }
+    bool dataRootReadOnly() const { return rootReadOnly_; }
 
     // FIBU5.CFG (or its older forms) with relocation, then MANDANT.CFG.
     // True when the year directory holds the year's tables.
@@ -70,6 +70,10 @@ public:
     // protected company does not open.
     void setSignOn(std::function<bool()> signOn) { signOn_ = std::move(signOn); }
     void setProgress(Progress* progress) { progress_ = progress; }
+    // The tax auditor's session: the next openings open every database
+    // read-only and run neither the structure check nor any other write.
+    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    bool isReadOnly() const { return readOnly_; }
 
     CompanyState& state() { return state_; }
     RecordLocks& locks() { return *locks_; }
@@ -80,17 +84,22 @@ public:
 
 private:
     void chooseTempDirectory();
+    // MANDANT.CFG of Mandantverzeichnis; a damaged one is kept and reported.
+    void readCompanyConfiguration();
+    void warnDamaged(const QString& problem, const QString& file);
+    bool chosenOutsideDataRoot(const QString& companyDir) const;
     void closeDatabases();
 
     CompanyState& state_;
     UserQuestions& ui_;
     SettingsStore& settings_;
     Progress* progress_ = nullptr;
+    bool readOnly_ = false;
     std::function<bool()> signOn_;
     std::unique_ptr<RecordLocks> locks_;
     std::unique_ptr<Database> fibu_, mandant_, year_;
     QString problem_;
-    bool readOnly_ = false;
+    bool rootReadOnly_ = false;
 };
 
 // True when a year directory holds the year's tables (the VAT keys table MWST).

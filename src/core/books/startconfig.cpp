@@ -3,6 +3,8 @@
 #include "companystate.h"
 #include "store/configfile.h"
 #include "common/passwordhash.h"
+#include "passwordupgrade.h"
+#include "store/paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +23,23 @@ void readInt(const ConfigLines& c, int line, int& target)
 {
     if (const auto v = c.integer(line))
         target = *v;
+}
+
+constexpr int kUserMasterLine = 12;
+constexpr int kAuditorMasterLine = 13;
+constexpr int kProtectionLine = 14;
+
+// The password lines of a start configuration, read even when its other lines
+// are damaged: a damaged file must never switch the protection off. A missing
+// protection line counts as on; with no password set anywhere an empty entry
+// still opens.
+void readProtection(const ConfigLines& c, CompanyState& state)
+{
+    if (c.has(kUserMasterLine))
+        state.userMasterPassword = upgradedPassword(c.text(kUserMasterLine));
+    if (c.has(kAuditorMasterLine))
+        state.auditorMasterPassword = upgradedPassword(c.text(kAuditorMasterLine));
+    state.Passwortschutz = c.flag(kProtectionLine).value_or(true);
 }
 
 } // namespace
@@ -47,6 +66,8 @@ StartConfigRead readStartConfigFile(const QString& programDir, CompanyState& sta
     const auto company = c ? c->integer(1) : std::nullopt;
     const auto year = c ? c->integer(3) : std::nullopt;
     if (!company || !year) {
+        if (c && result.source == StartConfigRead::Source::Fibu5)
+            readProtection(*c, state);
         result.damaged = true;
         result.file = file;
         result.problem = QStringLiteral("Die Startkonfiguration ") + QDir::toNativeSeparators(file)
@@ -54,9 +75,9 @@ StartConfigRead readStartConfigFile(const QString& programDir, CompanyState& sta
         return result;
     }
     state.AktMandant = *company;
-    state.Jahrverzeichnis = c->text(2).trimmed();
+    state.Jahrverzeichnis = storedPathToAbsolute(c->text(2), programDir);
     state.AktJahr = *year;
-    state.Mandantverzeichnis = c->text(4).trimmed();
+    state.Mandantverzeichnis = storedPathToAbsolute(c->text(4), programDir);
     if (result.source == StartConfigRead::Source::Fibu)
         return result;
 
@@ -70,11 +91,11 @@ StartConfigRead readStartConfigFile(const QString& programDir, CompanyState& sta
     if (result.source == StartConfigRead::Source::Fibu3)
         return result;
 
-    if (c->has(12))
-        state.userMasterPassword = passwordForStorage(c->text(12));
-    if (c->has(13))
-        state.auditorMasterPassword = passwordForStorage(c->text(13));
-    readFlag(*c, 14, state.Passwortschutz);
+    if (c->has(kUserMasterLine))
+        state.userMasterPassword = passwordForStorage(c->text(kUserMasterLine));
+    if (c->has(kAuditorMasterLine))
+        state.auditorMasterPassword = passwordForStorage(c->text(kAuditorMasterLine));
+    readFlag(*c, kProtectionLine, state.Passwortschutz);
     readFlag(*c, 15, state.posting.startInDocumentDate);
     readFlag(*c, 16, state.posting.textFromAccountNames);
     readFlag(*c, 17, state.reservedFlag);
@@ -84,10 +105,12 @@ StartConfigRead readStartConfigFile(const QString& programDir, CompanyState& sta
 bool writeStartConfigFile(const QString& programDir, const CompanyState& state)
 {
     ConfigWriter w;
+    // Directories under P are written relative to it, so a copy of the data
+    // root finds its own companies and never those of the original.
     w.integer(state.AktMandant);
-    w.text(state.Jahrverzeichnis);
+    w.text(storedPathUnder(state.Jahrverzeichnis, programDir));
     w.integer(state.AktJahr);
-    w.text(state.Mandantverzeichnis);
+    w.text(storedPathUnder(state.Mandantverzeichnis, programDir));
     w.real(kProgramVersion, 2);
     w.text(QString());
     w.flag(state.posting.tableBelow);
@@ -104,16 +127,50 @@ bool writeStartConfigFile(const QString& programDir, const CompanyState& state)
     return w.save(QDir(programDir).filePath(kStartConfigFile));
 }
 
-bool readCompanyConfig(const QString& companyDir, CompanyState& state)
+bool writeStartConfigPasswords(const QString& programDir, const QString& userHash, const QString& auditorHash)
 {
+    const QString file = QDir(programDir).filePath(kStartConfigFile);
+    const auto lines = ConfigLines::read(file);
+    if (!lines)
+        return false;
+    ConfigWriter w;
+    for (int i = 1; i <= std::max(lines->count(), kAuditorMasterLine); ++i)
+        w.text(i == kUserMasterLine ? userHash : i == kAuditorMasterLine ? auditorHash : lines->text(i));
+    return w.save(file);
+}
+
+QString keepDamagedConfigFile(const QString& file)
+{
+    const auto lines = ConfigLines::read(file);
+    if (!lines)
+        return {};
+    // The copy is for the owner's eyes: the password lines of a start
+    // configuration are kept as hashes, and nobody else may read it.
+    const bool startConfig = QFileInfo(file).fileName().compare(kStartConfigFile, Qt::CaseInsensitive) == 0;
+    ConfigWriter w;
+    for (int i = 1; i <= lines->count(); ++i) {
+        const bool password = startConfig && (i == kUserMasterLine || i == kAuditorMasterLine);
+        w.text(password ? upgradedPassword(lines->text(i)) : lines->text(i));
+    }
+    const QString kept = file + QStringLiteral(".beschaedigt");
+    return w.save(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ? kept : QString();
+}
+
+CompanyConfigRead readCompanyConfig(const QString& companyDir, CompanyState& state)
+{
+    CompanyConfigRead result;
     // No company directory yet: never a MANDANT.CFG of the working directory.
-    const auto c = companyDir.trimmed().isEmpty() ? std::nullopt
-                                                  : ConfigLines::read(QDir(companyDir).filePath(kCompanyConfigFile));
-    if (!c) {
+    if (!companyDir.trimmed().isEmpty())
+        result.file = QDir(companyDir).filePath(kCompanyConfigFile);
+    const auto c = result.file.isEmpty() ? std::nullopt : ConfigLines::read(result.file);
+    result.found = c.has_value();
+    // The collective accounts are what the file is for: without them it is damaged.
+    result.damaged = c && (!c->integer(1) || !c->integer(2));
+    if (!c || result.damaged) {
         state.SammelkontoVerbindlichkeiten = 0;
         state.SammelkontoForderungen = 0;
         state.recomputeBookCurrency();
-        return false;
+        return result;
     }
     state.currencySettingsPending = false;
     state.SammelkontoVerbindlichkeiten = c->integer(1).value_or(0);
@@ -137,7 +194,7 @@ bool readCompanyConfig(const QString& companyDir, CompanyState& state)
         state.WaehrungEuro = euro;
     }
     state.recomputeBookCurrency();
-    return true;
+    return result;
 }
 
 bool writeCompanyConfig(const QString& companyDir, const CompanyState& state)

@@ -42,6 +42,18 @@ std::optional<bool> ConfigLines::flag(int lineNo) const
     return text(lineNo).trimmed().compare(QStringLiteral("FALSE"), Qt::CaseInsensitive) != 0;
 }
 
+bool ConfigWriter::save(const QString& file, QFileDevice::Permissions permissions) const
+{
+    QFile::remove(file);
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, permissions))
+        return false;
+    QByteArray out;
+    for (const QString& line : lines_)
+        out += line.toUtf8() + "\n";
+    return f.write(out) == out.size() && f.flush();
+}
+
 bool ConfigWriter::save(const QString& file) const
 {
     // Written to a side file and renamed, so a failed write never leaves half a file.

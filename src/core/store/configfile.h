@@ -1,4 +1,5 @@
 #pragma once
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -32,6 +33,9 @@ public:
     void real(double value, int decimals) { lines_.append(QString::number(value, 'f', decimals)); }
     void flag(bool value) { lines_.append(value ? QStringLiteral("TRUE") : QStringLiteral("FALSE")); }
     bool save(const QString& file) const;
+    // Writes a new file with exactly these permissions (an old one is
+    // replaced), never through a name someone else prepared.
+    bool save(const QString& file, QFileDevice::Permissions permissions) const;
 
 private:
     QStringList lines_;

@@ -3,20 +3,35 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
+#include <sys/stat.h>
 
 namespace kx {
 
 bool isDirectoryWritable(const QString& dir)
 {
-    const QString probe = QDir(dir).filePath(QStringLiteral("DIRTST.TST"));
-    QFile f(probe);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!QFileInfo(dir).isDir())
         return false;
-    const bool written = f.write("0", 1) == 1;
-    f.close();
-    const bool exists = QFileInfo::exists(probe);
-    const bool removed = QFile::remove(probe);
+    // A unique name created exclusively: a name planted by someone else (a
+    // link into their files) is never opened, and two processes testing the
+    // same directory never remove each other's probe.
+    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral("DIRTST-XXXXXX.TST")));
+    if (!probe.open())
+        return false;
+    const bool written = probe.write("0", 1) == 1 && probe.flush();
+    const QString name = probe.fileName();
+    const bool exists = QFileInfo::exists(name);
+    probe.close();
+    const bool removed = probe.remove();
     return written && exists && removed;
+}
+
+void restrictNewFilesToOwnerAndGroup()
+{
+    // Whatever the user's mask allows the owner and the group stays; others
+    // get nothing. SQLite, QSaveFile and mkpath all create through the mask.
+    const mode_t current = ::umask(0);
+    ::umask(current | S_IRWXO);
 }
 
 bool createDirectory(const QString& dir)

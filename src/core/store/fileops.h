@@ -7,8 +7,13 @@ namespace kx {
 // The directory and file helpers of the data layer. Masks are the usual
 // wildcard patterns ("pdox*.*", "*.DB"), matched without regard to case.
 
-// Writes a one-byte "DIRTST.TST", checks that it is there and deletes it.
+// Writes a one-byte probe under a new unique name (created exclusively),
+// checks that it is there and deletes it.
 bool isDirectoryWritable(const QString& dir);
+// From now on this process creates files and directories without any access
+// for other users (the process mask gains "o-rwx"); owner and group keep what
+// the user's mask gives them, so an office shares the data root via its group.
+void restrictNewFilesToOwnerAndGroup();
 // Creates the directory (with its parents) and tests it is writable.
 bool createDirectory(const QString& dir);
 // Creates it; any error is ignored.

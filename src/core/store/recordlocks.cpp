@@ -1,6 +1,7 @@
 #include "recordlocks.h"
 
 #include "database.h"
+#include "paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,9 +15,11 @@ namespace kx {
 
 namespace {
 
+// Keyed by the canonical path: a data root reached through a symbolic link
+// or a relative path must find the locks taken under its real name.
 QString normalisedDir(const QString& dir)
 {
-    return QDir::cleanPath(QDir(dir).absolutePath());
+    return canonicalPath(dir);
 }
 
 bool processRuns(qint64 pid)

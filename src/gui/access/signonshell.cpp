@@ -21,12 +21,15 @@ SignOnShell::~SignOnShell()
 bool SignOnShell::signOnAtOpening()
 {
     const SignOnPasswords passwords = readSignOnPasswords(session_.state());
-    if (signOn_.grantedWithoutAsking(passwords))
-        return true;
-    const auto result = window_->ask(passwords);
-    if (!result)
-        return false;
-    main_.applySignOn(*result);
+    if (!signOn_.grantedWithoutAsking(passwords)) {
+        const auto result = window_->ask(passwords);
+        if (!result)
+            return false;
+        signOn_.renewWeakHashes(session_.state());
+        main_.applySignOn(*result);
+    }
+    // The auditor's session writes nothing.
+    session_.setReadOnly(signOn_.lastRole() == SignOnRole::Auditor);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "accounts/accountgroups.h"
 #include "accounts/accountwindowscontext.h"
+#include "common/clock.h"
 #include "shell/actionconditions.h"
 #include "viewflags.h"
 
@@ -63,6 +64,10 @@ public:
     // After a sign-on in "Benutzeranmeldung": the auditor keeps only the
     // reading actions, a user gets every action back.
     void applySignOn(const SignOnResult& result);
+
+    // The source of "now" for the handlers (the system clock until set; the
+    // clock must outlive the window).
+    void setClock(const Clock& clock) { clock_ = &clock; }
 
     // Adds a document window to the document area and shows it.
     QMdiSubWindow* addDocumentWindow(QWidget* window);
@@ -154,6 +159,8 @@ private:
     DataSession& session_;
     UserQuestions& ui_;
     SettingsStore& settings_;
+    SystemClock systemClock_;
+    const Clock* clock_ = &systemClock_;
     ViewFlags view_;
     bool shownOnce_ = false;
     bool closingConfirmed_ = false;

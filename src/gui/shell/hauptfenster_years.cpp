@@ -66,9 +66,8 @@ void THauptfenster::Action_Buchungsjahr_AnlegenExecute()
 {
     if (!state().hasOpenYear())
         return;
-    SystemClock clock;
     TWarten_Neu waiting(this);
-    TBuja_n window(state(), ui_, waiting, clock, this);
+    TBuja_n window(state(), ui_, waiting, *clock_, this);
     const bool created = window.exec() == QDialog::Accepted;
     waiting.finish();
     // The open year stays open and is opened anew.

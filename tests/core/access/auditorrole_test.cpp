@@ -65,28 +65,29 @@ TEST(AuditorRole, CommandLineAuditorRunsOnlyReadingCommands)
 {
     struct Case {
         QStringList words;
-        QSet<QString> flags;
         bool allowed;
     };
     const Case cases[] = {
-        {{"state"}, {}, true},
-        {{"accounts"}, {"tree"}, true},
-        {{"account", "show", "1200"}, {}, true},
-        {{"vatkey", "rate", "9"}, {}, true},
-        {{"costcentre", "list"}, {}, true},
-        {{"year", "list"}, {}, true},
-        {{"sql", "SELECT 1"}, {}, true},
-        {{"check"}, {}, true},
-        {{"check"}, {"full"}, false},
-        {{"company", "open", "2"}, {}, true},
-        {{"company", "create"}, {}, false},
-        {{"company", "delete", "1"}, {}, false},
-        {{"vatkey", "set"}, {}, false},
-        {{"account"}, {}, false},
-        {{"init"}, {}, false},
+        {{"state"}, true},
+        {{"accounts"}, true},
+        {{"account", "show", "1200"}, true},
+        {{"vatkey", "rate", "9"}, true},
+        {{"costcentre", "list"}, true},
+        {{"year", "list"}, true},
+        {{"year", "open", "2010"}, true},
+        {{"company", "open", "2"}, true},
+        // The window withholds the version check (it converts tables) and the own query.
+        {{"check"}, false},
+        {{"sql", "SELECT 1"}, false},
+        {{"company", "create"}, false},
+        {{"company", "delete", "1"}, false},
+        {{"year", "create", "2010"}, false},
+        {{"vatkey", "set"}, false},
+        {{"account"}, false},
+        {{"init"}, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(auditorMayRun(c.words, c.flags), c.allowed) << c.words.join(' ').toStdString();
+        EXPECT_EQ(auditorMayRun(c.words), c.allowed) << c.words.join(' ').toStdString();
     EXPECT_EQ(auditorRefusal({"company", "create"}),
               "Als Betriebsprüfer angemeldet: \"company create\" ist nicht erlaubt. Der Betriebsprüfer darf die "
               "Bücher nur ansehen.");

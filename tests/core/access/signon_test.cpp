@@ -3,6 +3,7 @@
 #include "common/passwordhash.h"
 #include "books/passwordupgrade.h"
 #include "access/signon.h"
+#include "books/startconfig.h"
 #include "core/books/sessionfixture.h"
 
 #include <QFile>
@@ -12,14 +13,19 @@ using namespace kx;
 
 namespace {
 
-// Hashing is slow by design: the table's passwords are hashed once.
+// Hashing is slow by design: the table's passwords are hashed once, with few
+// rounds (the stored count decides how a hash is checked).
 QString hashOf(const QString& clear)
 {
     static QHash<QString, QString> hashes;
     if (clear.isEmpty())
         return QString();
-    if (!hashes.contains(clear))
+    if (!hashes.contains(clear)) {
+        const int rounds = passwordHashIterations();
+        setPasswordHashIterationsForTests(1000);
         hashes.insert(clear, hashPassword(clear));
+        setPasswordHashIterationsForTests(rounds);
+    }
     return hashes.value(clear);
 }
 
@@ -166,4 +172,83 @@ TEST_F(PasswordUpgrade, TheSignOnReadsTheCompanysOwnPasswords)
     EXPECT_TRUE(verifyPassword("prüfer", p.companyAuditor));
     EXPECT_TRUE(verifyPassword("chef", p.masterUser));
     EXPECT_EQ(p.masterAuditor, "");
+}
+
+// Hashes of 20,000 rounds cost a guesser about 6 ms: new ones take the
+// recommended 600,000, and the older ones are replaced when their password is
+// next entered.
+TEST(PasswordHash, NewHashesTakeTheRecommendedRoundsAndOldOnesStillVerify)
+{
+    EXPECT_EQ(passwordHashIterations(), 600000);
+    const QString strong = hashPassword("Geheim");
+    EXPECT_EQ(strong.section('$', 1, 1), "600000");
+    EXPECT_TRUE(verifyPassword("GEHEIM", strong));
+    EXPECT_FALSE(isWeakPasswordHash(strong));
+
+    setPasswordHashIterationsForTests(20000);
+    const QString old = hashPassword("Geheim");
+    setPasswordHashIterationsForTests(0);
+    EXPECT_EQ(old.section('$', 1, 1), "20000");
+    EXPECT_TRUE(verifyPassword("geheim", old)) << "the stored count decides, not the current one";
+    EXPECT_FALSE(verifyPassword("anders", old));
+    EXPECT_TRUE(isWeakPasswordHash(old));
+
+    // The published PBKDF2-HMAC-SHA256 vectors ("password", "salt"): hashes
+    // stored by any earlier version verify with the faster rounds.
+    const QString salt = QByteArray("salt").toBase64();
+    for (const auto& [rounds, hex] : {std::pair{1, "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"},
+                                      std::pair{4096, "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a"}}) {
+        const QString stored = QString("pbkdf2-sha256$%1$%2$%3")
+                                   .arg(rounds)
+                                   .arg(salt, QString::fromLatin1(QByteArray::fromHex(hex).toBase64()));
+        EXPECT_TRUE(verifyPassword("password", stored)) << rounds;
+    }
+}
+
+TEST_F(PasswordUpgrade, ASuccessfulSignOnRenewsCheapHashes)
+{
+    // Old hashes of 1,000 rounds; "current" is 2,000 here to keep the test fast.
+    setPasswordHashIterationsForTests(1000);
+    CompanyInput in;
+    in.fields.insert("Firma1", "Alt und Neu");
+    in.chart = "SKR 03";
+    in.year = 2009;
+    in.userPassword = "Büro";
+    in.auditorPassword = "Prüfer";
+    const CompanyResult r = createCompany(P, in, ui, clock, session->locks(), progress);
+    ASSERT_TRUE(r.ok);
+    ASSERT_TRUE(session->chooseCompany(r.mandant).ok());
+    state.userMasterPassword = hashPassword("Chef");
+    state.auditorMasterPassword = hashPassword("Revision");
+    ASSERT_TRUE(session->writeStartConfiguration());
+    setPasswordHashIterationsForTests(2000);
+
+    struct Step {
+        SignOnRole role;
+        const char* entry;
+        const char* renewedField; // in the company list, or empty for a master line
+        int masterLine;
+    };
+    const QList<Step> steps = {{SignOnRole::User, "büro", "PASSUSER", 0},
+                               {SignOnRole::Auditor, "revision", "", 13},
+                               {SignOnRole::User, "CHEF", "", 12}};
+    for (const Step& step : steps) {
+        SignOn signOn;
+        ASSERT_TRUE(signOn.signOn(step.role, step.entry, readSignOnPasswords(state))) << step.entry;
+        EXPECT_EQ(signOn.renewWeakHashes(state), 1) << step.entry;
+        EXPECT_EQ(signOn.renewWeakHashes(state), 0) << "renewed once: " << step.entry;
+        QString stored;
+        if (step.masterLine) {
+            CompanyState reread;
+            readStartConfigFile(P, reread);
+            stored = step.masterLine == 12 ? reread.userMasterPassword : reread.auditorMasterPassword;
+        } else {
+            stored = findCompany(P, r.mandant)->value(step.renewedField).toString();
+        }
+        EXPECT_EQ(stored.section('$', 1, 1), "2000") << step.entry;
+        EXPECT_TRUE(verifyPassword(step.entry, stored)) << step.entry;
+    }
+    EXPECT_EQ(findCompany(P, r.mandant)->value("PASSPRUEFER").toString().section('$', 1, 1), "1000")
+        << "a password nobody entered keeps its hash";
+    setPasswordHashIterationsForTests(0);
 }

@@ -5,6 +5,7 @@
 #include "sessionfixture.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QVariant>
 
 using namespace kx;
@@ -49,7 +50,33 @@ TEST_F(DataSessionTest, TempDirectoryPrefersTheWritableSetting)
 
     settings.writeString("Verzeichnis", "Temp", "/proc/nicht-beschreibbar");
     ASSERT_TRUE(restart());
-    EXPECT_EQ(state.Tempverzeichnis, QDir::cleanPath(QDir::tempPath() + "/buch"));
+    EXPECT_EQ(state.Tempverzeichnis, P + "/TEMP/buch") << "the data root's own TEMP, not the shared one";
+}
+
+// The start wrote "DIRTST.TST" into the shared temp directory with truncation
+// and followed a link another user had planted there.
+TEST_F(DataSessionTest, StartNeverFollowsANamePlantedInTheTempDirectory)
+{
+    const QString shared = home.filePath("tmp");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    const QString victim = home.filePath("opfer.txt");
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Inhalt");
+    }
+    ASSERT_TRUE(QFile::link(victim, shared + "/DIRTST.TST"));
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", shared.toUtf8());
+    settings.writeString("Verzeichnis", "Temp", shared);
+    const bool started = restart();
+    qputenv("TMPDIR", oldTmp);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(state.Tempverzeichnis, shared + "/buch") << "the shared directory was tested and taken";
+    QFile f(victim);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "Inhalt");
+    EXPECT_EQ(QDir(shared).entryList(QDir::Files | QDir::System).size(), 1) << "only the planted link is left";
 }
 
 TEST_F(DataSessionTest, ChoosingACompanyOpensItsYearAndSetsTheState)
@@ -168,7 +195,78 @@ TEST_F(DataSessionTest, UnusableStartConfigurationsOpenNothing)
     EXPECT_TRUE(ui.texts()[0].contains("FIBU5.CFG.beschaedigt"));
     QFile kept(P + "/FIBU5.CFG.beschaedigt");
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), "\x01\x02 kaputt") << "kept before the next shutdown writes the file anew";
+    EXPECT_EQ(kept.readAll(), "\x01\x02 kaputt\n") << "kept before the next shutdown writes the file anew";
+}
+
+// A damaged MANDANT.CFG was read as collective accounts 0/0 and written so at
+// the next shutdown, without a copy or a word.
+TEST_F(DataSessionTest, DamagedCompanyConfigurationIsKeptAndReported)
+{
+    const CompanyResult r = create("Kaputt KG");
+    ASSERT_TRUE(session->chooseCompany(r.mandant).ok());
+    ASSERT_TRUE(session->writeStartConfiguration());
+    const QString cfg = r.companyDir + "/MANDANT.CFG";
+    {
+        QFile f(cfg);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("\x01\x02\n1400\n");
+    }
+    ui = ScriptedQuestions();
+    ASSERT_TRUE(restart());
+    EXPECT_TRUE(session->readStartConfiguration());
+    ASSERT_EQ(ui.texts().size(), 1);
+    EXPECT_TRUE(ui.texts()[0].contains("MANDANT.CFG")) << ui.texts()[0].toStdString();
+    EXPECT_TRUE(ui.texts()[0].contains("MANDANT.CFG.beschaedigt"));
+    QFile kept(cfg + ".beschaedigt");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "\x01\x02\n1400\n");
+
+    // Choosing the company reads it again: the same notice.
+    ASSERT_TRUE(session->chooseCompany(r.mandant).ok());
+    EXPECT_EQ(ui.texts().size(), 2);
+}
+
+// A copy of a data root opened the original's company through the absolute
+// paths in FIBU5.CFG while the original existed.
+TEST_F(DataSessionTest, ACopiedDataRootOpensOnlyItsOwnCompanies)
+{
+    const CompanyResult r = create("Kopie GmbH");
+    ASSERT_TRUE(session->chooseCompany(r.mandant).ok());
+    ASSERT_TRUE(session->writeStartConfiguration());
+    session.reset();
+
+    // A configuration of the old form, absolute paths into the original.
+    const QString original = P;
+    QFile cfg(P + "/FIBU5.CFG");
+    ASSERT_TRUE(cfg.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = cfg.readAll().split('\n');
+    cfg.close();
+    lines[1] = (original + "/MAN1/2009").toUtf8();
+    lines[3] = (original + "/MAN1").toUtf8();
+    ASSERT_TRUE(cfg.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    cfg.write(lines.join('\n'));
+    cfg.close();
+
+    const QString copy = home.filePath("P2");
+    ASSERT_EQ(QProcess::execute("cp", {"-a", original, copy}), 0);
+    P = copy;
+    ASSERT_TRUE(restart());
+    ASSERT_TRUE(session->readStartConfiguration());
+    EXPECT_EQ(state.Jahrverzeichnis, copy + "/MAN1/2009");
+    EXPECT_EQ(state.Mandantverzeichnis, copy + "/MAN1");
+    ASSERT_TRUE(session->writeStartConfiguration());
+    QFile written(copy + "/FIBU5.CFG");
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().startsWith("1\nMAN1/2009\n2009\nMAN1\n")) << "written relative to P";
+    written.close();
+
+    // A root without the company never opens the other root's books.
+    ASSERT_TRUE(QDir(copy + "/MAN1").removeRecursively());
+    ASSERT_TRUE(QFile::remove(copy + "/FIBU5.CFG"));
+    ASSERT_TRUE(QFile::copy(original + "/FIBU5.CFG", copy + "/FIBU5.CFG"));
+    ASSERT_TRUE(restart());
+    EXPECT_FALSE(session->readStartConfiguration());
+    EXPECT_FALSE(state.Jahrverzeichnis.startsWith(original + "/"));
 }
 
 TEST_F(DataSessionTest, CompanyWithoutDirectoryIsNotOpened)

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace kx;
 
@@ -52,7 +53,9 @@ TEST(StartConfig, WritesSeventeenLinesAndReadsThemBack)
     const QStringList lines = readLines(p.filePath("FIBU5.CFG"));
     ASSERT_EQ(lines.size(), 17);
     EXPECT_EQ(lines[0], "3");
+    EXPECT_EQ(lines[1], "MAN3/2009") << "directories under P are stored relative to it";
     EXPECT_EQ(lines[2], "2009");
+    EXPECT_EQ(lines[3], "MAN3");
     EXPECT_EQ(lines[4], "5.02");
     EXPECT_EQ(lines[5], "");
     EXPECT_EQ(lines.mid(6, 4), QStringList({"TRUE", "FALSE", "FALSE", "FALSE"})); // line 10 is "only one currency"
@@ -138,6 +141,45 @@ TEST(StartConfig, DamagedOrMissingFileIsNotUsed)
     EXPECT_EQ(s.AktMandant, 0) << "nothing of a damaged file is taken over";
 }
 
+// A damaged FIBU5.CFG used to leave Passwortschutz at its default (off), and
+// the next shutdown wrote it so; its kept copy held the clear passwords.
+TEST(StartConfig, DamagedFileNeverLowersTheProtection)
+{
+    struct Case {
+        QStringList lines;
+        bool protection;
+    };
+    const QList<Case> cases = {
+        {{"kaputt", "MAN1/2009", "2009", "MAN1", "5.02", "", "TRUE", "TRUE", "TRUE", "TRUE", "0", "Chef", "Pruefer",
+          "TRUE"},
+         true},
+        {{"1", "MAN1/2009", "\x01", "MAN1", "5.02", "", "TRUE", "TRUE", "TRUE", "TRUE", "0", "Chef", "", "FALSE"},
+         false},
+        {{"kaputt", "MAN1/2009", "2009", "MAN1", "5.02", "", "TRUE", "TRUE", "TRUE", "TRUE", "0", "Chef"}, true},
+        {{"kaputt"}, true},
+    };
+    for (const Case& c : cases) {
+        test::TempDir p;
+        writeLines(p.filePath("FIBU5.CFG"), c.lines);
+        CompanyState s;
+        ASSERT_TRUE(readStartConfigFile(p.path(), s).damaged) << c.lines.join('|').toStdString();
+        EXPECT_EQ(s.Passwortschutz, c.protection) << c.lines.join('|').toStdString();
+        if (c.lines.size() >= 12) {
+            EXPECT_TRUE(verifyPassword("chef", s.userMasterPassword)) << "the readable password line is kept, hashed";
+        }
+
+        const QString kept = keepDamagedConfigFile(p.filePath("FIBU5.CFG"));
+        ASSERT_EQ(kept, p.filePath("FIBU5.CFG.beschaedigt"));
+        const QStringList copy = readLines(kept);
+        EXPECT_EQ(copy.size(), c.lines.size());
+        EXPECT_EQ(copy.first(), c.lines.first());
+        EXPECT_FALSE(copy.contains("Chef")) << "no clear password in the copy";
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(kept).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << "readable by the owner only";
+    }
+}
+
 TEST(CompanyConfig, RoundTripOfTheElevenLines)
 {
     test::TempDir m;
@@ -193,6 +235,20 @@ TEST(CompanyConfig, WithoutTheFileTheCollectiveAccountsAreCleared)
     EXPECT_EQ(s.SammelkontoForderungen, 0);
     EXPECT_EQ(s.SammelkontoVerbindlichkeiten, 0);
     EXPECT_FALSE(s.currencySettingsPending) << "the mark keeps its value";
+}
+
+TEST(CompanyConfig, UnreadableCollectiveAccountsMakeTheFileDamaged)
+{
+    test::TempDir m;
+    writeLines(m.filePath("MANDANT.CFG"), {"\x7f\x01", "1400", "", "", "", "0", "", "", "", "1", "2"});
+    CompanyState s;
+    s.SammelkontoForderungen = 1400;
+    const CompanyConfigRead read = readCompanyConfig(m.path(), s);
+    EXPECT_TRUE(read.found);
+    EXPECT_TRUE(read.damaged);
+    EXPECT_FALSE(read);
+    EXPECT_EQ(read.file, m.filePath("MANDANT.CFG"));
+    EXPECT_EQ(s.SammelkontoForderungen, 0);
 }
 
 TEST(ConfigLines, ReadsOldEightBitFiles)

@@ -23,7 +23,7 @@ TEST(FileOps, WritableDirectories)
 {
     test::TempDir d;
     EXPECT_TRUE(isDirectoryWritable(d.path()));
-    EXPECT_FALSE(QFile::exists(d.filePath("DIRTST.TST"))) << "the probe is removed again";
+    EXPECT_TRUE(QDir(d.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) << "the probe is removed again";
     EXPECT_FALSE(isDirectoryWritable(d.filePath("fehlt")));
     const QString locked = d.filePath("gesperrt");
     ASSERT_TRUE(QDir().mkdir(locked));
