@@ -56,7 +56,7 @@ QSet<QString> valueOptions()
                            QStringLiteral("kostenstelle"), QStringLiteral("aktiv"),
                            QStringLiteral("carry-account"), QStringLiteral("equity-account"),
                            QStringLiteral("filter")};
-    const Database layout(QDir(resolveShareDir()).filePath(QStringLiteral("MAN_ST")), Database::Mode::ReadOnly);
+    Database layout(QDir(resolveShareDir()).filePath(QStringLiteral("MAN_ST")), Database::Mode::ReadOnly);
     if (const auto def = layout.isOpen() ? readTableDef(layout, QStringLiteral("MANDANT")) : std::nullopt)
         for (const FieldDef& f : def->fields)
             names.insert(optionNameForField(f.name));

@@ -270,6 +270,11 @@ TEST(CliDataStore, ParallelWritersWaitForEachOther)
     for (int round = 0; round < 2; ++round) {
         const QString fresh = cli.home() + "/neu" + QString::number(round);
         QObject owner;
+        // Only init makes a data root: three first runs at once.
+        QList<QProcess*> inits;
+        for (int i = 0; i < 3; ++i)
+            inits.append(startCli(cli, {"--data", fresh, "init"}, &owner));
+        EXPECT_GE(expectAllDoneOrBusy(inits, "init of a new data root"), 1);
         QList<QProcess*> runs;
         for (int i = 0; i < 3; ++i)
             runs.append(startCli(cli, {"--data", fresh, "company", "create", "--firma1", "Firma " + QString::number(i),
@@ -290,6 +295,7 @@ TEST(CliDataStore, CommandsTakeTheirDateFromTheGivenClock)
     TempDir home;
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
     const kx::FixedClock clock(QDateTime(QDate(2007, 3, 1), QTime(10, 0)));
+    ASSERT_EQ(kx::cli::run({"kontorix-cli", "--data", home.filePath("P"), "init"}, clock), 0);
     ASSERT_EQ(kx::cli::run({"kontorix-cli", "--data", home.filePath("P"), "company", "create", "--firma1", "Uhr GmbH"},
                            clock),
               0);

@@ -57,7 +57,7 @@ QString quotedFields()
 }
 
 // Texts longer than their field are refused, never cut or stored whole.
-bool fitsFields(const Database& db, const AccountRecord& r, QString* problem)
+bool fitsFields(Database& db, const AccountRecord& r, QString* problem)
 {
     const QString tooLong = storedFieldLengthProblem(
         db, QStringLiteral("KONTEN"),

@@ -46,7 +46,8 @@ NewYearResult refuseNewFiscalYear(int year, UserQuestions& ui)
 {
     NewYearResult r;
     r.problem = newFiscalYearProblem(year);
-    if (!r.problem.isEmpty())
+    r.refused = !r.problem.isEmpty();
+    if (r.refused)
         ui.warning(r.problem);
     return r;
 }

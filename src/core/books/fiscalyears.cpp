@@ -159,7 +159,7 @@ NewYearResult createFiscalYear(const CompanyState& state, int year, UserQuestion
     const auto refuse = [&](const QString& text) {
         r.problem = text;
         r.refused = true;
-        ui.information(text);
+        ui.warning(text);
         return r;
     };
     const auto fail = [&](const QString& text) {

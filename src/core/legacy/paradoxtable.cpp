@@ -1,4 +1,5 @@
 #include "paradoxtable.h"
+#include "common/datafile.h"
 
 #include <QDir>
 #include <QFile>
@@ -238,14 +239,13 @@ std::optional<QVariantList> ParadoxTable::record(qint64 i)
 
 namespace {
 
-// A .db file that may hold a Paradox table: this system's own SQLite files
-// end in .db as well.
+// A .db file that may hold a Paradox table: this system's own SQLite file
+// ends in .db as well. Told by its name, never by opening it: closing a
+// descriptor of a file SQLite holds would drop the process's locks on it.
 bool mayBeParadoxTable(const QFileInfo& f)
 {
-    if (f.suffix().compare(QLatin1String("db"), Qt::CaseInsensitive) != 0)
-        return false;
-    QFile file(f.filePath());
-    return !file.open(QIODevice::ReadOnly) || file.read(16) != QByteArray("SQLite format 3", 16);
+    return f.suffix().compare(QLatin1String("db"), Qt::CaseInsensitive) == 0
+           && f.fileName().compare(kDatabaseFileName, Qt::CaseInsensitive) != 0;
 }
 
 } // namespace

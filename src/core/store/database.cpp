@@ -2,7 +2,6 @@
 #include "rowcursor.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -13,40 +12,6 @@ namespace kx {
 
 namespace {
 std::atomic<quint64> connectionCounter{0};
-
-quint32 bigEndian32(const QByteArray& b, int at)
-{
-    return (quint32(quint8(b[at])) << 24) | (quint32(quint8(b[at + 1])) << 16) | (quint32(quint8(b[at + 2])) << 8)
-           | quint32(quint8(b[at + 3]));
-}
-
-// A file that ends before the pages its header counts was cut short (a copy
-// broken off, a full disk). Judged only while no write-ahead log exists: with
-// one, pages beyond the file's end may still wait in the log.
-QString truncation(const QString& file)
-{
-    const QFileInfo wal(file + QStringLiteral("-wal"));
-    if (wal.exists() && wal.size() > 0)
-        return {};
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return {}; // the connection reports what cannot be read
-    const QByteArray header = f.read(100);
-    const qint64 size = f.size();
-    if (header.size() < 100)
-        return size == 0 ? QString() : QStringLiteral("die Datei ist zu kurz");
-    if (!header.startsWith("SQLite format 3"))
-        return {}; // SQLite itself answers "file is not a database"
-    const quint32 rawPageSize = (quint32(quint8(header[16])) << 8) | quint32(quint8(header[17]));
-    const qint64 pageSize = rawPageSize == 1 ? 65536 : rawPageSize;
-    // The page count in the header is valid only when its change counter agrees.
-    if (bigEndian32(header, 24) != bigEndian32(header, 92))
-        return {};
-    const qint64 expected = qint64(bigEndian32(header, 28)) * pageSize;
-    if (pageSize < 512 || size >= expected)
-        return {};
-    return QStringLiteral("die Datei endet nach %1 von %2 Bytes").arg(size).arg(expected);
-}
 } // namespace
 
 QString databaseFile(const QString& dir)
@@ -58,6 +23,31 @@ bool hasDatabase(const QString& dir)
 {
     return QFileInfo::exists(databaseFile(dir));
 }
+
+namespace {
+
+QString truncation(Database& db, const QString& file)
+{
+    // A file that ends before the pages its header counts was cut short (a
+    // copy broken off, a full disk). Within one read transaction: while it
+    // lasts, no log frame the count includes can be checkpointed away, so an
+    // empty log means the count is the file's alone. The file is never opened
+    // here beside SQLite: closing another descriptor of it would drop the
+    // locks this process holds on it.
+    if (!db.exec(QStringLiteral("BEGIN DEFERRED")))
+        return {};
+    const qint64 pages = db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+    const qint64 pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    const QFileInfo wal(file + QStringLiteral("-wal"));
+    const bool logged = wal.exists() && wal.size() > 0;
+    const qint64 size = QFileInfo(file).size();
+    db.exec(QStringLiteral("COMMIT"));
+    if (logged || pages * pageSize <= size)
+        return {};
+    return QStringLiteral("die Datei endet nach %1 von %2 Bytes").arg(size).arg(pages * pageSize);
+}
+
+} // namespace
 
 Database::Database(const QString& dir, Mode mode) : dir_(dir)
 {
@@ -95,19 +85,19 @@ Database::Database(const QString& dir, Mode mode) : dir_(dir)
     // connection: the header against the file's size and one pass over the
     // schema; the full integrity check belongs to the structure check.
     if (existed) {
-        const QString cut = truncation(file);
-        if (!cut.isEmpty()) {
-            setError(QStringLiteral("Die Datenbank %1 ist beschädigt (%2). Bitte spielen Sie eine Datensicherung ein.")
-                         .arg(file, cut));
-            open_ = false;
-            db.close();
-            return;
-        }
         if (!scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).isValid()) {
             const QString error = lastError();
             open_ = false;
             db.close();
             setError(error);
+            return;
+        }
+        const QString cut = truncation(*this, file);
+        if (!cut.isEmpty()) {
+            setError(QStringLiteral("Die Datenbank %1 ist beschädigt (%2). Bitte spielen Sie eine Datensicherung ein.")
+                         .arg(file, cut));
+            open_ = false;
+            db.close();
             return;
         }
     }

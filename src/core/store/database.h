@@ -1,4 +1,5 @@
 #pragma once
+#include "common/datafile.h"
 #include "common/sqlnames.h"
 
 #include <QSqlDatabase>
@@ -12,9 +13,6 @@
 
 namespace kx {
 
-// Every data directory (program, company, year, template) keeps its tables in
-// one SQLite file of this name.
-inline const QString kDatabaseFileName = QStringLiteral("kontorix.db");
 
 QString databaseFile(const QString& dir);
 bool hasDatabase(const QString& dir);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryFile>
 #include <sys/stat.h>
 
@@ -50,8 +51,10 @@ bool copyFile(const QString& source, const QString& target)
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Written beside the target and renamed over it: another process that
+    // opens the target meanwhile finds the old file or the whole new one.
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
         return false;
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
@@ -60,7 +63,7 @@ bool copyFile(const QString& source, const QString& target)
         if (out.write(chunk) != chunk.size())
             return false;
     }
-    return out.flush();
+    return out.commit();
 }
 
 bool copyDirectory(const QString& source, const QString& target)

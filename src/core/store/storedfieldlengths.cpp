@@ -5,13 +5,13 @@
 
 namespace kx {
 
-QString storedFieldLengthProblem(const Database& db, const QString& table, const QVariantMap& values)
+QString storedFieldLengthProblem(Database& db, const QString& table, const QVariantMap& values)
 {
     const auto def = readTableDef(db, table);
     return def ? fieldLengthProblem(*def, values) : QString();
 }
 
-int storedTextFieldSize(const Database& db, const QString& table, const QString& field)
+int storedTextFieldSize(Database& db, const QString& table, const QString& field)
 {
     const auto def = readTableDef(db, table);
     return def ? textFieldSize(*def, field) : 0;

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 
 namespace kx {
 
@@ -178,23 +179,76 @@ bool compareStructure(const TableDef& a, const TableDef& b)
     return true;
 }
 
+namespace {
+
+// One structure check of a directory at a time, across processes: programs
+// starting together on a new data root would otherwise convert the same
+// tables at once, one dropping what the other just filled. The lock of a
+// process that died is taken over; where no lock file can be made (a
+// read-only directory) nothing is converted anyway.
+class CheckLock {
+public:
+    explicit CheckLock(const QString& dataDir) : lock_(QDir(dataDir).filePath(QStringLiteral(".strukturpruefung.lck")))
+    {
+        lock_.setStaleLockTime(0);
+        QDir().mkpath(dataDir);
+        lock_.tryLock(10 * 60 * 1000);
+    }
+    // Another workstation is still checking after the wait.
+    bool busy() const { return lock_.error() == QLockFile::LockFailedError; }
+
+private:
+    QLockFile lock_;
+};
+
+CheckResult convertDirectory(const QString& dataDir, const QString& templateDir, bool warn, UserQuestions& ui,
+                             Progress& progress);
+
+CheckResult refuseBusy(const QString& dataDir, UserQuestions& ui)
+{
+    ui.error(QStringLiteral("Die Tabellen in ") + QDir::toNativeSeparators(dataDir)
+             + QStringLiteral(" werden gerade an einem anderen Arbeitsplatz geprüft. Bitte versuchen Sie es gleich noch einmal."));
+    return CheckResult::Failed;
+}
+
+} // namespace
+
 CheckResult quickCheck(const QString& dataDir, const QString& templateDir, bool warn, UserQuestions& ui,
                        Progress& progress)
 {
-    const bool hadMarker = QFileInfo::exists(markerPath(dataDir));
     if (!QFileInfo::exists(markerPath(templateDir))) {
         announceReinstall(ui);
         return CheckResult::TemplatesMissing;
     }
     if (!readable(dataDir, ui))
         return CheckResult::Failed;
-    const double templateVersion = readStructureVersion(templateDir).value_or(0);
-    const double dataVersion = readStructureVersion(dataDir).value_or(0);
-    if (hadMarker && dataVersion >= templateVersion && !holdsOldTables(dataDir, templateDir)) {
+    const auto upToDate = [&] {
+        return QFileInfo::exists(markerPath(dataDir))
+               && readStructureVersion(dataDir).value_or(0) >= readStructureVersion(templateDir).value_or(0)
+               && !holdsOldTables(dataDir, templateDir);
+    };
+    if (upToDate()) {
         zeroEmptyAmounts(dataDir);
         return CheckResult::UpToDate;
     }
+    const CheckLock lock(dataDir);
+    if (lock.busy())
+        return refuseBusy(dataDir, ui);
+    // Another process may have converted the directory while this one waited.
+    if (upToDate()) {
+        zeroEmptyAmounts(dataDir);
+        return CheckResult::UpToDate;
+    }
+    return convertDirectory(dataDir, templateDir, warn, ui, progress);
+}
 
+namespace {
+
+// The conversion itself, under the check lock.
+CheckResult convertDirectory(const QString& dataDir, const QString& templateDir, bool warn, UserQuestions& ui,
+                             Progress& progress)
+{
+    const bool hadMarker = QFileInfo::exists(markerPath(dataDir));
     const Templates templates = readTemplates(templateDir);
     QDir().mkpath(dataDir);
     if (warn)
@@ -208,16 +262,21 @@ CheckResult quickCheck(const QString& dataDir, const QString& templateDir, bool 
             break;
         failed = convertTable(dataDir, tmpl, hadMarker, ui, progress) == TableStep::Failed || failed;
     }
-    if (!failed && !copyMarker(templateDir, dataDir))
-        failed = true;
     if (failed) {
         reportFailure(ui);
         return CheckResult::Failed;
     }
     fillRecords(dataDir, templateDir, ui, progress);
     zeroEmptyAmounts(dataDir);
+    // The marker last: whoever sees it finds the tables complete.
+    if (!copyMarker(templateDir, dataDir)) {
+        reportFailure(ui);
+        return CheckResult::Failed;
+    }
     return CheckResult::UpToDate;
 }
+
+} // namespace
 
 CheckResult fullCheck(const QString& dataDir, const QString& templateDir, bool warn, UserQuestions& ui,
                       Progress& progress)
@@ -228,6 +287,9 @@ CheckResult fullCheck(const QString& dataDir, const QString& templateDir, bool w
     }
     if (!readable(dataDir, ui))
         return CheckResult::Failed;
+    const CheckLock lock(dataDir);
+    if (lock.busy())
+        return refuseBusy(dataDir, ui);
     const Templates templates = readTemplates(templateDir);
     if (warn)
         ui.information(QStringLiteral("WICHTIG: Die Datenbanken werden überprüft!\n"

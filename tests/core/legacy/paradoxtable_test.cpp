@@ -86,15 +86,10 @@ TEST(ParadoxTable, RefusesWhatIsNoParadoxTable)
 TEST(ParadoxTable, FindsTablesInAnyCaseButNotTheDatabaseFile)
 {
     TempDir dir;
-    for (const char* name : {"Buchung.db", "KONTEN.DB", "notiz.txt"}) {
+    for (const char* name : {"Buchung.db", "KONTEN.DB", "kontorix.db", "notiz.txt"}) {
         QFile f(dir.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
-    // This system's own file, by its content, whatever its name.
-    QFile own(dir.filePath(QStringLiteral("kontorix.db")));
-    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
-    own.write(QByteArray("SQLite format 3", 16) + QByteArray(4080, '\0'));
-    own.close();
     EXPECT_EQ(findParadoxTable(dir.path(), QStringLiteral("BUCHUNG")), dir.filePath(QStringLiteral("Buchung.db")));
     EXPECT_TRUE(findParadoxTable(dir.path(), QStringLiteral("KONTORIX")).isEmpty());
     EXPECT_EQ(listParadoxTables(dir.path()), (QStringList{QStringLiteral("Buchung"), QStringLiteral("KONTEN")}));
