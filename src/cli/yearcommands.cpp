@@ -58,9 +58,13 @@ int list(Context& c)
     QList<FiscalYear> years = listFiscalYears(companyDir, &error);
     if (!error.isEmpty())
         return c.fail(DataError, error);
+    // The auditor's session and a read-only data root write nothing: they see
+    // the carried bits without storing them.
+    const bool mayWrite = !c.session().isReadOnly() && !c.session().dataRootReadOnly();
     for (FiscalYear& y : years) {
         // A carry-forward that ended before BU_JAHR caught up is completed here.
-        y.Status = repairCarriedStatus(companyDir, y.Buchungsjahr);
+        y.Status = mayWrite ? repairCarriedStatus(companyDir, y.Buchungsjahr)
+                            : y.Status | carriedIntoYear(fiscalYearDirectory(companyDir, y.Buchungsjahr));
         rows.append(yearFields(y));
     }
     c.out().list(rows, {QStringLiteral("Buchungsjahr"), QStringLiteral("Verzeichnis"), QStringLiteral("Status"),

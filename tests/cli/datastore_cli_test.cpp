@@ -7,6 +7,7 @@
 
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -54,9 +55,13 @@ void protectedCompany(const CliRunner& cli, bool master = true)
 QStringList databaseHashes(const QString& root)
 {
     QStringList out;
-    QDirIterator it(root, {"*.db"}, QDir::Files, QDirIterator::Subdirectories);
+    // The log counts too: a write may still wait there for its checkpoint.
+    // An empty one is what a reader leaves.
+    QDirIterator it(root, {"*.db", "*.db-wal"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
+        if (file.endsWith("-wal") && QFileInfo(file).size() == 0)
+            continue;
         out.append(QDir(root).relativeFilePath(file) + ": "
                    + QCryptographicHash::hash(fileText(file), QCryptographicHash::Sha256).toHex());
     }
@@ -191,6 +196,9 @@ TEST(CliDataStore, EveryCommandOfTheAuditorLeavesEveryDatabaseUnchanged)
     {
         kx::Database year(cli.data() + "/MAN1/2009");
         ASSERT_TRUE(year.exec("DROP TABLE SCHECKS"));
+        // Carried bits that BU_JAHR does not show yet: "year list" completes
+        // them for a user, never for the auditor.
+        ASSERT_TRUE(year.exec("PRAGMA user_version = 3"));
     }
     ASSERT_TRUE(kx::writeStructureVersion(cli.data() + "/MAN1/2009", 5.01));
     const auto before = databaseHashes(cli.data());

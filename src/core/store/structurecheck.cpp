@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <optional>
 
 namespace kx {
 
@@ -204,6 +205,18 @@ private:
 CheckResult convertDirectory(const QString& dataDir, const QString& templateDir, bool warn, UserQuestions& ui,
                              Progress& progress);
 
+// What stops either check before it starts: no templates, an unreadable file.
+std::optional<CheckResult> refusedBeforeChecking(const QString& dataDir, const QString& templateDir, UserQuestions& ui)
+{
+    if (!QFileInfo::exists(markerPath(templateDir))) {
+        announceReinstall(ui);
+        return CheckResult::TemplatesMissing;
+    }
+    if (!readable(dataDir, ui))
+        return CheckResult::Failed;
+    return std::nullopt;
+}
+
 CheckResult refuseBusy(const QString& dataDir, UserQuestions& ui)
 {
     ui.error(QStringLiteral("Die Tabellen in ") + QDir::toNativeSeparators(dataDir)
@@ -216,12 +229,8 @@ CheckResult refuseBusy(const QString& dataDir, UserQuestions& ui)
 CheckResult quickCheck(const QString& dataDir, const QString& templateDir, bool warn, UserQuestions& ui,
                        Progress& progress)
 {
-    if (!QFileInfo::exists(markerPath(templateDir))) {
-        announceReinstall(ui);
-        return CheckResult::TemplatesMissing;
-    }
-    if (!readable(dataDir, ui))
-        return CheckResult::Failed;
+    if (const auto refused = refusedBeforeChecking(dataDir, templateDir, ui))
+        return *refused;
     const auto upToDate = [&] {
         return QFileInfo::exists(markerPath(dataDir))
                && readStructureVersion(dataDir).value_or(0) >= readStructureVersion(templateDir).value_or(0)
@@ -281,12 +290,8 @@ CheckResult convertDirectory(const QString& dataDir, const QString& templateDir,
 CheckResult fullCheck(const QString& dataDir, const QString& templateDir, bool warn, UserQuestions& ui,
                       Progress& progress)
 {
-    if (!QFileInfo::exists(markerPath(templateDir))) {
-        announceReinstall(ui);
-        return CheckResult::TemplatesMissing;
-    }
-    if (!readable(dataDir, ui))
-        return CheckResult::Failed;
+    if (const auto refused = refusedBeforeChecking(dataDir, templateDir, ui))
+        return *refused;
     const CheckLock lock(dataDir);
     if (lock.busy())
         return refuseBusy(dataDir, ui);
