@@ -33,12 +33,21 @@ const char* kUsage =
     "  vatkey list | rate SCHLUESSEL DATUM\n"
     "  costcentre list [--kind 0|1] | add --kind K --nummer N --kostenstelle NAME [--aktiv 0|1] | delete N\n"
     "  year list|create JAHR|open JAHR|close-month MONAT [--reopen]|align-next\n"
-    "  year carry-forward --carry-account KONTO --equity-account KONTO [--euro] [--filter AUSDRUCK]\n";
+    "  year carry-forward --carry-account KONTO --equity-account KONTO [--euro] [--filter AUSDRUCK]\n"
+    "  post --debit KONTO --credit KONTO --amount BETRAG [--date DATUM] [--mode gross|net|tax]\n"
+    "       [--vat-key N|--vat-index I] [--text TEXT] [--doc BELEG] [--range KREIS] [--kind batch|dialog]\n"
+    "       [--cost1 K] [--cost2 K] [--currency WAEHRUNG] [--op-amount BETRAG]\n"
+    "  posting show N | change N [Optionen wie post] | delete N\n"
+    "  postings [--kind batch|dialog] [--from DATUM] [--to DATUM] [--account KONTO]\n"
+    "  reverse N [--date DATUM] [--vat-key N]   Dialogbuchung stornieren\n"
+    "  balances [--recompute]    laufende Kontosalden (neu berechnen: --answer \"neu berechnen=Ja\")\n"
+    "  period-balances [--from DATUM] [--to DATUM]\n";
 
 // Options that take no value, whatever the command.
 const QSet<QString> kFlags = {QStringLiteral("euro"), QStringLiteral("national-currency"), QStringLiteral("tree"),
                               QStringLiteral("full"), QStringLiteral("help"),
-                              QStringLiteral("version"), QStringLiteral("reopen")};
+                              QStringLiteral("version"), QStringLiteral("reopen"),
+                              QStringLiteral("recompute"), QStringLiteral("all")};
 
 // Options with a value that some command takes; the company's fields follow
 // from the delivered layout of the company list.
@@ -55,7 +64,15 @@ QSet<QString> valueOptions()
                            QStringLiteral("kind"),         QStringLiteral("nummer"),
                            QStringLiteral("kostenstelle"), QStringLiteral("aktiv"),
                            QStringLiteral("carry-account"), QStringLiteral("equity-account"),
-                           QStringLiteral("filter")};
+                           QStringLiteral("filter"),
+                           QStringLiteral("date"),         QStringLiteral("debit"),
+                           QStringLiteral("credit"),       QStringLiteral("amount"),
+                           QStringLiteral("mode"),         QStringLiteral("vat-index"),
+                           QStringLiteral("text"),         QStringLiteral("doc"),
+                           QStringLiteral("range"),        QStringLiteral("cost1"),
+                           QStringLiteral("cost2"),        QStringLiteral("currency"),
+                           QStringLiteral("op-amount"),    QStringLiteral("from"),
+                           QStringLiteral("to"),           QStringLiteral("account")};
     Database layout(QDir(resolveShareDir()).filePath(QStringLiteral("MAN_ST")), Database::Mode::ReadOnly);
     if (const auto def = layout.isOpen() ? readTableDef(layout, QStringLiteral("MANDANT")) : std::nullopt)
         for (const FieldDef& f : def->fields)
@@ -126,6 +143,18 @@ int run(const QStringList& arguments, const Clock& clock)
         rc = runCostCentre(c);
     else if (command == QLatin1String("year"))
         rc = runYear(c);
+    else if (command == QLatin1String("post"))
+        rc = runPost(c);
+    else if (command == QLatin1String("posting"))
+        rc = runPosting(c);
+    else if (command == QLatin1String("postings"))
+        rc = runPostings(c);
+    else if (command == QLatin1String("reverse"))
+        rc = runReverse(c);
+    else if (command == QLatin1String("balances"))
+        rc = runBalances(c);
+    else if (command == QLatin1String("period-balances"))
+        rc = runPeriodBalances(c);
     else
         return usage(QStringLiteral("Unbekannter Befehl: ") + command);
     return rc;

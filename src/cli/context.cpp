@@ -78,19 +78,23 @@ int Context::fail(int code, const QString& message)
 namespace {
 
 // The commands that only read, and so run on a read-only data root.
-bool onlyReads(const QStringList& words)
+bool onlyReads(const QStringList& words, const QSet<QString>& flags)
 {
     const QString command = words.value(0);
     const QString sub = words.value(1);
-    if (command == QLatin1String("state") || command == QLatin1String("accounts") || command == QLatin1String("sql"))
+    if (command == QLatin1String("state") || command == QLatin1String("accounts") || command == QLatin1String("sql")
+        || command == QLatin1String("postings"))
         return true;
+    if (command == QLatin1String("balances"))
+        return !flags.contains(QStringLiteral("recompute"));
     if (command == QLatin1String("check"))
         return false; // even the quick check converts what it finds outdated
     return (command == QLatin1String("company") && sub == QLatin1String("list"))
            || (command == QLatin1String("account") && sub == QLatin1String("show"))
            || (command == QLatin1String("vatkey") && (sub == QLatin1String("list") || sub == QLatin1String("rate")))
            || (command == QLatin1String("costcentre") && sub == QLatin1String("list"))
-           || (command == QLatin1String("year") && sub == QLatin1String("list"));
+           || (command == QLatin1String("year") && sub == QLatin1String("list"))
+           || (command == QLatin1String("posting") && sub == QLatin1String("show"));
 }
 
 } // namespace
@@ -105,7 +109,7 @@ int Context::start(bool createRoot)
                                    + QDir::toNativeSeparators(root) + QStringLiteral(" init\" an."));
     if (!session_->start(root, resolveShareDir()))
         return fail(DataError, session_->problem());
-    if (session_->dataRootReadOnly() && !onlyReads(line_.words))
+    if (session_->dataRootReadOnly() && !onlyReads(line_.words, line_.flags))
         return fail(DataError, QStringLiteral("Das Datenverzeichnis ") + QDir::toNativeSeparators(root)
                                    + QStringLiteral(" ist schreibgeschützt: Es kann nur gelesen werden."));
     return Success;

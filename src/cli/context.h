@@ -83,5 +83,11 @@ int runCheck(Context& c);
 int runSql(Context& c);
 int runVatKey(Context& c);
 int runCostCentre(Context& c);
+int runPost(Context& c);
+int runPosting(Context& c);
+int runPostings(Context& c);
+int runReverse(Context& c);
+int runBalances(Context& c);
+int runPeriodBalances(Context& c);
 
 } // namespace kx::cli

@@ -1,5 +1,7 @@
 #include "support/testenv.h"
 
+#include "common/amount.h"
+
 #include <QDir>
 
 QT_BEGIN_NAMESPACE
@@ -25,3 +27,8 @@ QString sourcePath(const QString& relative)
 TempDir::TempDir() : dir_(QDir::tempPath() + QStringLiteral("/kontorix-test-XXXXXX")) {}
 
 } // namespace kx::test
+
+void kx::PrintTo(const kx::Amount& a, std::ostream* os)
+{
+    *os << a.toDouble();
+}

@@ -8,6 +8,12 @@ QT_BEGIN_NAMESPACE
 void PrintTo(const QString& s, std::ostream* os);
 QT_END_NAMESPACE
 
+namespace kx {
+class Amount;
+// Amounts in failure messages as their decimal value.
+void PrintTo(const Amount& a, std::ostream* os);
+} // namespace kx
+
 namespace kx::test {
 
 // The built template directories (MAN_ST, start_mandant, start_jahr, charts).

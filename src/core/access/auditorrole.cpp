@@ -42,6 +42,8 @@ const QList<AuditorCapability>& auditorCapabilities()
         {{}, {QStringLiteral("vatkey"), QStringLiteral("list")}},
         {{}, {QStringLiteral("vatkey"), QStringLiteral("rate")}},
         {{}, {QStringLiteral("costcentre"), QStringLiteral("list")}},
+        {{}, {QStringLiteral("postings")}},
+        {{}, {QStringLiteral("posting"), QStringLiteral("show")}},
     };
     return list;
 }

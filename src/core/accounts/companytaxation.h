@@ -15,6 +15,9 @@ struct CompanyState;
 class CompanyTaxation {
 public:
     explicit CompanyTaxation(const CompanyState& state);
+    // A method read once: the posting engine reads the settings when a
+    // posting window or command starts, not at every lookup.
+    explicit CompanyTaxation(TaxationMethod fixed);
     ~CompanyTaxation();
     CompanyTaxation(const CompanyTaxation&) = delete;
     CompanyTaxation& operator=(const CompanyTaxation&) = delete;
@@ -22,7 +25,8 @@ public:
     TaxationMethod method() const;
 
 private:
-    const CompanyState& state_;
+    const CompanyState* state_ = nullptr;
+    TaxationMethod fixed_ = TaxationMethod::Accrual;
     std::unique_ptr<Database> program_;
 };
 

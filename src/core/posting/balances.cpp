@@ -54,19 +54,48 @@ BalanceBook::BalanceBook(qint64 receivablesCollective, qint64 payablesCollective
 {
 }
 
+namespace {
+
+QString selectAccounts(const BalanceFields& f)
+{
+    return QStringLiteral("SELECT Kontonummer, Ebene0, Ebene1, Ebene2, %1, %2, %3, %4 FROM KONTEN")
+        .arg(quoteName(f.balance), quoteName(f.credit), quoteName(f.debit), quoteName(f.opening));
+}
+
+} // namespace
+
 bool BalanceBook::load(Database& db, const BalanceFields& f)
 {
     accounts_.clear();
-    return db.forEachRow(QStringLiteral("SELECT Kontonummer, Ebene0, Ebene1, Ebene2, %1, %2, %3, %4 FROM KONTEN")
-                             .arg(quoteName(f.balance), quoteName(f.credit), quoteName(f.debit), quoteName(f.opening)),
-                         {}, [this](const QSqlQuery& q) {
-                             Account a;
-                             a.ebene0 = q.value(1).toInt();
-                             a.creditNatured = isCreditNatured(a.ebene0, q.value(2).toInt(), q.value(3).toInt());
-                             for (int i = 0; i < 4; ++i)
-                                 a.values[size_t(i)] = amountOf(q.value(4 + i));
-                             accounts_.insert(q.value(0).toLongLong(), a);
-                         });
+    return db.forEachRow(selectAccounts(f), {}, [this](const QSqlQuery& q) { addRow(q); });
+}
+
+bool BalanceBook::loadAccounts(Database& db, const BalanceFields& f, const QList<qint64>& numbers)
+{
+    accounts_.clear();
+    QStringList marks;
+    QVariantList binds;
+    for (qint64 k : numbers) {
+        if (k == 0 || binds.contains(k))
+            continue;
+        marks.append(QStringLiteral("?"));
+        binds.append(k);
+    }
+    if (binds.isEmpty())
+        return true;
+    return db.forEachRow(selectAccounts(f) + QStringLiteral(" WHERE Kontonummer IN (") + marks.join(QLatin1Char(','))
+                             + QLatin1Char(')'),
+                         binds, [this](const QSqlQuery& q) { addRow(q); });
+}
+
+void BalanceBook::addRow(const QSqlQuery& q)
+{
+    Account a;
+    a.ebene0 = q.value(1).toInt();
+    a.creditNatured = isCreditNatured(a.ebene0, q.value(2).toInt(), q.value(3).toInt());
+    for (int i = 0; i < 4; ++i)
+        a.values[size_t(i)] = amountOf(q.value(4 + i));
+    accounts_.insert(q.value(0).toLongLong(), a);
 }
 
 bool BalanceBook::store(Database& db, const BalanceFields& f) const
@@ -231,6 +260,11 @@ bool recomputeRunningBalances(Database& db, qint64 receivablesCollective, qint64
     q.cancelButton = 1;
     if (ui.ask(q) != 0)
         return false;
+    // Read and written under one write lock: a posting stored by another
+    // workstation meanwhile would otherwise be missing from the result.
+    Transaction t(db);
+    if (!t.isActive())
+        return false;
     const BalanceFields fields = BalanceFields::running();
     BalanceBook book(receivablesCollective, payablesCollective);
     if (!book.load(db, fields))
@@ -255,8 +289,7 @@ bool recomputeRunningBalances(Database& db, qint64 receivablesCollective, qint64
     if (!read || cancelled)
         return false;
     progress.setStep(total, total);
-    Transaction t(db);
-    return t.isActive() && book.store(db, fields) && t.commit();
+    return book.store(db, fields) && t.commit();
 }
 
 bool computePeriodBalances(Database& db, const PostingSelection& postings, const QDate& start, const QDate& end,

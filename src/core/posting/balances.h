@@ -8,6 +8,8 @@
 #include <array>
 #include <optional>
 
+class QSqlQuery;
+
 namespace kx {
 
 class Database;
@@ -55,9 +57,13 @@ public:
 
     // Every account of KONTEN in db with the given fields' current values.
     bool load(Database& db, const BalanceFields& fields);
+    // Only these accounts (and nothing else): what one posting touches.
+    bool loadAccounts(Database& db, const BalanceFields& fields, const QList<qint64>& numbers);
     // Writes the fields of every account back; the caller holds the transaction.
     bool store(Database& db, const BalanceFields& fields) const;
     void clear(); // every value 0
+    qint64 receivablesCollective() const { return receivables_; }
+    qint64 payablesCollective() const { return payables_; }
 
     void addAccount(qint64 number, int ebene0, bool creditNatured);
     const Account* account(qint64 number) const;
@@ -77,6 +83,7 @@ public:
     void apply(const PostingValues& p, Direction direction, bool carryForward, bool withTurnover, ErrorList& errors);
 
 private:
+    void addRow(const QSqlQuery& q);
     void moveOne(qint64 k, std::optional<Slot> turnover, Slot balance, Amount m, Side side, bool toCollective,
                  ErrorList& errors);
 

@@ -12,6 +12,7 @@
 #include "store/unitofwork.h"
 #include "books/fiscalyears.h"
 #include "posting/balances.h"
+#include "posting/postingwriter.h"
 
 #include <QDate>
 #include <algorithm>
@@ -325,30 +326,35 @@ CarryForwardResult carryForward(const CompanyState& state, const CarryForwardOpt
     const int status = recorded.toInt() | before;
     int carried = before;
 
-    QSqlQuery insert = next.query();
-    insert.prepare(QStringLiteral(
-        "INSERT INTO main.BUCHUNG (Buchungsnummer, BuchungsnummerSort, Datum, Soll, Haben, Brutto, Netto, USTBetrag, "
-        "Buchungstext, Art) VALUES (?, ?, ?, ?, ?, ?, ?, 0, ?, 0)"));
-    const QString date = QDate(nextYear, 1, 1).toString(Qt::ISODate);
+    // The opening postings go through the posting writer like every posting,
+    // so the new year's running balances take them in at once.
+    PostingWriter writer(next, state.SammelkontoForderungen, state.SammelkontoVerbindlichkeiten, errors,
+                         PostingWriter::Mode::Deferred);
+    const QDate date(nextYear, 1, 1);
     int k = 0;
     for (const OpeningPosting& p : postings) {
         ++k;
-        const double amount = p.amount.round(bookedDecimals).toDouble();
+        const Amount amount = p.amount.round(bookedDecimals);
         const QString number = QString::number(k);
-        insert.bindValue(0, QStringLiteral("EB") + number);
-        insert.bindValue(1, QStringLiteral("EB") + (QStringLiteral("0000000000") + number).right(7));
-        insert.bindValue(2, date);
-        insert.bindValue(3, p.soll);
-        insert.bindValue(4, p.haben);
-        insert.bindValue(5, amount);
-        insert.bindValue(6, amount);
-        insert.bindValue(7, p.text);
-        if (!insert.exec()) {
-            ui.error(next.describe(insert.lastError()));
+        PostingRecord opening;
+        opening.buchungsnummer = QStringLiteral("EB") + number;
+        opening.buchungsnummerSort = QStringLiteral("EB") + (QStringLiteral("0000000000") + number).right(7);
+        opening.datum = date;
+        opening.soll = p.soll;
+        opening.haben = p.haben;
+        opening.brutto = amount;
+        opening.netto = amount;
+        opening.buchungstext = p.text;
+        if (!writer.insert(opening)) {
+            ui.error(writer.error());
             return r;
         }
         if (k % 500 == 0)
             progress.setStep(k, postings.size());
+    }
+    if (!writer.finish()) {
+        ui.error(writer.error());
+        return r;
     }
     if (accountsCarried)
         carried |= kBalancesCarried | ((options.toEuro || state.EuroJahr) ? kYearInEuro : 0);

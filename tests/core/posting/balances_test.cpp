@@ -9,12 +9,6 @@
 
 #include <gtest/gtest.h>
 
-namespace kx {
-void PrintTo(const Amount& a, std::ostream* os)
-{
-    *os << a.toDouble();
-}
-} // namespace kx
 
 using namespace kx;
 using namespace kx::test;

@@ -1,0 +1,179 @@
+// The posting engine on a generated year of 5,000 accounts:
+// - one user action at a time (check, number range, open item, balances, its
+//   own committed transaction) against a bare one-row insert and commit into
+//   the same database: the engine should reach at least half that rate;
+// - an import of 10,000 postings in one transaction: at least 20,000 a second;
+// - recomputing all balances and a month's period balances over 1,000,000
+//   postings against a plain scan of BUCHUNG that sums per account in C++:
+//   within twice its time.
+#include "yeardata.h"
+
+#include "common/errorlist.h"
+#include "posting/balances.h"
+#include "posting/postingengine.h"
+
+#include <QHash>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct PostingYear {
+    bench::YearData data;
+    std::unique_ptr<kx::Database> year;
+    std::optional<kx::PostingSettings> settings;
+    kx::ErrorList hints;
+    kx::PostingHooks hooks;
+
+    bool build(int postings)
+    {
+        if (!data.build(5000, postings))
+            return false;
+        year = std::make_unique<kx::Database>(data.state.Jahrverzeichnis, kx::Database::Mode::ExistingOnly);
+        if (!year->exec(QStringLiteral("INSERT INTO MWST (MwSt_Satz, Name, MwSt, NMwSt, Steuerkonto, NSteuerkonto, "
+                                       "CB_Index) VALUES (1, '19% USt', 19, 19, 1776, 1776, 0)"))
+            || !year->exec(QStringLiteral("UPDATE KONTEN SET Steuersatz = 1 WHERE Ebene0 = 0 AND Ebene2 = 1"))
+            || !year->exec(QStringLiteral("INSERT INTO Belegnr (Beleg, Nummer) VALUES ('RE', 0)")))
+            return false;
+        QString error;
+        settings = kx::readPostingSettings(data.state, &error);
+        return settings.has_value();
+    }
+
+    // An invoice to a customer on a revenue account: number from the range,
+    // open item, tax account and four balance movements.
+    kx::StoreRequest invoice(int i) const
+    {
+        kx::StoreRequest r;
+        r.posting.soll = 10003 + 5 * (i % 900);
+        r.posting.haben = 2000 + 5 * (i % 900);
+        r.posting.buchungstext = QStringLiteral("Rechnung");
+        r.inputs.rangeName = QStringLiteral("RE");
+        r.inputs.amountText = QString::number(100 + i % 997) + QStringLiteral(",19");
+        r.inputs.dateText = QStringLiteral("2009-06-30");
+        return r;
+    }
+};
+
+void BM_BareInsertAndCommit(benchmark::State& st)
+{
+    PostingYear y;
+    if (!y.build(1000)) {
+        st.SkipWithError("data");
+        return;
+    }
+    QSqlQuery q = y.year->query();
+    for (auto _ : st) {
+        y.year->transaction();
+        q.prepare(QStringLiteral("INSERT INTO BUCHUNG (Soll, Haben, Brutto, Datum) VALUES (1200, 2000, 1.5, '2009-06-30')"));
+        q.exec();
+        y.year->commit();
+    }
+    st.SetItemsProcessed(st.iterations());
+}
+BENCHMARK(BM_BareInsertAndCommit)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_StoreOnePostingPerAction(benchmark::State& st)
+{
+    PostingYear y;
+    if (!y.build(100000)) {
+        st.SkipWithError("data");
+        return;
+    }
+    kx::PostingEngine engine(*y.year, *y.settings, y.data.ui, y.hooks, y.data.clock, y.hints);
+    int i = 0;
+    for (auto _ : st) {
+        if (engine.store(y.invoice(i++)).status != kx::StoreStatus::Stored) {
+            st.SkipWithError("store");
+            return;
+        }
+    }
+    st.SetItemsProcessed(st.iterations());
+}
+BENCHMARK(BM_StoreOnePostingPerAction)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_ImportTenThousandInOneTransaction(benchmark::State& st)
+{
+    PostingYear y;
+    if (!y.build(100000)) {
+        st.SkipWithError("data");
+        return;
+    }
+    kx::PostingEngine engine(*y.year, *y.settings, y.data.ui, y.hooks, y.data.clock, y.hints);
+    for (auto _ : st) {
+        engine.beginBatch();
+        for (int i = 0; i < 10000; ++i)
+            if (engine.storeInBatch(y.invoice(i)).status != kx::StoreStatus::Stored) {
+                st.SkipWithError("store");
+                engine.rollbackBatch();
+                return;
+            }
+        if (!engine.commitBatch()) {
+            st.SkipWithError("commit");
+            return;
+        }
+    }
+    st.SetItemsProcessed(st.iterations() * 10000);
+}
+BENCHMARK(BM_ImportTenThousandInOneTransaction)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The million-posting year is built once for the three scans.
+PostingYear& millionYear()
+{
+    static PostingYear y;
+    static const bool built = y.build(1000000);
+    (void)built;
+    return y;
+}
+
+// The floor: every posting read and its gross amount summed per account.
+void BM_PlainScanWithAccumulation(benchmark::State& st)
+{
+    PostingYear& y = millionYear();
+    for (auto _ : st) {
+        QHash<qint64, kx::Amount> sums;
+        const bool ok = y.year->forEachRow(
+            QStringLiteral("SELECT Soll, Haben, Brutto, Netto, USTBetrag, USTSollKonto, USTHabenKonto, Datum FROM BUCHUNG"),
+            {}, [&](const QSqlQuery& q) {
+                const kx::Amount gross = kx::Amount::fromDouble(q.value(2).toDouble());
+                sums[q.value(0).toLongLong()] += gross;
+                sums[q.value(1).toLongLong()] -= gross;
+            });
+        benchmark::DoNotOptimize(ok);
+    }
+    st.SetItemsProcessed(st.iterations() * 1000000);
+}
+BENCHMARK(BM_PlainScanWithAccumulation)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_RecomputeAllBalances(benchmark::State& st)
+{
+    PostingYear& y = millionYear();
+    for (auto _ : st) {
+        kx::ScriptedQuestions yes({0});
+        kx::ErrorList errors;
+        kx::NullProgress progress;
+        if (!kx::recomputeRunningBalances(*y.year, 1400, 1600, yes, errors, progress)) {
+            st.SkipWithError("recompute");
+            return;
+        }
+    }
+    st.SetItemsProcessed(st.iterations() * 1000000);
+}
+BENCHMARK(BM_RecomputeAllBalances)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_PeriodBalancesOfAMonth(benchmark::State& st)
+{
+    PostingYear& y = millionYear();
+    for (auto _ : st) {
+        kx::ErrorList errors;
+        kx::NullProgress progress;
+        if (!kx::computePeriodBalances(*y.year, {}, QDate(2009, 6, 1), QDate(2009, 6, 30), 1400, 1600, errors,
+                                       progress)) {
+            st.SkipWithError("period");
+            return;
+        }
+    }
+    st.SetItemsProcessed(st.iterations() * 1000000);
+}
+BENCHMARK(BM_PeriodBalancesOfAMonth)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

@@ -1,0 +1,253 @@
+#include "postingengine.h"
+
+#include "documentnumbers.h"
+#include "openitem.h"
+#include "openitemcreation.h"
+#include "openitemdelete.h"
+#include "postingtable.h"
+#include "postingwriter.h"
+
+#include "common/errorlist.h"
+#include "common/userquestions.h"
+#include "store/database.h"
+
+namespace kx {
+
+namespace {
+
+Question buttonsQuestion(const QString& text, const QStringList& buttons)
+{
+    Question q;
+    q.kind = Question::Kind::Confirmation;
+    q.caption = QStringLiteral("Frage");
+    q.text = text;
+    q.buttons = buttons;
+    q.cancelButton = int(buttons.size()) - 1;
+    return q;
+}
+
+bool nothingEntered(const StoreRequest& r)
+{
+    if (r.cashBook)
+        return r.cashBook->counterAccount == 0;
+    return r.posting.soll == 0 && r.posting.haben == 0;
+}
+
+} // namespace
+
+PostingEngine::PostingEngine(Database& year, const PostingSettings& settings, UserQuestions& ui, PostingHooks& hooks,
+                             const Clock& clock, ErrorList& errors)
+    : db_(year), settings_(settings), ui_(ui), clock_(clock), errors_(errors), check_(year, settings, ui, hooks, clock)
+{
+}
+
+PostingEngine::~PostingEngine() = default;
+
+std::optional<PreparedPosting> PostingEngine::prepare(const StoreRequest& request, StoreResult& r)
+{
+    PostingRecord p = request.posting;
+    r.posting = p;
+    if (nothingEntered(request))
+        return std::nullopt;
+    if (!request.viaPostAction
+        && ui_.ask(buttonsQuestion(kStoreQuestion, {QStringLiteral("&Speichern"), QStringLiteral("&Abbruch")})) != 0)
+        return std::nullopt;
+    if (request.cashBook) {
+        const CashBookEntry& c = *request.cashBook;
+        p.soll = c.expense ? c.counterAccount : c.cashAccount;
+        p.haben = c.expense ? c.cashAccount : c.counterAccount;
+    }
+    if (request.inputs.amountText.trimmed().isEmpty() && p.soll == 0 && p.haben == 0
+        && p.buchungstext.trimmed().isEmpty())
+        return std::nullopt;
+
+    PreparedPosting prepared;
+    prepared.rangeName = request.inputs.rangeName;
+    if (p.isStored()) {
+        QString error;
+        prepared.stored = postingtable::read(db_, p.buchNr, &error);
+        if (!prepared.stored) {
+            r.status = StoreStatus::Failed;
+            r.error = error.isEmpty() ? QStringLiteral("Die Buchung %1 gibt es nicht mehr.").arg(p.buchNr) : error;
+            return std::nullopt;
+        }
+        if (prepared.stored->art == 1) {
+            ui_.warning(kFinalPostingMessage);
+            r.status = StoreStatus::Refused;
+            return std::nullopt;
+        }
+    }
+
+    // The number the window would propose; drawn again under the write lock,
+    // so two workstations never store the same proposal.
+    prepared.proposedNumber = p.buchungsnummer.trimmed().isEmpty();
+    if (prepared.proposedNumber)
+        p.buchungsnummer = nextDocumentNumber(db_, request.inputs.rangeName, nullptr);
+
+    CheckOutcome checked = check_.run(p, request.inputs);
+    r.posting = p;
+    if (!checked.ok) {
+        r.status = StoreStatus::Refused;
+        return std::nullopt;
+    }
+    p.art = request.cashBook ? 0 : request.area;
+    prepared.posting = p;
+    prepared.openItem = checked.openItem;
+    return prepared;
+}
+
+bool PostingEngine::write(PreparedPosting& w, PostingWriter& writer, QString* error)
+{
+    PostingRecord& p = w.posting;
+    if (w.proposedNumber) {
+        p.buchungsnummer = nextDocumentNumber(db_, w.rangeName, error);
+        if (!error->isEmpty())
+            return false;
+        if (w.openItem)
+            w.openItem->belegnummer = p.buchungsnummer;
+    }
+    if (advanceDocumentNumber(db_, p.buchungsnummer, w.rangeName, error) == AdvanceResult::Failed)
+        return false;
+    // A changed posting keeps its place among equal document numbers.
+    const qint64 sequence = w.stored ? w.stored->buchNr : nextRunningSequence(db_);
+    p.buchungsnummerSort = documentSortKey(p.buchungsnummer, sequence);
+    if (w.openItem && !storeNewOpenItem(db_, *w.openItem, p, clock_.now(), error))
+        return false;
+    if (!(w.stored ? writer.update(*w.stored, p) : writer.insert(p))) {
+        *error = writer.error();
+        return false;
+    }
+    return !w.openItem || setCreatingPosting(db_, w.openItem->nummer, p.buchNr, error);
+}
+
+StoreResult PostingEngine::store(const StoreRequest& request)
+{
+    StoreResult r;
+    std::optional<PreparedPosting> prepared = prepare(request, r);
+    if (!prepared)
+        return r;
+    QString error;
+    Transaction t(db_);
+    PostingWriter writer(db_, settings_.receivables, settings_.payables, errors_);
+    if (!t.isActive() || !write(*prepared, writer, &error) || !t.commit()) {
+        r.status = StoreStatus::Failed;
+        r.error = error.isEmpty() ? db_.lastError() : error;
+        return r;
+    }
+    r.status = StoreStatus::Stored;
+    r.posting = prepared->posting;
+    return r;
+}
+
+bool PostingEngine::beginBatch()
+{
+    if (!db_.transaction())
+        return false;
+    batch_ = std::make_unique<PostingWriter>(db_, settings_.receivables, settings_.payables, errors_,
+                                             PostingWriter::Mode::Deferred);
+    return true;
+}
+
+StoreResult PostingEngine::storeInBatch(const StoreRequest& request)
+{
+    StoreResult r;
+    std::optional<PreparedPosting> prepared = prepare(request, r);
+    if (!prepared)
+        return r;
+    QString error;
+    if (!write(*prepared, *batch_, &error)) {
+        r.status = StoreStatus::Failed;
+        r.error = error.isEmpty() ? db_.lastError() : error;
+        return r;
+    }
+    r.status = StoreStatus::Stored;
+    r.posting = prepared->posting;
+    return r;
+}
+
+bool PostingEngine::commitBatch()
+{
+    const bool ok = batch_->finish() && db_.commit();
+    if (!ok)
+        db_.rollback();
+    batch_.reset();
+    return ok;
+}
+
+void PostingEngine::rollbackBatch()
+{
+    batch_.reset();
+    db_.rollback();
+}
+
+DeleteResult PostingEngine::remove(qint64 buchNr)
+{
+    DeleteResult r;
+    QString error;
+    const std::optional<PostingRecord> p = postingtable::read(db_, buchNr, &error);
+    if (!p) {
+        r.status = DeleteStatus::Failed;
+        r.error = error.isEmpty() ? QStringLiteral("Die Buchung %1 gibt es nicht mehr.").arg(buchNr) : error;
+        return r;
+    }
+    if (p->art == 1) {
+        ui_.warning(kFinalPostingMessage);
+        r.status = DeleteStatus::Refused;
+        return r;
+    }
+    if (ui_.ask(deletePostingQuestion()) != 0)
+        return r;
+
+    // What happens to the open items is decided before anything is written.
+    std::optional<OpenItem> created;
+    if (p->offen > 0) {
+        created = openitemtable::read(db_, p->offen, &error);
+        if (!error.isEmpty())
+            return {DeleteStatus::Failed, error};
+        if (created && ui_.ask(deleteOpenItemQuestion()) != 0)
+            return r;
+    }
+    std::optional<OpenItem> reopened;
+    if (p->opAbgeschlossen > 0) {
+        std::optional<OpenItem> settled = openitemtable::read(db_, p->opAbgeschlossen, &error);
+        if (!error.isEmpty())
+            return {DeleteStatus::Failed, error};
+        if (settled) {
+            if (p->ustAbgerechnet) {
+                const qint64 groupLines =
+                    p->splittnummer > 0
+                        ? db_.scalar(QStringLiteral("SELECT COUNT(*) FROM BUCHUNG WHERE Splittnummer = ?"),
+                                     {p->splittnummer})
+                              .toLongLong()
+                        : 1;
+                if (refusesAutomaticTaxDelete(true, settled->abgeschlossen, int(groupLines))) {
+                    ui_.warning(kAutomaticTaxPostingMessage);
+                    r.status = DeleteStatus::Refused;
+                    return r;
+                }
+            } else {
+                const ReopenAnswer answer = reopenAnswerOf(ui_.ask(reopenQuestion()));
+                if (answer == ReopenAnswer::Cancel)
+                    return r;
+                if (answer == ReopenAnswer::Reopen) {
+                    reopen(*settled, p->brutto, clock_.now());
+                    reopened = settled;
+                }
+            }
+        }
+    }
+
+    Transaction t(db_);
+    PostingWriter writer(db_, settings_.receivables, settings_.payables, errors_);
+    const bool ok = t.isActive() && (!created || openitemtable::remove(db_, created->nummer, &error))
+                    && (!reopened || openitemtable::update(db_, *reopened, &error)) && writer.remove(*p) && t.commit();
+    if (!ok) {
+        r.status = DeleteStatus::Failed;
+        r.error = !error.isEmpty() ? error : !writer.error().isEmpty() ? writer.error() : db_.lastError();
+        return r;
+    }
+    r.status = DeleteStatus::Deleted;
+    return r;
+}
+
+} // namespace kx

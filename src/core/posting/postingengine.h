@@ -1,0 +1,107 @@
+#pragma once
+#include "postingcheck.h"
+#include "postingrecord.h"
+#include "postingsettings.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace kx {
+
+class Clock;
+class Database;
+class PostingWriter;
+class ErrorList;
+class UserQuestions;
+
+inline const QString kStoreQuestion = QStringLiteral("Möchten Sie die Buchung speichern?");
+inline const QString kFinalPostingMessage =
+    QStringLiteral("Diese Buchung ist in den Dialogbereich übernommen und kann nicht mehr geändert oder gelöscht werden.");
+
+// The cash-book mode of the posting window: one cash account, the counter
+// account typed per posting and the direction chosen.
+struct CashBookEntry {
+    qint64 cashAccount = 0;
+    qint64 counterAccount = 0; // 0: blank
+    bool expense = false;      // "Ausgabe"; else "Einnahme"
+};
+
+struct StoreRequest {
+    PostingRecord posting; // buchNr > 0: a change of that stored posting
+    CheckInputs inputs;
+    bool viaPostAction = true; // started by "&Buchen": no confirmation question
+    int area = 0;              // Art of the window: 0 batch (and cash book), 1 dialog
+    std::optional<CashBookEntry> cashBook;
+};
+
+enum class StoreStatus {
+    Stored,
+    Cancelled, // silently: nothing entered, or the user declined
+    Refused,   // the check refused; its messages were shown
+    Failed,    // a database error; error holds its text
+};
+
+struct StoreResult {
+    StoreStatus status = StoreStatus::Cancelled;
+    QString error;
+    PostingRecord posting; // as stored (with BuchNr), or as the check left it
+};
+
+// A posting that passed its questions and check, waiting to be written.
+struct PreparedPosting {
+    PostingRecord posting;
+    std::optional<PostingRecord> stored; // the version a change replaces
+    std::optional<OpenItem> openItem;    // created with the posting
+    QString rangeName;
+    bool proposedNumber = false;         // drawn from the range at the write
+};
+
+enum class DeleteStatus { Deleted, Cancelled, Refused, Failed };
+
+struct DeleteResult {
+    DeleteStatus status = DeleteStatus::Cancelled;
+    QString error;
+};
+
+// The store, change and delete of one posting as the user does them: the
+// questions first, with no transaction open, then one BEGIN IMMEDIATE
+// transaction that writes the document number counter, the open item, the
+// posting and its balance effect together. A crash leaves all of it or none.
+class PostingEngine {
+public:
+    PostingEngine(Database& year, const PostingSettings& settings, UserQuestions& ui, PostingHooks& hooks,
+                  const Clock& clock, ErrorList& errors);
+
+    ~PostingEngine();
+    PostingEngine(const PostingEngine&) = delete;
+    PostingEngine& operator=(const PostingEngine&) = delete;
+
+    StoreResult store(const StoreRequest& request);
+    DeleteResult remove(qint64 buchNr);
+
+    // Many postings as one action (an import): one transaction, the
+    // balances held in memory and written once by commitBatch. The same
+    // check and questions as store; nothing is written before the commit.
+    bool beginBatch();
+    StoreResult storeInBatch(const StoreRequest& request);
+    bool commitBatch();
+    void rollbackBatch();
+
+    const PostingSettings& settings() const { return settings_; }
+
+private:
+    std::optional<PreparedPosting> prepare(const StoreRequest& request, StoreResult& r);
+    // Inside the transaction: number, sort key, open item, row and balances.
+    bool write(PreparedPosting& prepared, PostingWriter& writer, QString* error);
+
+    Database& db_;
+    const PostingSettings& settings_;
+    UserQuestions& ui_;
+    const Clock& clock_;
+    ErrorList& errors_;
+    PostingCheck check_;
+    std::unique_ptr<PostingWriter> batch_;
+};
+
+} // namespace kx

@@ -1,0 +1,38 @@
+#include "storerequests.h"
+
+#include "keypreselection.h"
+#include "postingamounts.h"
+
+namespace kx {
+
+StoreRequest reversalRequest(const PostingRecord& reversed)
+{
+    StoreRequest r;
+    r.area = 1;
+    r.posting.soll = reversed.soll;
+    r.posting.haben = reversed.haben;
+    r.posting.kosten1 = reversed.kosten1;
+    r.posting.kosten2 = reversed.kosten2;
+    r.posting.buchungstext =
+        QStringLiteral("<Storno von Beleg:") + reversed.buchungsnummer + QStringLiteral("> ") + reversed.buchungstext;
+    r.inputs.mode = EntryMode::Gross;
+    r.inputs.amountText = fixedDecimalsText(-reversed.brutto, 2);
+    r.inputs.dateText = reversed.datum.toString(Qt::ISODate);
+    return r;
+}
+
+StoreRequest changeRequestOf(Database& year, const PostingRecord& stored)
+{
+    StoreRequest r;
+    r.posting = stored;
+    r.area = stored.art;
+    const bool pureTax = !stored.brutto.isZero() && stored.netto.isZero();
+    r.inputs.mode = pureTax ? EntryMode::Tax : EntryMode::Gross;
+    r.inputs.amountText = fixedDecimalsText(pureTax ? stored.ustBetrag : stored.brutto, 2);
+    r.inputs.dateText = stored.datum.toString(Qt::ISODate);
+    if (stored.mwst)
+        r.inputs.vatIndex = listIndexOfKey(year, *stored.mwst).value_or(0);
+    return r;
+}
+
+} // namespace kx

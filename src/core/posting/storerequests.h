@@ -1,0 +1,18 @@
+#pragma once
+#include "postingengine.h"
+
+namespace kx {
+
+// "Buchung stornieren": a new dialog posting with the accounts of the
+// reversed one, the text "<Storno von Beleg:" + its number + "> " + its text
+// and minus its gross amount, entered gross. It passes the check and store
+// like any posting, so key, tax accounts and balances are derived anew; the
+// reversed posting stays as it is. The caller chooses the VAT key.
+StoreRequest reversalRequest(const PostingRecord& reversed);
+
+// A stored posting as the entry mask shows it for a change: pure tax when it
+// has a gross but no net amount, else gross; the amount of that mode with
+// two decimals; its date, key and accounts.
+StoreRequest changeRequestOf(Database& year, const PostingRecord& stored);
+
+} // namespace kx

@@ -1,0 +1,13 @@
+#pragma once
+#include <QStringList>
+
+namespace kx::test {
+
+// The test binary started as a second process that stores postings into a
+// year through the engine, for the tests that kill it or run two at once:
+//   kontorix_core_tests --storing-child YEARDIR SEED COUNT
+// COUNT 0 stores until killed. Prints "bereit" after its first posting.
+inline const char* kStoringChildSwitch = "--storing-child";
+int runStoringChild(const QStringList& arguments);
+
+} // namespace kx::test
