@@ -41,7 +41,10 @@ const char* kUsage =
     "  postings [--kind batch|dialog] [--from DATUM] [--to DATUM] [--account KONTO]\n"
     "  reverse N [--date DATUM] [--vat-key N]   Dialogbuchung stornieren\n"
     "  balances [--recompute]    laufende Kontosalden (neu berechnen: --answer \"neu berechnen=Ja\")\n"
-    "  period-balances [--from DATUM] [--to DATUM]\n";
+    "  period-balances [--from DATUM] [--to DATUM]\n"
+    "  transfer-batch N... | --all [--from DATUM] [--to DATUM]   Stapel in den Dialog übernehmen\n"
+    "  split show G | add G [--total BETRAG] [--side soll|haben] [Optionen wie post] | close G   (G 0: neue Gruppe)\n"
+    "  template list | add [Optionen wie post] [--group G] | apply N [--date DATUM]\n";
 
 // Options that take no value, whatever the command.
 const QSet<QString> kFlags = {QStringLiteral("euro"), QStringLiteral("national-currency"), QStringLiteral("tree"),
@@ -72,7 +75,8 @@ QSet<QString> valueOptions()
                            QStringLiteral("range"),        QStringLiteral("cost1"),
                            QStringLiteral("cost2"),        QStringLiteral("currency"),
                            QStringLiteral("op-amount"),    QStringLiteral("from"),
-                           QStringLiteral("to"),           QStringLiteral("account")};
+                           QStringLiteral("to"),           QStringLiteral("account"),
+                           QStringLiteral("total"),        QStringLiteral("side")};
     Database layout(QDir(resolveShareDir()).filePath(QStringLiteral("MAN_ST")), Database::Mode::ReadOnly);
     if (const auto def = layout.isOpen() ? readTableDef(layout, QStringLiteral("MANDANT")) : std::nullopt)
         for (const FieldDef& f : def->fields)
@@ -155,6 +159,12 @@ int run(const QStringList& arguments, const Clock& clock)
         rc = runBalances(c);
     else if (command == QLatin1String("period-balances"))
         rc = runPeriodBalances(c);
+    else if (command == QLatin1String("transfer-batch"))
+        rc = runTransferBatch(c);
+    else if (command == QLatin1String("split"))
+        rc = runSplit(c);
+    else if (command == QLatin1String("template"))
+        rc = runTemplate(c);
     else
         return usage(QStringLiteral("Unbekannter Befehl: ") + command);
     return rc;

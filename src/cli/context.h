@@ -89,5 +89,8 @@ int runPostings(Context& c);
 int runReverse(Context& c);
 int runBalances(Context& c);
 int runPeriodBalances(Context& c);
+int runTransferBatch(Context& c);
+int runSplit(Context& c);
+int runTemplate(Context& c);
 
 } // namespace kx::cli

@@ -199,8 +199,15 @@ DeleteResult PostingEngine::remove(qint64 buchNr)
         return r;
 
     // What happens to the open items is decided before anything is written.
+    // The lines of a split group share the item of the document: only the
+    // last line takes it along.
+    const qint64 groupLines =
+        p->splittnummer > 0
+            ? db_.scalar(QStringLiteral("SELECT COUNT(*) FROM BUCHUNG WHERE Splittnummer = ?"), {p->splittnummer})
+                  .toLongLong()
+            : 1;
     std::optional<OpenItem> created;
-    if (p->offen > 0) {
+    if (p->offen > 0 && groupLines <= 1) {
         created = openitemtable::read(db_, p->offen, &error);
         if (!error.isEmpty())
             return {DeleteStatus::Failed, error};
@@ -214,12 +221,6 @@ DeleteResult PostingEngine::remove(qint64 buchNr)
             return {DeleteStatus::Failed, error};
         if (settled) {
             if (p->ustAbgerechnet) {
-                const qint64 groupLines =
-                    p->splittnummer > 0
-                        ? db_.scalar(QStringLiteral("SELECT COUNT(*) FROM BUCHUNG WHERE Splittnummer = ?"),
-                                     {p->splittnummer})
-                              .toLongLong()
-                        : 1;
                 if (refusesAutomaticTaxDelete(true, settled->abgeschlossen, int(groupLines))) {
                     ui_.warning(kAutomaticTaxPostingMessage);
                     r.status = DeleteStatus::Refused;

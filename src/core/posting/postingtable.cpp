@@ -204,4 +204,12 @@ bool touch(Database& db, qint64 buchNr, QString* error)
     return setField(db, "IUpdate", buchNr, QDateTime::currentDateTime().toString(Qt::ISODate), error);
 }
 
+int finalizeBatchPostings(Database& db, const QString& condition, const QVariantList& binds, QString* error)
+{
+    if (!run(db, QStringLiteral("UPDATE BUCHUNG SET Art = 1 WHERE Art = 0 AND (") + condition + QLatin1Char(')'), binds,
+             error))
+        return -1;
+    return db.scalar(QStringLiteral("SELECT changes()")).toInt();
+}
+
 } // namespace kx::postingtable

@@ -1,0 +1,31 @@
+#pragma once
+#include "context.h"
+
+#include "posting/postingengine.h"
+
+#include <optional>
+
+namespace kx::cli {
+
+// The options of post, posting change, reverse and split add: the fields
+// of the entry mask, each optional.
+struct EntryOptions {
+    std::optional<QString> date, debit, credit, amount, mode, vatKey, vatIndex, text, doc, range, kind, cost1, cost2,
+        currency, opAmount;
+
+    void read(Context& c);
+};
+
+// Fills the request from the options over what it holds already (a stored
+// posting for a change, an empty one for a new posting); without a key the
+// accounts' keys are preselected as the entry mask does. Usage or Refused on
+// bad input, with the message printed.
+int applyOptions(Context& c, Database& year, const EntryOptions& o, StoreRequest& r);
+
+// The engine settings of the open year; DataError printed when unreadable.
+std::optional<PostingSettings> postingSettings(Context& c, int* rc);
+
+// Stores the request through the engine and prints the stored record.
+int storeAndPrint(Context& c, Database& year, const PostingSettings& settings, const StoreRequest& request);
+
+} // namespace kx::cli

@@ -1,0 +1,82 @@
+#include "context.h"
+#include "entryoptions.h"
+#include "postingfields.h"
+
+#include "common/errorlist.h"
+#include "posting/splitgroup.h"
+#include "store/database.h"
+
+namespace kx::cli {
+
+namespace {
+
+void printGroup(Context& c, const SplitGroup& g)
+{
+    c.out().record({{QStringLiteral("Splittnummer"), g.number()},
+                    {QStringLiteral("Gesamtbetrag"), g.total().round(2).toDouble()},
+                    {QStringLiteral("Restbetrag"), g.remainder().round(2).toDouble()},
+                    {QStringLiteral("Buchungen"), g.lineCount()},
+                    {QStringLiteral("Festes Konto"),
+                     g.fixedSide() == FixedSide::Debit ? QStringLiteral("Habensplitt") : QStringLiteral("Sollsplitt")}});
+}
+
+} // namespace
+
+// split show G | add G [--total T] [--side soll|haben] [post options] | close G [--total T]
+int runSplit(Context& c)
+{
+    const QStringList& w = c.line().words;
+    const QString sub = w.value(1);
+    if (w.size() != 3 || !(sub == QLatin1String("show") || sub == QLatin1String("add") || sub == QLatin1String("close")))
+        return c.fail(Usage, QStringLiteral("split erwartet \"show G\", \"add G\" oder \"close G\" (G 0: neue Gruppe)."));
+    const auto number = parseInteger(w[2]);
+    if (!number || *number < 0)
+        return c.fail(Usage, QStringLiteral("Erwartet wird eine Splittnummer: ") + w[2]);
+    const auto total = c.option(QStringLiteral("total"));
+    const auto side = sub == QLatin1String("add") ? c.option(QStringLiteral("side")) : std::nullopt;
+    EntryOptions o;
+    if (sub == QLatin1String("add"))
+        o.read(c);
+    if (side && *side != QLatin1String("soll") && *side != QLatin1String("haben"))
+        return c.fail(Usage, QStringLiteral("--side erwartet soll (Sollkonto fest) oder haben (Habenkonto fest)."));
+    if (const int rc = c.rejectUnusedOptions(); rc != Success)
+        return rc;
+    if (const int rc = c.openCurrentYear(); rc != Success)
+        return rc;
+    Database year(c.state().Jahrverzeichnis, Database::Mode::ExistingOnly);
+    QString error;
+    std::optional<SplitGroup> group = SplitGroup::open(year, *number, &error);
+    if (!group)
+        return c.fail(DataError, error);
+    if (total)
+        group->setTotal(Amount::fromText(*total));
+    if (sub == QLatin1String("show")) {
+        printGroup(c, *group);
+        return Success;
+    }
+    if (sub == QLatin1String("close")) {
+        if (!closeSplitGroup(year, *group, c.ui(), &error))
+            return error.isEmpty() ? c.fail(Refused, QStringLiteral("Die Splittbuchung bleibt offen."))
+                                   : c.fail(DataError, error);
+        printGroup(c, *group);
+        return Success;
+    }
+    int rc = Success;
+    const auto settings = postingSettings(c, &rc);
+    if (!settings)
+        return rc;
+    if (side && group->canSwitchSide())
+        group->setFixedSide(*side == QLatin1String("soll") ? FixedSide::Debit : FixedSide::Credit);
+    StoreRequest r;
+    r.posting = group->newLine();
+    if (!r.posting.datum.isNull())
+        r.inputs.dateText = r.posting.datum.toString(Qt::ISODate);
+    if (const int bad = applyOptions(c, year, o, r); bad != Success)
+        return bad;
+    const StoreRequest line = group->lineRequest(r.posting, r.inputs);
+    if (const int stored = storeAndPrint(c, year, *settings, line); stored != Success)
+        return stored;
+    return Success;
+}
+
+} // namespace kx::cli

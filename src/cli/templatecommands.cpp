@@ -1,0 +1,108 @@
+#include "context.h"
+#include "entryoptions.h"
+#include "postingfields.h"
+
+#include "posting/postingtable.h"
+#include "posting/templates.h"
+#include "store/database.h"
+
+#include <QSqlQuery>
+
+namespace kx::cli {
+
+namespace {
+
+int addTemplate(Context& c, Database& year, const EntryOptions& o, std::optional<QString> group)
+{
+    TemplateLine t;
+    StoreRequest r;
+    if (const int bad = applyOptions(c, year, o, r); bad != Success)
+        return bad;
+    t.line = r.posting;
+    t.line.buchungsnummer = o.range.value_or(QString());
+    if (group) {
+        const auto g = parseInteger(*group);
+        if (!g || *g < 0)
+            return c.fail(Usage, QStringLiteral("--group erwartet eine Splittnummer: ") + *group);
+        t.line.splittnummer = *g;
+    }
+    if (r.inputs.mode == EntryMode::Tax)
+        return c.fail(Usage, QStringLiteral("Macrobuchungen kennen nur gross und net."));
+    t.mode = r.inputs.mode;
+    t.entryCurrency = r.inputs.entryCurrency;
+    t.amountText = r.inputs.amountText;
+    t.vatKey = o.vatKey ? o.vatKey->toInt() : 0;
+    QString error;
+    qint64 nr = 0;
+    switch (storeTemplateLine(year, t, 0, &error, &nr)) {
+    case TemplateStore::Stored:
+        c.out().record({{QStringLiteral("BuchNr"), nr}});
+        return Success;
+    case TemplateStore::Beep:
+        return c.fail(Refused, QStringLiteral("Eine Macrobuchung braucht ein Konto oder einen Buchungstext."));
+    case TemplateStore::Failed:
+        break;
+    }
+    return c.fail(DataError, error);
+}
+
+int applyTemplateCommand(Context& c, Database& year, qint64 nr, const std::optional<QString>& date)
+{
+    int rc = Success;
+    const auto settings = postingSettings(c, &rc);
+    if (!settings)
+        return rc;
+    QString error;
+    const auto app = applyTemplate(year, nr, EntryMode::Gross, &error);
+    if (!app)
+        return c.fail(DataError, error);
+    for (StoreRequest r : app->postings) {
+        if (date)
+            r.inputs.dateText = *date;
+        if (const int stored = storeAndPrint(c, year, *settings, r); stored != Success)
+            return stored;
+    }
+    return Success;
+}
+
+} // namespace
+
+// template list | add [post options] [--group G] | apply N [--date D]
+int runTemplate(Context& c)
+{
+    const QStringList& w = c.line().words;
+    const QString sub = w.value(1);
+    const bool list = sub == QLatin1String("list") && w.size() == 2;
+    const bool add = sub == QLatin1String("add") && w.size() == 2;
+    const bool apply = sub == QLatin1String("apply") && w.size() == 3;
+    if (!list && !add && !apply)
+        return c.fail(Usage, QStringLiteral("template erwartet \"list\", \"add\" oder \"apply N\"."));
+    EntryOptions o;
+    std::optional<QString> group, date;
+    if (add) {
+        o.read(c);
+        group = c.option(QStringLiteral("group"));
+    }
+    if (apply)
+        date = c.option(QStringLiteral("date"));
+    const auto nr = apply ? parseInteger(w[2]) : std::optional<int>(0);
+    if (!nr)
+        return c.fail(Usage, QStringLiteral("Erwartet wird die Nummer einer Macrobuchung: ") + w[2]);
+    if (const int rc = c.rejectUnusedOptions(); rc != Success)
+        return rc;
+    if (const int rc = c.openCurrentYear(); rc != Success)
+        return rc;
+    Database year(c.state().Jahrverzeichnis, Database::Mode::ExistingOnly);
+    if (add)
+        return addTemplate(c, year, o, group);
+    if (apply)
+        return applyTemplateCommand(c, year, *nr, date);
+    ListWriter out(c.out(), postingColumns());
+    if (!year.forEachRow(QStringLiteral("SELECT ") + postingtable::kColumns + QStringLiteral(" FROM MACRO ORDER BY BuchNr"),
+                         {}, [&](const QSqlQuery& q) { out.row(postingFields(postingtable::fromRow(q))); }))
+        return c.fail(DataError, year.lastError());
+    out.finish();
+    return Success;
+}
+
+} // namespace kx::cli

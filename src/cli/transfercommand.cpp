@@ -1,0 +1,45 @@
+#include "context.h"
+
+#include "posting/batchtransfer.h"
+#include "store/database.h"
+
+namespace kx::cli {
+
+// transfer-batch N... | --all [--from DATUM] [--to DATUM]: batch postings
+// into the dialog area, after the window's question.
+int runTransferBatch(Context& c)
+{
+    const bool all = c.flag(QStringLiteral("all"));
+    const QStringList numbers = c.line().words.mid(1);
+    if (all == !numbers.isEmpty())
+        return c.fail(Usage, QStringLiteral("transfer-batch erwartet BuchNr oder --all."));
+    QList<qint64> chosen;
+    for (const QString& n : numbers) {
+        const auto v = parseInteger(n);
+        if (!v || *v <= 0)
+            return c.fail(Usage, QStringLiteral("Erwartet wird die BuchNr einer Buchung: ") + n);
+        chosen.append(*v);
+    }
+    BatchRange range;
+    for (const auto& [name, date] : {std::pair{"from", &range.from}, std::pair{"to", &range.to}})
+        if (const auto v = c.option(QLatin1String(name))) {
+            *date = parseDate(*v);
+            if (!date->isValid())
+                return c.fail(Usage, QStringLiteral("Das Datum ist ungültig (JJJJ-MM-TT oder TT.MM.JJJJ): ") + *v);
+        }
+    if (const int rc = c.rejectUnusedOptions(); rc != Success)
+        return rc;
+    if (const int rc = c.openCurrentYear(); rc != Success)
+        return rc;
+    if (c.ui().ask(all ? transferAllQuestion() : transferOneQuestion()) != 0)
+        return c.fail(Refused, QStringLiteral("Es wurde nichts übernommen."));
+    Database year(c.state().Jahrverzeichnis, Database::Mode::ExistingOnly);
+    QString error;
+    const int moved = all ? transferAllToDialog(year, range, &error) : transferToDialog(year, chosen, &error);
+    if (moved < 0)
+        return c.fail(DataError, error);
+    c.out().record({{QStringLiteral("uebernommen"), moved}});
+    return Success;
+}
+
+} // namespace kx::cli

@@ -1,0 +1,46 @@
+#pragma once
+#include "postingengine.h"
+
+#include <QList>
+#include <optional>
+
+namespace kx {
+
+class Database;
+
+// Booking templates ("Macrobuchungen") in MACRO, which has the layout of
+// BUCHUNG. A template's Buchungsnummer names the number range its postings
+// draw from; lines with the same Splittnummer > 0 form one template of
+// several lines. Templates never touch balances, open items or counters.
+
+// One template line as the template window stores it.
+struct TemplateLine {
+    PostingRecord line;   // Soll, Haben, Buchungstext, Kosten1/2, Buchungsnummer (range), Splittnummer
+    EntryMode mode = EntryMode::Gross; // only gross and net are offered
+    int entryCurrency = 0;             // becomes Geld
+    QString amountText;
+    int vatKey = 0;                    // MwSt_Satz of the chosen key
+};
+
+enum class TemplateStore { Stored, Beep, Failed };
+
+// Stores a new template line (or the line macroNr when it is > 0): blank
+// accounts and text are refused with a beep; net amounts get their gross
+// amount from the key's rate, unrounded; gross amounts keep Netto 0.
+TemplateStore storeTemplateLine(Database& year, const TemplateLine& t, qint64 macroNr, QString* error,
+                                qint64* storedNr = nullptr);
+
+// What applying the template line macroNr gives the posting window: one
+// request per line, each to be stored through the normal store (with its
+// confirmation question) when there are several; a single one to be
+// completed in the entry mask. Every field of the template that BUCHUNG has
+// is taken over; the range becomes the number range and the number is drawn
+// anew; a template of several lines gets a new group number.
+struct TemplateApplication {
+    QList<StoreRequest> postings;
+    qint64 group = 0; // the new group of a multi-line template, else 0
+};
+std::optional<TemplateApplication> applyTemplate(Database& year, qint64 macroNr, EntryMode windowMode,
+                                                 QString* error);
+
+} // namespace kx
