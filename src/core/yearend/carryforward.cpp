@@ -12,6 +12,7 @@
 #include "store/unitofwork.h"
 #include "books/fiscalyears.h"
 #include "posting/balances.h"
+#include "posting/currencyconversion.h"
 #include "posting/postingwriter.h"
 
 #include <QDate>
@@ -70,47 +71,26 @@ Amount signedSum(const BalanceBook& book, int low, int high)
     return sum;
 }
 
-// a·b or a/b on the exact decimal values, to the 6th place, halves away from zero.
-Amount scaled(Amount a, Amount b, bool multiply)
-{
-    using Wide = __int128;
-    const Wide one = Amount::unitsPerOne;
-    Wide num = multiply ? Wide(a.units()) * Wide(b.units()) : Wide(a.units()) * one;
-    Wide den = multiply ? one : Wide(b.units());
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    Wide q = num / den;
-    Wide rest = num % den;
-    if (rest < 0)
-        rest = -rest;
-    if (rest * 2 >= den)
-        q += num < 0 ? -1 : 1;
-    return Amount::fromUnits(qint64(q));
-}
-
-// Amount in the national currency converted into euro: the national
-// currency's GELD factor (units per euro, or euros per unit with Teiler),
-// the conversion rounded to 5 places.
+// Amounts of the national currency converted into euro by the currency
+// conversion (GELD's factor of the national currency, 5 places).
 struct EuroConversion {
-    Amount factor;
-    bool divider = false;
-    Amount apply(Amount amount) const { return scaled(amount, factor, divider).roundEuroConversion(); }
+    CurrencyTable currencies;
+    int national = 0;
+    int euro = 0;
+    Amount apply(Amount amount) const { return convertCurrency(currencies, euro, national, euro, amount).amount; }
 };
 
+// Nothing when GELD cannot be read or the national currency has no factor.
 std::optional<EuroConversion> nationalToEuro(const CompanyState& state)
 {
     Database m(state.Mandantverzeichnis, Database::Mode::ExistingOnly);
-    std::optional<EuroConversion> out;
-    const bool read = m.forEachRow(QStringLiteral("SELECT Faktor, Teiler FROM GELD WHERE Zaehler = ?"),
-                                   {state.WaehrungLand}, [&out](const QSqlQuery& q) {
-                                       out = EuroConversion{Amount::fromDouble(q.value(0).toDouble()), q.value(1).toBool()};
-                                       return false;
-                                   });
-    if (!read || !out || out->factor.isZero())
+    std::optional<CurrencyTable> currencies = readCurrencyTable(m);
+    if (!currencies)
         return std::nullopt;
-    return out;
+    const Currency* national = currencies->find(state.WaehrungLand);
+    if (!national || national->faktor == 0)
+        return std::nullopt;
+    return EuroConversion{std::move(*currencies), state.WaehrungLand, state.WaehrungEuro};
 }
 
 struct OpeningPosting {

@@ -149,6 +149,21 @@ TEST_F(CarryForwardTest, SwitchToEuroConvertsTheOpenItems)
     EXPECT_EQ(findFiscalYear(state.Mandantverzeichnis, 2010)->Status, kYearInEuro | kBalancesCarried | kOpenItemsCarried);
 }
 
+// 43.39 marks are 22.1849547... euros: 22.18495 at 5 places, which rounds
+// to 22.18. Rounding the quotient to 6 places first gave 22.184955 and 22.19.
+TEST_F(CarryForwardTest, SwitchToEuroRoundsTheExactQuotient)
+{
+    state.EuroJahr = false;
+    const QString next = nextYear();
+    {
+        Database j(state.Jahrverzeichnis);
+        ASSERT_TRUE(j.exec("UPDATE OP SET Betrag = 43.39 WHERE Belegnummer = 'ER-4'"));
+    }
+    options.toEuro = true;
+    ASSERT_TRUE(carryForward(state, options, ui, progress, errors).ok);
+    EXPECT_EQ(rowsOf(next, "OP", {"Belegnummer", "Betrag"}), QStringList({"RE-1|608.44", "ER-4|22.18"}));
+}
+
 // Inputs the window cannot give were posted: a carry-forward account that is
 // missing or not of kind 3, an equity account outside Ebene2 18, and the
 // switch to euro in a year kept in euro (its open items shrank to 51.13%).
