@@ -199,9 +199,9 @@ bool setGroup(Database& db, qint64 buchNr, qint64 splittnummer, QString* error)
     return setField(db, "Splittnummer", buchNr, number(splittnummer), error);
 }
 
-bool touch(Database& db, qint64 buchNr, QString* error)
+bool touch(Database& db, qint64 buchNr, const QDateTime& now, QString* error)
 {
-    return setField(db, "IUpdate", buchNr, QDateTime::currentDateTime().toString(Qt::ISODate), error);
+    return setField(db, "IUpdate", buchNr, now.toString(Qt::ISODate), error);
 }
 
 int finalizeBatchPostings(Database& db, const QString& condition, const QVariantList& binds, QString* error)

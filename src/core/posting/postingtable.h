@@ -38,7 +38,7 @@ bool setArt(Database& db, qint64 buchNr, int art, QString* error);
 bool setOpenItem(Database& db, qint64 buchNr, qint64 offen, QString* error);
 bool setSettledItem(Database& db, qint64 buchNr, qint64 opAbgeschlossen, QString* error);
 bool setGroup(Database& db, qint64 buchNr, qint64 splittnummer, QString* error);
-bool touch(Database& db, qint64 buchNr, QString* error); // IUpdate := now
+bool touch(Database& db, qint64 buchNr, const QDateTime& now, QString* error); // IUpdate := now
 // Batch postings (Art 0) matching condition (built from field names and "?"
 // by the caller, values bound) become dialog postings; the count, -1 on error.
 int finalizeBatchPostings(Database& db, const QString& condition, const QVariantList& binds, QString* error);
