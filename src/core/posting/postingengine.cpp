@@ -1,6 +1,7 @@
 #include "postingengine.h"
 
 #include "documentnumbers.h"
+#include "keypreselection.h"
 #include "openitem.h"
 #include "openitemcreation.h"
 #include "openitemdelete.h"
@@ -93,6 +94,76 @@ std::optional<PreparedPosting> PostingEngine::prepare(const StoreRequest& reques
     p.art = request.cashBook ? 0 : request.area;
     prepared.posting = p;
     prepared.openItem = checked.openItem;
+    if (request.pickedOpenItem > 0 && !settle(request, prepared, r))
+        return std::nullopt;
+    return prepared;
+}
+
+bool PostingEngine::settle(const StoreRequest& request, PreparedPosting& prepared, StoreResult& r)
+{
+    QString error;
+    for (int round = 0;; ++round) {
+        const std::optional<OpenItem> item = openitemtable::read(db_, request.pickedOpenItem, &error);
+        if (!item) {
+            if (!error.isEmpty()) {
+                r.status = StoreStatus::Failed;
+                r.error = error;
+                return false;
+            }
+            ui_.warning(kOpenItemMissing);
+            r.status = StoreStatus::Refused;
+            return false;
+        }
+        SettlementContext ctx{db_, ui_, settings_.method, clock_.today(), nextGroupNumber(db_, &error),
+                              [this](qint64 n) { return postingtable::read(db_, n); }};
+        SettlementPlan plan = decideSettlement(ctx, prepared.posting, *item, request.settlement);
+        if (plan.result == SettlementResult::Cancel) {
+            r.status = StoreStatus::Cancelled;
+            if (!plan.problem.isEmpty())
+                ui_.warning(plan.problem);
+            return false;
+        }
+        if (plan.result == SettlementResult::AmountChanged && round == 0) {
+            // The payment takes the item's amount: checked again in gross
+            // mode and book currency, its result not used.
+            CheckInputs again = request.inputs;
+            again.amountText = fixedDecimalsText(plan.adjustedAmount, 2);
+            again.mode = EntryMode::Gross;
+            again.entryCurrency = 0;
+            check_.run(prepared.posting, again);
+            continue;
+        }
+        applyToPayment(plan, prepared.posting);
+        for (const GeneratedPosting& g : plan.postings) {
+            std::optional<PreparedPosting> generated = prepareGenerated(g, request.inputs.rangeName);
+            if (!generated) {
+                r.status = StoreStatus::Refused;
+                return false;
+            }
+            prepared.generated.append(*generated);
+        }
+        prepared.settlement = std::move(plan);
+        return true;
+    }
+}
+
+std::optional<PreparedPosting> PostingEngine::prepareGenerated(const GeneratedPosting& g, const QString& rangeName)
+{
+    PreparedPosting prepared;
+    prepared.posting = g.record;
+    prepared.rangeName = rangeName;
+    CheckInputs in;
+    in.mode = EntryMode(int(g.mode));
+    in.amountText = fixedDecimalsText(g.amount, 2);
+    in.dateText = g.record.datum.toString(Qt::ISODate);
+    in.rangeName = rangeName;
+    if (g.vatKey)
+        in.vatIndex = listIndexOfKey(db_, *g.vatKey).value_or(0);
+    const CheckOutcome checked = check_.run(prepared.posting, in);
+    if (!checked.ok)
+        return std::nullopt;
+    prepared.openItem = checked.openItem;
+    prepared.posting.art = g.record.art;
     return prepared;
 }
 
@@ -117,7 +188,19 @@ bool PostingEngine::write(PreparedPosting& w, PostingWriter& writer, QString* er
         *error = writer.error();
         return false;
     }
-    return !w.openItem || setCreatingPosting(db_, w.openItem->nummer, p.buchNr, error);
+    if (w.openItem && !setCreatingPosting(db_, w.openItem->nummer, p.buchNr, error))
+        return false;
+    if (!w.settlement)
+        return true;
+    if (!applySettlement(db_, *w.settlement, clock_.now(), error))
+        return false;
+    for (qint64 n : w.settlement->touchedPostings)
+        if (!postingtable::touch(db_, n, clock_.now(), error))
+            return false;
+    for (PreparedPosting& g : w.generated)
+        if (!write(g, writer, error))
+            return false;
+    return true;
 }
 
 StoreResult PostingEngine::store(const StoreRequest& request)

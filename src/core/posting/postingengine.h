@@ -1,4 +1,5 @@
 #pragma once
+#include "openitemsettlement.h"
 #include "postingcheck.h"
 #include "postingrecord.h"
 #include "postingsettings.h"
@@ -33,6 +34,10 @@ struct StoreRequest {
     bool viaPostAction = true; // started by "&Buchen": no confirmation question
     int area = 0;              // Art of the window: 0 batch (and cash book), 1 dialog
     std::optional<CashBookEntry> cashBook;
+    // The open item the user picked to settle with this payment, and what
+    // the settlement window holds for each round (missing rounds are asked).
+    qint64 pickedOpenItem = 0;
+    QList<SettlementOptions> settlement;
 };
 
 enum class StoreStatus {
@@ -55,6 +60,8 @@ struct PreparedPosting {
     std::optional<OpenItem> openItem;    // created with the posting
     QString rangeName;
     bool proposedNumber = false;         // drawn from the range at the write
+    std::optional<SettlementPlan> settlement; // the item changes of a payment
+    QList<PreparedPosting> generated;    // discount and VAT transfer postings
 };
 
 enum class DeleteStatus { Deleted, Cancelled, Refused, Failed };
@@ -92,6 +99,11 @@ public:
 
 private:
     std::optional<PreparedPosting> prepare(const StoreRequest& request, StoreResult& r);
+    // Step 7 of the store: the settlement rounds of the picked item; may
+    // change the payment's amount and check it again. False: cancelled.
+    bool settle(const StoreRequest& request, PreparedPosting& prepared, StoreResult& r);
+    // A posting the settlement generates, checked like any other.
+    std::optional<PreparedPosting> prepareGenerated(const GeneratedPosting& g, const QString& rangeName);
     // Inside the transaction: number, sort key, open item, row and balances.
     bool write(PreparedPosting& prepared, PostingWriter& writer, QString* error);
 
