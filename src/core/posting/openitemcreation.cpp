@@ -1,0 +1,169 @@
+#include "openitemcreation.h"
+
+#include "accounts/addresses.h"
+#include "common/numbers.h"
+#include "store/database.h"
+
+#include <QVariant>
+
+namespace kx {
+
+namespace {
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+std::optional<PaymentTerms> paymentTermsFor(Database& db, const PostingRecord& posting, QString* error)
+{
+    setError(error, QString());
+    for (qint64 account : {posting.soll, posting.haben}) {
+        const std::optional<Address> address = addressByAccountNumber(db, account);
+        if (db.failed()) {
+            setError(error, db.lastError());
+            return std::nullopt;
+        }
+        if (!address)
+            continue;
+        auto value = [&address](const char* field) { return address->fields.value(QLatin1String(field)); };
+        PaymentTerms t;
+        t.skonto1 = value("Skonto1").toDouble();
+        t.skonto2 = value("Skonto2").toDouble();
+        t.tage1 = value("Tage1").toInt();
+        t.tage2 = value("Tage2").toInt();
+        t.tage3 = value("Tage3").toInt();
+        return t;
+    }
+    return std::nullopt;
+}
+
+OpenItem newOpenItem(const PostingRecord& posting, const QString& amountText, qint64 personalAccount,
+                     const std::optional<PaymentTerms>& terms, const QDateTime& now)
+{
+    OpenItem i;
+    i.belegnummer = posting.buchungsnummer;
+    i.bezeichnung = posting.buchungstext;
+    i.betrag = (amountText.trimmed().isEmpty() ? posting.brutto : Amount::fromText(amountText)).round(bookedDecimals);
+    i.opDatum = posting.datum;
+    i.termin1 = i.termin2 = i.termin3 = posting.datum;
+    i.kontonummer = personalAccount;
+    i.gegenkonto = personalAccount == posting.soll ? posting.haben : posting.soll;
+    i.dialognummer = posting.buchNr;
+    i.mwstSatz = posting.mwst;
+    i.iUpdate = now;
+    if (terms) {
+        i.skonto = terms->skonto1;
+        i.skonto2 = terms->skonto2;
+        i.termin1 = posting.datum.addDays(terms->tage1);
+        i.termin2 = posting.datum.addDays(terms->tage2);
+        i.termin3 = posting.datum.addDays(terms->tage3);
+    }
+    prepareForStore(i);
+    return i;
+}
+
+std::optional<OpenItemWindowStart> startOpenItemWindow(Database& db, OpenItemWindowMode mode,
+                                                       const PostingRecord& posting, const QString& amountText,
+                                                       qint64 personalAccount, const QDateTime& now, QString* error)
+{
+    OpenItemWindowStart start;
+    if (posting.offen > 0 || mode == OpenItemWindowMode::Edit) {
+        QString readError;
+        std::optional<OpenItem> stored =
+            posting.offen > 0 ? openitemtable::read(db, posting.offen, &readError) : std::nullopt;
+        if (!readError.isEmpty()) {
+            setError(error, readError);
+            return std::nullopt;
+        }
+        if (stored) {
+            start.state = OpenItemWindowStart::State::Edit;
+            start.item = *stored;
+            start.readOnly = stored->isSettled();
+            if (start.readOnly)
+                start.notice = kOpenItemAlreadyClosed;
+            return start;
+        }
+        if (mode == OpenItemWindowMode::Edit) {
+            start.state = OpenItemWindowStart::State::Missing;
+            start.notice = kOpenItemMissing;
+            return start;
+        }
+    }
+    QString termsError;
+    const std::optional<PaymentTerms> terms = paymentTermsFor(db, posting, &termsError);
+    if (!termsError.isEmpty()) {
+        setError(error, termsError);
+        return std::nullopt;
+    }
+    start.item = newOpenItem(posting, amountText, personalAccount, terms, now);
+    return start;
+}
+
+void prepareForStore(OpenItem& item)
+{
+    item.betrag = item.betrag.round(bookedDecimals);
+    item.bezahlt = Amount();
+    item.offen = item.betrag;
+}
+
+bool storeNewOpenItem(Database& db, OpenItem& item, PostingRecord& posting, const QDateTime& now, QString* error)
+{
+    prepareForStore(item);
+    item.auftrag.clear();
+    item.kfmTrans = 0;
+    item.kfmAbgeschlossen = 0;
+    item.abgeschlossen = 0;
+    item.iUpdate = now;
+    if (!openitemtable::insert(db, item, error))
+        return false;
+    posting.offen = item.nummer;
+    posting.opAbgeschlossen = 0;
+    return true;
+}
+
+bool storeEditedOpenItem(Database& db, OpenItem& item, const QDateTime& now, QString* error)
+{
+    QString readError;
+    std::optional<OpenItem> stored = openitemtable::read(db, item.nummer, &readError);
+    if (!stored) {
+        setError(error, readError.isEmpty() ? kOpenItemMissing : readError);
+        return false;
+    }
+    if (stored->isSettled()) {
+        setError(error, kOpenItemAlreadyClosed);
+        return false;
+    }
+    // Only what the window edits; the rest stays as stored.
+    stored->bezeichnung = item.bezeichnung;
+    stored->betrag = item.betrag;
+    stored->skonto = item.skonto;
+    stored->skonto2 = item.skonto2;
+    stored->termin1 = item.termin1;
+    stored->termin2 = item.termin2;
+    stored->termin3 = item.termin3;
+    stored->bemerkung = item.bemerkung;
+    prepareForStore(*stored);
+    stored->iUpdate = now;
+    if (!openitemtable::update(db, *stored, error))
+        return false;
+    item = *stored;
+    return true;
+}
+
+bool setCreatingPosting(Database& db, qint64 nummer, qint64 buchNr, QString* error)
+{
+    QString readError;
+    std::optional<OpenItem> stored = openitemtable::read(db, nummer, &readError);
+    if (!stored) {
+        setError(error, readError.isEmpty() ? kOpenItemMissing : readError);
+        return false;
+    }
+    stored->dialognummer = buchNr;
+    return openitemtable::update(db, *stored, error);
+}
+
+} // namespace kx
