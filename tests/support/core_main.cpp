@@ -2,7 +2,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
-#include "core/posting/storingchild.h"
+#include "support/storingchild.h"
 
 int main(int argc, char** argv)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QtGlobal>
 #include <optional>
 
 namespace kx {

@@ -29,18 +29,16 @@ class Database;
 // Offen gets back exactly what SkontoBe or Bezahlt give up.
 //
 // The rules break it in these places, and the code follows them there:
-// - an overpayment booked as credit ("als &Guthaben verbuchen") closes the
-//   picked item with its Offen paid, but the payment is larger: deleting that
-//   payment with "&Eröffnen" adds the whole payment to Offen, which then
-//   exceeds Betrag by the credit (so does any reopening by a posting larger
-//   than what Bezahlt holds, since Bezahlt stops at 0);
 // - "&Beträge angleichen" changes the payment instead of the item, so the
 //   payment no longer says what the customer paid; the item then follows
 //   the exact rule and keeps the relation;
-// - the creation window's store of an item in edit mode sets Bezahlt := 0
-//   and Offen := Betrag but leaves SkontoBe, so an edited item that had a
-//   discount or payments booked loses them;
+// - an item with a negative Betrag (a credit note) meets the rules' "not
+//   below 0" for Offen and Bezahlt, which are made for positive amounts;
 // - items written by the imports and by older versions are taken as they are.
+// Two places where the rules as first written broke it are mended: reopening
+// gives Offen back only what Bezahlt or SkontoBe give up (an overpayment
+// kept as credit no longer pushes Offen above Betrag), and an edit of an
+// open item keeps its payments (Offen := Betrag - Bezahlt - SkontoBe).
 struct OpenItem {
     qint64 nummer = 0; // 0: not stored yet
     qint64 kontonummer = 0;

@@ -146,7 +146,10 @@ bool storeEditedOpenItem(Database& db, OpenItem& item, const QDateTime& now, QSt
     stored->termin2 = item.termin2;
     stored->termin3 = item.termin3;
     stored->bemerkung = item.bemerkung;
-    prepareForStore(*stored);
+    // A changed amount keeps the payments and discounts booked on the item:
+    // resetting Bezahlt would lose them.
+    stored->betrag = stored->betrag.round(bookedDecimals);
+    stored->offen = stored->betrag - stored->bezahlt - stored->skontoBe;
     stored->iUpdate = now;
     if (!openitemtable::update(db, *stored, error))
         return false;

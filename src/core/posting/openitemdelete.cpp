@@ -61,12 +61,18 @@ bool refusesAutomaticTaxDelete(bool ustAbgerechnet, int itemAbgeschlossen, int g
 
 void reopen(OpenItem& item, Amount brutto, const QDateTime& now)
 {
+    // Offen gets back what SkontoBe or Bezahlt give up: a payment above
+    // Bezahlt (an overpayment kept as credit) reopens the item with what it
+    // had received, never with more than its Betrag.
     const Amount discount = item.skontoBe.round(bookedDecimals);
-    if (discount > Amount() && discount == brutto.round(bookedDecimals))
+    if (discount > Amount() && discount == brutto.round(bookedDecimals)) {
+        item.offen += item.skontoBe;
         item.skontoBe = Amount();
-    else
+    } else {
+        const Amount before = item.bezahlt;
         item.bezahlt = std::max(item.bezahlt - brutto, Amount());
-    item.offen += brutto;
+        item.offen += before - item.bezahlt;
+    }
     item.abgeschlossen = 0;
     item.iUpdate = now;
 }

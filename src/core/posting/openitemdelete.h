@@ -34,8 +34,8 @@ inline const QString kAutomaticTaxPostingMessage =
 bool refusesAutomaticTaxDelete(bool ustAbgerechnet, int itemAbgeschlossen, int groupLines);
 
 // "&Eröffnen": when round2(SkontoBe) > 0 equals the posting's rounded gross
-// amount, SkontoBe := 0; else Bezahlt := max(Bezahlt - Brutto, 0); then
-// Offen += Brutto, Abgeschlossen := 0, IUpdate := now.
+// amount, SkontoBe := 0; else Bezahlt := max(Bezahlt - Brutto, 0); Offen
+// grows by what SkontoBe or Bezahlt gave up; Abgeschlossen := 0, IUpdate := now.
 void reopen(OpenItem& item, Amount brutto, const QDateTime& now);
 // The same on the stored item, in the caller's transaction; a missing item
 // fails with kOpenItemMissing.

@@ -175,7 +175,8 @@ TEST_F(OpenItems, WindowStartAndEditStore)
     EXPECT_FALSE(storeEditedOpenItem(*db, edit, now, &error));
     EXPECT_EQ(error, kOpenItemAlreadyClosed);
 
-    // An open one: every store sets Betrag := round2, Bezahlt := 0, Offen := Betrag.
+    // An open one: Betrag := round2; the payments booked on it stay, Offen
+    // is what they leave open.
     OpenItem other = createItem(81, 42);
     OpenItem s = stored(other.nummer);
     s.bezahlt = money(30);
@@ -188,8 +189,8 @@ TEST_F(OpenItems, WindowStartAndEditStore)
     ASSERT_TRUE(storeEditedOpenItem(*db, edit, now, &error)) << error.toStdString();
     const OpenItem back = stored(other.nummer);
     EXPECT_EQ(back.betrag, money(90.01));
-    EXPECT_EQ(back.offen, money(90.01));
-    EXPECT_EQ(back.bezahlt, money(0));
+    EXPECT_EQ(back.offen, money(60.01));
+    EXPECT_EQ(back.bezahlt, money(30));
     EXPECT_EQ(back.bezeichnung, "geändert");
     EXPECT_EQ(back.status, 0);
 
@@ -244,7 +245,10 @@ TEST(OpenItemDelete, ReopenGivesBackDiscountOrPayment)
              Case{"the discount posting goes", 2.38, 116.62, 0, 2.38, 0, 116.62, 2.38},
              Case{"the payment of a discounted item goes", 2.38, 116.62, 0, 116.62, 2.38, 0, 116.62},
              Case{"an exact payment goes", 0, 119, 0, 119, 0, 0, 119},
-             Case{"a payment above Bezahlt stops it at 0", 0, 50, 0, 80, 0, 0, 80},
+             // An overpayment booked as credit closed the item with its
+             // Offen; only that comes back, never more than Betrag.
+             Case{"an overpayment kept as credit goes", 0, 119, 0, 200, 0, 0, 119},
+             Case{"a partial payment goes", 0, 50, 69, 50, 0, 0, 119},
          }) {
         OpenItem i;
         i.betrag = money(119);

@@ -40,8 +40,9 @@ const QList<CheckCase> kCases = {
      1.60, 0, 1776, {}},
     {"netto 100 mit 7 % auf dem 7-%-Konto", 1200, 8300, "100", EntryMode::Net, 2, "2009-06-30", {}, StoreStatus::Stored,
      107, 100, 7, 0, 1771, {}},
+    // USTBetrag comes from the rounded amounts: 107.01 - 100.01.
     {"netto 100,005 bleibt wie getippt", 1200, 8300, "100,005", EntryMode::Net, 2, "2009-06-30", {},
-     StoreStatus::Stored, 107.01, 100.005, 7.01, 0, 1771, {}},
+     StoreStatus::Stored, 107.01, 100.005, 7.00, 0, 1771, {}},
     {"RKosten 9,9 % vom Brutto", 4210, 1200, "100", EntryMode::Gross, 4, "2009-06-30", {}, StoreStatus::Stored, 100,
      90.10, 9.90, 1576, 0, {}},
     {"reine Steuer, Soll-Verbuchung", 1576, 1200, "19", EntryMode::Tax, 3, "2009-06-30", {0}, StoreStatus::Stored, 19,
@@ -83,8 +84,9 @@ TEST_P(CheckCases, CompleteOrRefuseThePosting)
     EXPECT_EQ(r.posting.ustSollKonto, c.ustSoll);
     EXPECT_EQ(r.posting.ustHabenKonto, c.ustHaben);
     const QStringList asked = ui.texts();
-    if (c.texts.isEmpty())
+    if (c.texts.isEmpty()) {
         EXPECT_TRUE(asked.isEmpty()) << asked.join(" | ").toStdString();
+    }
     for (int i = 0; i < c.texts.size(); ++i) {
         ASSERT_LT(i, asked.size()) << "missing: " << c.texts.at(i).toStdString();
         EXPECT_TRUE(asked.at(i).contains(c.texts.at(i))) << asked.at(i).toStdString();

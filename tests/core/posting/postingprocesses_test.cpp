@@ -1,5 +1,5 @@
 #include "postingfixture.h"
-#include "storingchild.h"
+#include "support/storingchild.h"
 
 #include <QCoreApplication>
 #include <QProcess>

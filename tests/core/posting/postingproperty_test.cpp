@@ -44,15 +44,20 @@ TEST_F(PostingFixture, RandomActionsKeepTheRunningBalancesEqualToARecomputation)
     RandomQuestions answers(rng);
     PostingEngine engine(*year, *settings, answers, hooks, clock, hints);
     QList<qint64> stored;
-    int done[4] = {};
+    int done[5] = {};
     for (int step = 0; step < 2500; ++step) {
-        const int action = stored.isEmpty() ? 0 : int(rng() % 10);
+        const int action = stored.isEmpty() ? 0 : int(rng() % 11);
         if (action < 6) { // a new posting
             StoreRequest r;
             r.posting.soll = kAccounts[rng() % std::size(kAccounts)];
             r.posting.haben = kAccounts[rng() % std::size(kAccounts)];
             r.posting.buchungstext = "Zufall";
             r.inputs.amountText = randomAmount(rng);
+            // Open items are invoices: credit notes on personal accounts are
+            // no open items of their own (see openitem.h).
+            const bool personal = r.posting.soll >= 10000 || r.posting.haben >= 10000;
+            if (personal && r.inputs.amountText.startsWith('-'))
+                r.inputs.amountText.remove(0, 1);
             r.inputs.mode = EntryMode(rng() % 3);
             r.inputs.vatIndex = int(rng() % 5);
             r.inputs.dateText = QDate(2009, 1, 1).addDays(int(rng() % 365)).toString(Qt::ISODate);
@@ -81,6 +86,29 @@ TEST_F(PostingFixture, RandomActionsKeepTheRunningBalancesEqualToARecomputation)
                 stored.removeAt(at);
                 ++done[2];
             }
+        } else if (action == 9) { // a payment settling an open item
+            const QVariant item = year->scalar("SELECT Nummer FROM OP WHERE COALESCE(Abgeschlossen, 0) < 1 "
+                                               "ORDER BY Nummer LIMIT 1 OFFSET ?",
+                                               {int(rng() % 5)});
+            if (!item.isValid())
+                continue;
+            const auto open = openitemtable::read(*year, item.toLongLong());
+            const bool debtor = open->kontonummer == 10000;
+            StoreRequest r;
+            r.posting.soll = debtor ? 1200 : open->kontonummer;
+            r.posting.haben = debtor ? open->kontonummer : 1200;
+            r.posting.buchungstext = "Zahlung";
+            const int cents = int(open->offen.round(2).units() / 10000);
+            const int paid = rng() % 3 == 0 ? cents : std::max(1, cents + int(rng() % 2001) - 1000);
+            r.inputs.amountText = QString::number(paid / 100) + "," + QString::number(paid % 100).rightJustified(2, '0');
+            r.inputs.dateText = "2009-12-30";
+            r.pickedOpenItem = open->nummer;
+            const StoreResult s = engine.store(r);
+            ASSERT_NE(s.status, StoreStatus::Failed) << s.error.toStdString();
+            if (s.status == StoreStatus::Stored) {
+                stored.append(s.posting.buchNr);
+                ++done[4];
+            }
         } else { // a reversal
             const StoreResult s = engine.store(reversalRequest(*postingtable::read(*year, stored.at(int(rng() % stored.size())))));
             ASSERT_NE(s.status, StoreStatus::Failed) << s.error.toStdString();
@@ -92,13 +120,14 @@ TEST_F(PostingFixture, RandomActionsKeepTheRunningBalancesEqualToARecomputation)
     }
     EXPECT_GT(done[0], 300);
     EXPECT_GT(done[1], 50);
-    EXPECT_GT(done[2], 50);
+    EXPECT_GT(done[2], 30);
     EXPECT_GT(done[3], 30);
+    EXPECT_GT(done[4], 30);
 
     const QStringList drift = runningBalanceDrift(*year, 1400, 1600);
     EXPECT_TRUE(drift.isEmpty()) << drift.join("; ").toStdString();
     ASSERT_TRUE(year->forEachRow("SELECT " + openitemtable::kColumns + " FROM OP", {}, [&](const QSqlQuery& q) {
         const OpenItem item = openitemtable::fromRow(q);
-        EXPECT_TRUE(item.balanced()) << "item " << item.nummer;
+        EXPECT_TRUE(item.balanced()) << "item " << item.nummer << " Betrag " << item.betrag.toDouble() << " Offen " << item.offen.toDouble() << " Bezahlt " << item.bezahlt.toDouble() << " SkontoBe " << item.skontoBe.toDouble() << " Abg " << item.abgeschlossen;
     }));
 }

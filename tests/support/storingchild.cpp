@@ -1,4 +1,4 @@
-#include "storingchild.h"
+#include "support/storingchild.h"
 
 #include "common/clock.h"
 #include "common/errorlist.h"
