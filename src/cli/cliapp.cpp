@@ -44,7 +44,9 @@ const char* kUsage =
     "  period-balances [--from DATUM] [--to DATUM]\n"
     "  transfer-batch N... | --all [--from DATUM] [--to DATUM]   Stapel in den Dialog übernehmen\n"
     "  split show G | add G [--total BETRAG] [--side soll|haben] [Optionen wie post] | close G   (G 0: neue Gruppe)\n"
-    "  template list | add [Optionen wie post] [--group G] | apply N [--date DATUM]\n";
+    "  template list | add [Optionen wie post] [--group G] | apply N [--date DATUM]\n"
+    "  op list [--account KONTO | --view all|debtors|creditors] [--sort SPALTE]\n"
+    "  op create BUCHNR [--op-amount BETRAG] | settle OP [Optionen wie post] | dun OP STUFE | remove OP\n";
 
 // Options that take no value, whatever the command.
 const QSet<QString> kFlags = {QStringLiteral("euro"), QStringLiteral("national-currency"), QStringLiteral("tree"),
@@ -76,7 +78,8 @@ QSet<QString> valueOptions()
                            QStringLiteral("cost2"),        QStringLiteral("currency"),
                            QStringLiteral("op-amount"),    QStringLiteral("from"),
                            QStringLiteral("to"),           QStringLiteral("account"),
-                           QStringLiteral("total"),        QStringLiteral("side")};
+                           QStringLiteral("total"),        QStringLiteral("side"),
+                           QStringLiteral("view"),         QStringLiteral("sort")};
     Database layout(QDir(resolveShareDir()).filePath(QStringLiteral("MAN_ST")), Database::Mode::ReadOnly);
     if (const auto def = layout.isOpen() ? readTableDef(layout, QStringLiteral("MANDANT")) : std::nullopt)
         for (const FieldDef& f : def->fields)
@@ -165,6 +168,8 @@ int run(const QStringList& arguments, const Clock& clock)
         rc = runSplit(c);
     else if (command == QLatin1String("template"))
         rc = runTemplate(c);
+    else if (command == QLatin1String("op"))
+        rc = runOp(c);
     else
         return usage(QStringLiteral("Unbekannter Befehl: ") + command);
     return rc;

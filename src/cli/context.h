@@ -92,5 +92,6 @@ int runPeriodBalances(Context& c);
 int runTransferBatch(Context& c);
 int runSplit(Context& c);
 int runTemplate(Context& c);
+int runOp(Context& c);
 
 } // namespace kx::cli

@@ -34,7 +34,7 @@ int addTemplate(Context& c, Database& year, const EntryOptions& o, std::optional
     t.vatKey = o.vatKey ? o.vatKey->toInt() : 0;
     QString error;
     qint64 nr = 0;
-    switch (storeTemplateLine(year, t, 0, &error, &nr)) {
+    switch (storeTemplateLine(year, t, 0, c.clock().today(), &error, &nr)) {
     case TemplateStore::Stored:
         c.out().record({{QStringLiteral("BuchNr"), nr}});
         return Success;

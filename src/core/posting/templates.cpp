@@ -36,8 +36,8 @@ QVariant orNull(qint64 v)
 
 } // namespace
 
-TemplateStore storeTemplateLine(Database& year, const TemplateLine& t, qint64 macroNr, QString* error,
-                                qint64* storedNr)
+TemplateStore storeTemplateLine(Database& year, const TemplateLine& t, qint64 macroNr, const QDate& today,
+                                QString* error, qint64* storedNr)
 {
     const PostingRecord& l = t.line;
     if (l.soll == 0 && l.haben == 0 && l.buchungstext.trimmed().isEmpty())
@@ -47,7 +47,7 @@ TemplateStore storeTemplateLine(Database& year, const TemplateLine& t, qint64 ma
     Amount brutto = amount;
     Amount netto;
     if (t.mode == EntryMode::Net) {
-        const double r = (key ? key->rate : 0) / 100.0;
+        const double r = key ? key->rateOn(today, TaxationMethod::Accrual) : 0;
         brutto = derivedAmount(EntryMode::Net, ExactValue::of(amount), r, key && key->fromGross).toAmount();
         netto = amount;
     }

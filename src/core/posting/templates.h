@@ -26,9 +26,11 @@ enum class TemplateStore { Stored, Beep, Failed };
 
 // Stores a new template line (or the line macroNr when it is > 0): blank
 // accounts and text are refused with a beep; net amounts get their gross
-// amount from the key's rate, unrounded; gross amounts keep Netto 0.
-TemplateStore storeTemplateLine(Database& year, const TemplateLine& t, qint64 macroNr, QString* error,
-                                qint64* storedNr = nullptr);
+// amount from the key's rate on `today`, unrounded (a key changed its rate
+// on a date: a template written now takes today's); gross amounts keep
+// Netto 0.
+TemplateStore storeTemplateLine(Database& year, const TemplateLine& t, qint64 macroNr, const QDate& today,
+                                QString* error, qint64* storedNr = nullptr);
 
 // What applying the template line macroNr gives the posting window: one
 // request per line, each to be stored through the normal store (with its

@@ -1,0 +1,151 @@
+#include "context.h"
+#include "entryoptions.h"
+
+#include "posting/openitemforposting.h"
+#include "posting/openitemlist.h"
+#include "store/database.h"
+
+namespace kx::cli {
+
+namespace {
+
+Fields itemFields(const OpenItem& i)
+{
+    return {{QStringLiteral("Nummer"), i.nummer},
+            {QStringLiteral("Kontonummer"), i.kontonummer},
+            {QStringLiteral("Gegenkonto"), i.gegenkonto},
+            {QStringLiteral("Belegnummer"), i.belegnummer},
+            {QStringLiteral("Bezeichnung"), i.bezeichnung},
+            {QStringLiteral("OPDatum"), i.opDatum},
+            {QStringLiteral("Betrag"), i.betrag.toDouble()},
+            {QStringLiteral("Offen"), i.offen.toDouble()},
+            {QStringLiteral("Bezahlt"), i.bezahlt.toDouble()},
+            {QStringLiteral("SkontoBe"), i.skontoBe.toDouble()},
+            {QStringLiteral("Skonto"), i.skonto},
+            {QStringLiteral("Termin1"), i.termin1},
+            {QStringLiteral("Termin3"), i.termin3},
+            {QStringLiteral("Abgeschlossen"), i.abgeschlossen},
+            {QStringLiteral("Status"), i.status},
+            {QStringLiteral("Dialognummer"), i.dialognummer}};
+}
+
+int list(Context& c, Database& year, OpenItemView view, qint64 account, OpenItemSort sort)
+{
+    QString error;
+    const auto items = openItems(year, view, account, sort, &error);
+    const auto sum = items ? openItemsSum(year, view, account, &error) : std::nullopt;
+    if (!items || !sum)
+        return c.fail(DataError, error);
+    QList<Fields> rows;
+    for (const OpenItem& i : *items)
+        rows.append(itemFields(i));
+    QStringList columns;
+    for (const auto& [name, value] : itemFields(OpenItem{}))
+        columns.append(name);
+    c.out().list(rows, columns);
+    // The sum line of the window ("Summe:"); JSON keeps to the list.
+    if (!c.out().json())
+        c.out().record({{QStringLiteral("Summe"), sum->toDouble()}});
+    return Success;
+}
+
+std::optional<qint64> number(Context& c, const QString& word, int* rc)
+{
+    const auto n = parseInteger(word);
+    if (!n || *n <= 0) {
+        *rc = c.fail(Usage, QStringLiteral("Erwartet wird eine Nummer: ") + word);
+        return std::nullopt;
+    }
+    return qint64(*n);
+}
+
+} // namespace
+
+// op list [--account N | --view all|debtors|creditors] [--sort SPALTE]
+// op create BUCHNR [--op-amount BETRAG] | settle OP [post options] | dun OP STUFE | remove OP
+int runOp(Context& c)
+{
+    const QStringList& w = c.line().words;
+    const QString sub = w.value(1);
+    const bool ok = (sub == QLatin1String("list") && w.size() == 2) || (sub == QLatin1String("create") && w.size() == 3)
+                    || (sub == QLatin1String("settle") && w.size() == 3) || (sub == QLatin1String("dun") && w.size() == 4)
+                    || (sub == QLatin1String("remove") && w.size() == 3);
+    if (!ok)
+        return c.fail(Usage, QStringLiteral("op erwartet \"list\", \"create BUCHNR\", \"settle OP\", \"dun OP STUFE\" "
+                                            "oder \"remove OP\"."));
+    int rc = Success;
+    std::optional<qint64> n;
+    if (sub != QLatin1String("list") && !(n = number(c, w[2], &rc)))
+        return rc;
+    EntryOptions o;
+    std::optional<QString> account, view, sort, amount;
+    if (sub == QLatin1String("list")) {
+        account = c.option(QStringLiteral("account"));
+        view = c.option(QStringLiteral("view"));
+        sort = c.option(QStringLiteral("sort"));
+    } else if (sub == QLatin1String("create")) {
+        amount = c.option(QStringLiteral("op-amount"));
+    } else if (sub == QLatin1String("settle")) {
+        o.read(c);
+    }
+    if (const int bad = c.rejectUnusedOptions(); bad != Success)
+        return bad;
+    if (const int bad = c.openCurrentYear(); bad != Success)
+        return bad;
+    Database year(c.state().Jahrverzeichnis, Database::Mode::ExistingOnly);
+    QString error;
+    if (sub == QLatin1String("list")) {
+        OpenItemView v = OpenItemView::All;
+        qint64 k = 0;
+        if (account) {
+            const auto a = parseInteger(*account);
+            if (!a)
+                return c.fail(Usage, QStringLiteral("--account erwartet eine Kontonummer: ") + *account);
+            v = OpenItemView::OneAccount;
+            k = *a;
+        } else if (view) {
+            static const QStringList views = {QStringLiteral("all"), QStringLiteral("debtors"), QStringLiteral("creditors")};
+            const int i = int(views.indexOf(*view));
+            if (i < 0)
+                return c.fail(Usage, QStringLiteral("--view erwartet all, debtors oder creditors: ") + *view);
+            v = i == 0 ? OpenItemView::All : i == 1 ? OpenItemView::DebtorRange : OpenItemView::CreditorRange;
+        }
+        const auto s = sort ? sortOfColumn(*sort) : std::optional(OpenItemSort::None);
+        if (!s)
+            return c.fail(Usage, QStringLiteral("--sort erwartet Kontonummer, Belegnummer, Bezeichnung, Betrag, Offen "
+                                                "oder Termin3: ") + *sort);
+        return list(c, year, v, k, *s);
+    }
+    if (sub == QLatin1String("create")) {
+        PostingHooks hooks;
+        const qint64 item = createOpenItemForPosting(year, *n, amount.value_or(QString()), hooks, c.clock().now(), &error);
+        if (item < 0)
+            return c.fail(error.startsWith(QLatin1String("Die Buchung")) || error == kNoPersonalAccount ? Refused : DataError,
+                          error);
+        c.out().record({{QStringLiteral("Nummer"), item}});
+        return Success;
+    }
+    if (sub == QLatin1String("settle")) {
+        const auto settings = postingSettings(c, &rc);
+        if (!settings)
+            return rc;
+        StoreRequest r;
+        if (const int bad = applyOptions(c, year, o, r); bad != Success)
+            return bad;
+        r.pickedOpenItem = *n;
+        return storeAndPrint(c, year, *settings, r);
+    }
+    if (sub == QLatin1String("dun")) {
+        const auto level = parseInteger(w[3]);
+        if (!level)
+            return c.fail(Usage, kDunningLevelInvalid);
+        if (!dunOpenItemNow(year, *n, *level, c.clock().now(), &error))
+            return c.fail(error == kOpenItemMissing || error == kDunningLevelInvalid ? Refused : DataError, error);
+        return Success;
+    }
+    if (!removeOpenItemAndLink(year, *n, &error))
+        return c.fail(error == kOpenItemMissing ? Refused : DataError, error);
+    return Success;
+}
+
+} // namespace kx::cli
