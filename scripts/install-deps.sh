@@ -10,7 +10,7 @@ PACKAGES=(
   qt6-charts-dev libqt6opengl6-dev qt6-svg-dev qt6-5compat-dev qt6-l10n-tools qt6-translations-l10n
   libxkbcommon-dev
   pxlib-dev libshp-dev libarchive-dev
-  sqlite3
+  sqlite3 libsqlite3-dev
   xvfb xauth poppler-utils
   fonts-dejavu-core fonts-liberation2 fonts-urw-base35
 )

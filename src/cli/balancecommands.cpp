@@ -1,4 +1,5 @@
 #include "context.h"
+#include "entryoptions.h"
 #include "postingfields.h"
 
 #include "common/errorlist.h"
@@ -56,7 +57,7 @@ int balances(Context& c)
     return printBalances(c, year, BalanceFields::running(), QStringLiteral("ASaldo"));
 }
 
-// period-balances --from --to [--euro]
+// period-balances [--from] [--to] [--euro]: --euro converts into the other currency
 int periodBalances(Context& c)
 {
     const auto from = c.option(QStringLiteral("from"));
@@ -66,15 +67,26 @@ int periodBalances(Context& c)
         return c.fail(Usage, QStringLiteral("Das Datum ist ungültig (JJJJ-MM-TT oder TT.MM.JJJJ): ") + *from);
     if (to && !(end = parseDate(*to)).isValid())
         return c.fail(Usage, QStringLiteral("Das Datum ist ungültig (JJJJ-MM-TT oder TT.MM.JJJJ): ") + *to);
+    const bool inOtherCurrency = c.flag(QStringLiteral("euro"));
     if (const int rc = c.rejectUnusedOptions(); rc != Success)
         return rc;
     if (const int rc = c.openCurrentYear(); rc != Success)
         return rc;
+    std::optional<PeriodConversion> convert;
+    if (inOtherCurrency) {
+        int rc = Success;
+        const auto settings = postingSettings(c, &rc);
+        if (!settings)
+            return rc;
+        convert = PeriodConversion{settings->currencies, settings->euroCurrency, settings->bookCurrency,
+                                   settings->otherCurrency};
+    }
     Database year(c.state().Jahrverzeichnis, Database::Mode::ExistingOnly);
     ErrorList hints;
     NullProgress progress;
     if (!computePeriodBalances(year, {}, start, end, c.state().SammelkontoForderungen,
-                               c.state().SammelkontoVerbindlichkeiten, hints, progress))
+                               c.state().SammelkontoVerbindlichkeiten, hints, progress, nullptr,
+                               convert ? &*convert : nullptr))
         return c.fail(DataError, year.lastError());
     if (hasPeriodFindings(hints))
         c.ui().showHints(hints);

@@ -41,7 +41,7 @@ const char* kUsage =
     "  postings [--kind batch|dialog] [--from DATUM] [--to DATUM] [--account KONTO]\n"
     "  reverse N [--date DATUM] [--vat-key N]   Dialogbuchung stornieren\n"
     "  balances [--recompute]    laufende Kontosalden (neu berechnen: --answer \"neu berechnen=Ja\")\n"
-    "  period-balances [--from DATUM] [--to DATUM]\n"
+    "  period-balances [--from DATUM] [--to DATUM] [--euro]   (--euro: in die andere Währung)\n"
     "  transfer-batch N... | --all [--from DATUM] [--to DATUM]   Stapel in den Dialog übernehmen\n"
     "  split show G | add G [--total BETRAG] [--side soll|haben] [Optionen wie post] | close G   (G 0: neue Gruppe)\n"
     "  template list | add [Optionen wie post] [--group G] | apply N [--date DATUM]\n"

@@ -5,11 +5,11 @@
 
 namespace kx {
 
-VatKeyTable::VatKeyTable(Database& yearDb, const CompanyTaxation& taxation) : db_(yearDb), taxation_(taxation)
+VatKeyTable::VatKeyTable(Database& yearDb, const CompanyTaxation& taxation)
+    : db_(yearDb), taxation_(taxation), keys_(readVatKeys(yearDb))
 {
-    const QVariant first = db_.scalar(QStringLiteral("SELECT MIN(MwSt_Satz) FROM MWST"));
-    if (first.isValid() && !first.isNull())
-        locate(first.toInt());
+    if (!keys_.isEmpty())
+        current_ = keys_.first();
 }
 
 TaxationMethod VatKeyTable::method() const
@@ -19,11 +19,12 @@ TaxationMethod VatKeyTable::method() const
 
 bool VatKeyTable::locate(int number)
 {
-    auto key = readVatKey(db_, number);
-    if (!key)
-        return false;
-    current_ = std::move(key);
-    return true;
+    for (const VatKey& k : keys_)
+        if (k.number == number) {
+            current_ = k;
+            return true;
+        }
+    return false;
 }
 
 double VatKeyTable::rateOn(const QDate& date) const
@@ -43,11 +44,14 @@ qint64 VatKeyTable::cashBasisTaxAccountOn(const QDate& date) const
 
 int VatKeyTable::keyAtListPosition(int position)
 {
-    const QVariant n =
-        db_.scalar(QStringLiteral("SELECT MwSt_Satz FROM MWST WHERE CB_Index=? ORDER BY MwSt_Satz"), {position});
-    const int number = n.isValid() ? n.toInt() : 0;
-    locate(number);
-    return number;
+    // Keys are in key order: the first with that position counts.
+    for (const VatKey& k : keys_)
+        if (k.listIndex == position) {
+            current_ = k;
+            return k.number;
+        }
+    locate(0);
+    return 0;
 }
 
 AccountKey VatKeyTable::accountKey(int steuersatz)

@@ -17,9 +17,10 @@ struct AccountKey {
 };
 
 // The VAT keys of one fiscal year as the posting check, the open-item
-// settlement and the imports walk them: a table positioned on one key. A
-// lookup for a key that does not exist leaves the position where it was, and
-// the date lookups answer for that row; an empty table answers 0.
+// settlement and the imports walk them: a table positioned on one key, read
+// once when the object is made (one check, one import run). A lookup for a
+// key that does not exist leaves the position where it was, and the date
+// lookups answer for that row; an empty table answers 0.
 class VatKeyTable {
 public:
     // Positioned on the first key in key order.
@@ -45,6 +46,7 @@ public:
 private:
     Database& db_;
     const CompanyTaxation& taxation_;
+    QList<VatKey> keys_;
     std::optional<VatKey> current_;
 };
 

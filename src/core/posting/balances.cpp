@@ -9,6 +9,7 @@
 
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 
 namespace kx {
 
@@ -100,14 +101,14 @@ void BalanceBook::addRow(const QSqlQuery& q)
 
 bool BalanceBook::store(Database& db, const BalanceFields& f) const
 {
-    QSqlQuery q = db.query();
-    q.prepare(QStringLiteral("UPDATE KONTEN SET %1 = ?, %2 = ?, %3 = ?, %4 = ? WHERE Kontonummer = ?")
-                  .arg(quoteName(f.balance), quoteName(f.credit), quoteName(f.debit), quoteName(f.opening)));
+    const QString statement = QStringLiteral("UPDATE KONTEN SET %1 = ?, %2 = ?, %3 = ?, %4 = ? WHERE Kontonummer = ?")
+                                  .arg(quoteName(f.balance), quoteName(f.credit), quoteName(f.debit), quoteName(f.opening));
     for (auto it = accounts_.constBegin(); it != accounts_.constEnd(); ++it) {
+        QVariantList values;
         for (int i = 0; i < 4; ++i)
-            q.bindValue(i, round2(it->values[size_t(i)]).toDouble());
-        q.bindValue(4, it.key());
-        if (!q.exec())
+            values.append(round2(it->values[size_t(i)]).toDouble());
+        values.append(it.key());
+        if (!db.execDirect(statement, values))
             return false;
     }
     return true;
@@ -292,9 +293,35 @@ bool recomputeRunningBalances(Database& db, qint64 receivablesCollective, qint64
     return book.store(db, fields) && t.commit();
 }
 
+namespace {
+
+void convertPeriod(BalanceBook& book, const PeriodConversion& c, Progress& progress)
+{
+    progress.setHeadline(QStringLiteral("die Berechnung wird abgeschlossen ..."));
+    using Slot = BalanceBook::Slot;
+    const auto convert = [&](Amount v) {
+        return convertCurrency(c.currencies, c.euro, c.from, c.to, v).amount.round(bookedDecimals);
+    };
+    for (auto it = book.accounts().constBegin(); it != book.accounts().constEnd(); ++it) {
+        const auto& v = it->values;
+        if (std::all_of(v.begin(), v.end(), [](Amount a) { return a.isZero(); }))
+            continue;
+        const Amount opening = convert(v[size_t(Slot::Opening)]);
+        const Amount debit = convert(v[size_t(Slot::Debit)]);
+        const Amount credit = convert(v[size_t(Slot::Credit)]);
+        book.setValue(it.key(), Slot::Opening, opening);
+        book.setValue(it.key(), Slot::Debit, debit);
+        book.setValue(it.key(), Slot::Credit, credit);
+        book.setValue(it.key(), Slot::Balance,
+                      (it->creditNatured ? opening - debit + credit : debit + opening - credit).round(bookedDecimals));
+    }
+}
+
+} // namespace
+
 bool computePeriodBalances(Database& db, const PostingSelection& postings, const QDate& start, const QDate& end,
                            qint64 receivablesCollective, qint64 payablesCollective, ErrorList& errors,
-                           Progress& progress, BalanceBook* result)
+                           Progress& progress, BalanceBook* result, const PeriodConversion* convert)
 {
     errors.clear();
     for (const QString& line : kPeriodHeadline)
@@ -335,6 +362,8 @@ bool computePeriodBalances(Database& db, const PostingSelection& postings, const
     if (!read || cancelled)
         return false;
     progress.setStep(total, total);
+    if (convert)
+        convertPeriod(book, *convert, progress);
 
     Transaction t(db);
     if (!t.isActive() || !book.store(db, fields) || !t.commit())

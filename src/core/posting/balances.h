@@ -1,4 +1,6 @@
 #pragma once
+#include "currencyconversion.h"
+
 #include "common/amount.h"
 
 #include <QDate>
@@ -110,9 +112,20 @@ struct PostingSelection {
 // transaction. Missing accounts are listed in errors after the
 // "Saldenberechnung:" headline. False when cancelled or on a database error
 // (nothing is written then).
+//
+// With convert ("Auswertung in Euro"), a closing pass turns B_VSaldo, B_Soll
+// and B_Haben of every account that moved into the other currency (2
+// decimals) and derives B_Saldo from them by the account's nature.
+struct PeriodConversion {
+    CurrencyTable currencies;
+    int euro = 0; // WaehrungEuro
+    int from = 0; // the book currency
+    int to = 0;   // the other one
+};
 bool computePeriodBalances(Database& db, const PostingSelection& postings, const QDate& start, const QDate& end,
                            qint64 receivablesCollective, qint64 payablesCollective, ErrorList& errors,
-                           Progress& progress, BalanceBook* result = nullptr);
+                           Progress& progress, BalanceBook* result = nullptr,
+                           const PeriodConversion* convert = nullptr);
 
 // Whether the list of a period computation holds more than its headline:
 // lines the error window ("Hinweisfenster") has to show.

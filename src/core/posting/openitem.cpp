@@ -161,21 +161,19 @@ std::optional<OpenItem> read(Database& db, qint64 nummer, QString* error)
 
 bool insert(Database& db, OpenItem& item, QString* error)
 {
-    const QStringList fields = kFields.mid(1);
-    QStringList marks;
-    for (int i = 0; i < fields.size(); ++i)
-        marks.append(QStringLiteral("?"));
-    if (!db.exec(QStringLiteral("INSERT INTO OP (%1) VALUES (%2)").arg(fields.join(QStringLiteral(", ")), marks.join(',')),
-                 valuesOf(item))) {
+    // Every invoice stores one: the statement is built once and kept prepared.
+    static const QString statement = [] {
+        const QStringList fields = kFields.mid(1);
+        QStringList marks;
+        for (int i = 0; i < fields.size(); ++i)
+            marks.append(QStringLiteral("?"));
+        return QStringLiteral("INSERT INTO OP (%1) VALUES (%2)").arg(fields.join(QStringLiteral(", ")), marks.join(','));
+    }();
+    if (!db.execDirect(statement, valuesOf(item))) {
         setError(error, db.lastError());
         return false;
     }
-    const QVariant id = db.scalar(QStringLiteral("SELECT last_insert_rowid()"));
-    if (db.failed() || !id.isValid()) {
-        setError(error, db.lastError());
-        return false;
-    }
-    item.nummer = id.toLongLong();
+    item.nummer = db.lastInsertRowId();
     return true;
 }
 

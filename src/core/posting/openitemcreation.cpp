@@ -1,9 +1,9 @@
 #include "openitemcreation.h"
 
-#include "accounts/addresses.h"
 #include "common/numbers.h"
 #include "store/database.h"
 
+#include <QSqlQuery>
 #include <QVariant>
 
 namespace kx {
@@ -21,22 +21,22 @@ void setError(QString* error, const QString& text)
 std::optional<PaymentTerms> paymentTermsFor(Database& db, const PostingRecord& posting, QString* error)
 {
     setError(error, QString());
+    // The first address filed under the account (index Konto); only the
+    // terms are read, the posting check asks this for every invoice.
     for (qint64 account : {posting.soll, posting.haben}) {
-        const std::optional<Address> address = addressByAccountNumber(db, account);
-        if (db.failed()) {
+        std::optional<PaymentTerms> terms;
+        if (!db.forEachRow(QStringLiteral("SELECT Skonto1, Skonto2, Tage1, Tage2, Tage3 FROM ADRESSEN "
+                                          "WHERE Kontonummer = ? ORDER BY KNummer"),
+                           {account}, [&](const QSqlQuery& q) {
+                               terms = PaymentTerms{q.value(0).toDouble(), q.value(1).toDouble(), q.value(2).toInt(),
+                                                    q.value(3).toInt(), q.value(4).toInt()};
+                               return false;
+                           })) {
             setError(error, db.lastError());
             return std::nullopt;
         }
-        if (!address)
-            continue;
-        auto value = [&address](const char* field) { return address->fields.value(QLatin1String(field)); };
-        PaymentTerms t;
-        t.skonto1 = value("Skonto1").toDouble();
-        t.skonto2 = value("Skonto2").toDouble();
-        t.tage1 = value("Tage1").toInt();
-        t.tage2 = value("Tage2").toInt();
-        t.tage3 = value("Tage3").toInt();
-        return t;
+        if (terms)
+            return terms;
     }
     return std::nullopt;
 }
@@ -159,14 +159,15 @@ bool storeEditedOpenItem(Database& db, OpenItem& item, const QDateTime& now, QSt
 
 bool setCreatingPosting(Database& db, qint64 nummer, qint64 buchNr, QString* error)
 {
-    QString readError;
-    std::optional<OpenItem> stored = openitemtable::read(db, nummer, &readError);
-    if (!stored) {
-        setError(error, readError.isEmpty() ? kOpenItemMissing : readError);
+    if (!db.execDirect(QStringLiteral("UPDATE OP SET Dialognummer = ? WHERE Nummer = ?"), {buchNr, nummer})) {
+        setError(error, db.lastError());
         return false;
     }
-    stored->dialognummer = buchNr;
-    return openitemtable::update(db, *stored, error);
+    if (db.changes() != 1) {
+        setError(error, kOpenItemMissing);
+        return false;
+    }
+    return true;
 }
 
 } // namespace kx

@@ -25,8 +25,31 @@ std::optional<OpenItem> PostingHooks::confirmOpenItem(const OpenItem& draft)
 
 PostingCheck::PostingCheck(Database& year, const PostingSettings& settings, UserQuestions& ui, PostingHooks& hooks,
                            const Clock& clock)
-    : db_(year), settings_(settings), ui_(ui), hooks_(hooks), clock_(clock)
+    : db_(year), settings_(settings), ui_(ui), hooks_(hooks), clock_(clock),
+      taxation_(std::make_unique<CompanyTaxation>(settings.method))
 {
+}
+
+PostingCheck::~PostingCheck() = default;
+
+void PostingCheck::keepReads(bool on)
+{
+    keep_ = on;
+    accounts_.clear();
+    keys_.reset();
+}
+
+std::optional<PostingAccount> PostingCheck::account(qint64 number, QString* error)
+{
+    if (keep_) {
+        const auto it = accounts_.constFind(number);
+        if (it != accounts_.constEnd())
+            return *it;
+    }
+    std::optional<PostingAccount> a = readPostingAccount(db_, number, error);
+    if (keep_ && error->isEmpty())
+        accounts_.insert(number, a);
+    return a;
 }
 
 namespace {
@@ -59,9 +82,9 @@ CheckOutcome PostingCheck::run(PostingRecord& p, const CheckInputs& in)
     std::optional<PostingAccount> debit;
     std::optional<PostingAccount> credit;
     QString readError;
-    debit = readPostingAccount(db_, p.soll, &readError);
+    debit = account(p.soll, &readError);
     if (readError.isEmpty())
-        credit = readPostingAccount(db_, p.haben, &readError);
+        credit = account(p.haben, &readError);
     if (!readError.isEmpty()) {
         ui_.error(readError);
         return out;
@@ -90,8 +113,10 @@ CheckOutcome PostingCheck::run(PostingRecord& p, const CheckInputs& in)
         p.faktor = entry.faktor;
         const Amount a = Amount::fromText(entry.amountText);
 
-        const CompanyTaxation taxation(settings_.method);
-        VatKeyTable keys(db_, taxation);
+        std::unique_ptr<VatKeyTable> fresh;
+        if (!keys_ || !keep_)
+            (keep_ ? keys_ : fresh) = std::make_unique<VatKeyTable>(db_, *taxation_);
+        VatKeyTable& keys = keep_ ? *keys_ : *fresh;
         const int chosenKey = keys.keyAtListPosition(in.vatIndex);
         const double rate = keys.rateOn(p.datum);
         const bool fromGross = keys.current() && keys.current()->fromGross;
@@ -121,9 +146,10 @@ CheckOutcome PostingCheck::run(PostingRecord& p, const CheckInputs& in)
     const auto checkAccount = [&](const std::optional<PostingAccount>& a, qint64 number, const QString& label) {
         if (a)
             return;
-        if (ui_.askYesNo(QStringLiteral("Information"),
-                         label + accountNumberText(number) + kMissingAccountQuestionTail))
+        if (ui_.askYesNo(QStringLiteral("Information"), label + accountNumberText(number) + kMissingAccountQuestionTail)) {
             hooks_.createAccount(number);
+            accounts_.remove(number);
+        }
         result = false;
     };
     checkAccount(debit, p.soll, QStringLiteral("Das Sollkonto: "));

@@ -1,17 +1,22 @@
 #pragma once
 #include "openitem.h"
 #include "postingamounts.h"
+#include "postingaccount.h"
 #include "postingrecord.h"
 #include "postingsettings.h"
 
+#include <QHash>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace kx {
 
 class Clock;
+class CompanyTaxation;
 class Database;
 class UserQuestions;
+class VatKeyTable;
 
 inline const QString kNoAmountMessage = QStringLiteral("Sie haben noch keinen Buchungsbetrag eingegeben!");
 inline const QString kOutsideYearMessage =
@@ -64,14 +69,25 @@ public:
     PostingCheck(Database& year, const PostingSettings& settings, UserQuestions& ui, PostingHooks& hooks,
                  const Clock& clock);
 
+    ~PostingCheck();
     CheckOutcome run(PostingRecord& p, const CheckInputs& in);
 
+    // During an import under the write lock nothing changes the accounts
+    // and keys: they are read once for the run instead of for every posting.
+    void keepReads(bool on);
+
 private:
+    std::optional<PostingAccount> account(qint64 number, QString* error);
+
     Database& db_;
     const PostingSettings& settings_;
     UserQuestions& ui_;
     PostingHooks& hooks_;
     const Clock& clock_;
+    std::unique_ptr<CompanyTaxation> taxation_;
+    bool keep_ = false;
+    QHash<qint64, std::optional<PostingAccount>> accounts_;
+    std::unique_ptr<VatKeyTable> keys_;
 };
 
 } // namespace kx

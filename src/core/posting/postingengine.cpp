@@ -228,6 +228,7 @@ bool PostingEngine::beginBatch()
         return false;
     batch_ = std::make_unique<PostingWriter>(db_, settings_.receivables, settings_.payables, errors_,
                                              PostingWriter::Mode::Deferred);
+    check_.keepReads(true);
     return true;
 }
 
@@ -254,12 +255,14 @@ bool PostingEngine::commitBatch()
     if (!ok)
         db_.rollback();
     batch_.reset();
+    check_.keepReads(false);
     return ok;
 }
 
 void PostingEngine::rollbackBatch()
 {
     batch_.reset();
+    check_.keepReads(false);
     db_.rollback();
 }
 

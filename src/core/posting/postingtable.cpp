@@ -145,33 +145,37 @@ std::optional<PostingRecord> read(Database& db, qint64 buchNr, QString* error)
 
 bool insert(Database& db, PostingRecord& p, QString* error)
 {
-    QStringList marks;
-    for (int i = 0; i < kWritten.size(); ++i)
-        marks.append(QStringLiteral("?"));
-    QSqlQuery q = db.query();
-    q.prepare(QStringLiteral("INSERT INTO BUCHUNG (") + kWritten.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-              + marks.join(QStringLiteral(", ")) + QStringLiteral(")"));
-    const QVariantList values = valuesOf(p);
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
-    if (!q.exec()) {
+    static const QString statement = [] {
+        QStringList marks;
+        for (int i = 0; i < kWritten.size(); ++i)
+            marks.append(QStringLiteral("?"));
+        return QStringLiteral("INSERT INTO BUCHUNG (") + kWritten.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+               + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+    }();
+    if (!db.execDirect(statement, valuesOf(p))) {
         if (error)
-            *error = db.describe(q.lastError());
+            *error = db.lastError();
         return false;
     }
-    p.buchNr = q.lastInsertId().toLongLong();
+    p.buchNr = db.lastInsertRowId();
     return true;
 }
 
 bool update(Database& db, const PostingRecord& p, QString* error)
 {
-    QStringList sets;
-    for (const QString& f : kWritten)
-        sets.append(f + QStringLiteral(" = ?"));
+    static const QString statement = [] {
+        QStringList sets;
+        for (const QString& f : kWritten)
+            sets.append(f + QStringLiteral(" = ?"));
+        return QStringLiteral("UPDATE BUCHUNG SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE BuchNr = ?");
+    }();
     QVariantList values = valuesOf(p);
     values.append(p.buchNr);
-    return run(db, QStringLiteral("UPDATE BUCHUNG SET ") + sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE BuchNr = ?"),
-               values, error);
+    if (db.execDirect(statement, values))
+        return true;
+    if (error)
+        *error = db.lastError();
+    return false;
 }
 
 bool remove(Database& db, qint64 buchNr, QString* error)

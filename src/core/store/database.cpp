@@ -2,11 +2,13 @@
 #include "rowcursor.h"
 
 #include <QDir>
+#include <QSqlDriver>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QUrl>
 #include <atomic>
+#include <sqlite3.h>
 
 namespace kx {
 
@@ -108,8 +110,106 @@ Database::Database(const QString& dir, Mode mode) : dir_(dir)
     }
 }
 
+// A statement prepared on the SQLite handle, finalized with its Database.
+struct Database::Direct {
+    sqlite3_stmt* stmt = nullptr;
+    ~Direct() { sqlite3_finalize(stmt); }
+};
+
+void* Database::handle() const
+{
+    if (!handle_ && open_) {
+        const QVariant v = sql().driver() ? sql().driver()->handle() : QVariant();
+        if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
+            handle_ = *static_cast<sqlite3* const*>(v.data());
+    }
+    return handle_;
+}
+
+bool Database::execDirect(const QString& statement, const QVariantList& binds)
+{
+    failed_ = false;
+    auto* db = static_cast<sqlite3*>(handle());
+    if (!db)
+        return exec(statement, binds);
+    auto& slot = direct_[statement];
+    const auto fail = [&](int code) {
+        setError(QSqlError(QStringLiteral("Unable to execute statement"), QString::fromUtf8(sqlite3_errmsg(db)),
+                           QSqlError::StatementError, QString::number(code)));
+        if (slot && slot->stmt)
+            sqlite3_reset(slot->stmt);
+        return false;
+    };
+    if (!slot) {
+        slot = std::make_unique<Direct>();
+        const QByteArray text = statement.toUtf8();
+        if (const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &slot->stmt, nullptr);
+            rc != SQLITE_OK) {
+            const bool r = fail(rc);
+            direct_.erase(statement);
+            return r;
+        }
+    }
+    sqlite3_stmt* st = slot->stmt;
+    for (int i = 0; i < binds.size(); ++i) {
+        const QVariant& v = binds.at(i);
+        int rc = SQLITE_OK;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(st, i + 1);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::Long:
+            case QMetaType::Short:
+                rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(st, i + 1, v.toDouble());
+                break;
+            case QMetaType::QDate:
+                rc = sqlite3_bind_text(st, i + 1, v.toDate().toString(Qt::ISODate).toUtf8().constData(), -1,
+                                       SQLITE_TRANSIENT);
+                break;
+            default: {
+                const QString text = v.toString();
+                rc = sqlite3_bind_text16(st, i + 1, text.utf16(), int(text.size() * sizeof(char16_t)),
+                                         SQLITE_TRANSIENT);
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            return fail(rc);
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        return fail(rc);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return true;
+}
+
+qint64 Database::lastInsertRowId() const
+{
+    auto* db = static_cast<sqlite3*>(handle());
+    return db ? sqlite3_last_insert_rowid(db) : 0;
+}
+
+int Database::changes() const
+{
+    auto* db = static_cast<sqlite3*>(handle());
+    return db ? sqlite3_changes(db) : 0;
+}
+
 Database::~Database()
 {
+    prepared_.clear();
+    direct_.clear();
     {
         QSqlDatabase db = QSqlDatabase::database(connection_, false);
         if (db.isOpen())
@@ -152,21 +252,70 @@ QString Database::describe(const QSqlError& error) const
     }
 }
 
+// A prepared statement for one run: the cached one when it is free, else a
+// fresh one. Reset when the run ends, so that no statement keeps a read
+// open on the file.
+class Database::Lease {
+public:
+    Lease(Database& db, const QString& statement) : db_(db)
+    {
+        auto it = db.prepared_.find(statement);
+        if (it != db.prepared_.end() && !it->second.busy) {
+            entry_ = &it->second;
+            entry_->busy = true;
+            query_ = &entry_->query;
+            return;
+        }
+        QSqlQuery q(db.sql());
+        q.setForwardOnly(true);
+        if (!q.prepare(statement)) {
+            db.setError(q.lastError());
+            return;
+        }
+        // A bounded cache: statements built from varying texts do not pile up.
+        if (it == db.prepared_.end() && db.prepared_.size() < 256) {
+            entry_ = &db.prepared_.emplace(statement, Prepared{std::move(q), true}).first->second;
+            query_ = &entry_->query;
+            return;
+        }
+        own_ = std::move(q);
+        query_ = &own_;
+    }
+    ~Lease()
+    {
+        if (!query_)
+            return;
+        query_->finish();
+        if (entry_)
+            entry_->busy = false;
+    }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+
+    // Null when the statement could not be prepared (the error is set).
+    QSqlQuery* query() const { return query_; }
+    bool run(const QVariantList& binds)
+    {
+        for (int i = 0; i < binds.size(); ++i)
+            query_->bindValue(i, binds.at(i));
+        if (query_->exec())
+            return true;
+        db_.setError(query_->lastError());
+        return false;
+    }
+
+private:
+    Database& db_;
+    Prepared* entry_ = nullptr;
+    QSqlQuery own_;
+    QSqlQuery* query_ = nullptr;
+};
+
 bool Database::exec(const QString& statement, const QVariantList& binds)
 {
     failed_ = false;
-    QSqlQuery q(sql());
-    if (!q.prepare(statement)) {
-        setError(q.lastError());
-        return false;
-    }
-    for (const QVariant& v : binds)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        setError(q.lastError());
-        return false;
-    }
-    return true;
+    Lease s(*this, statement);
+    return s.query() && s.run(binds);
 }
 
 QSqlQuery Database::select(const QString& statement, const QVariantList& binds)
@@ -187,9 +336,11 @@ QSqlQuery Database::select(const QString& statement, const QVariantList& binds)
 
 QVariant Database::scalar(const QString& statement, const QVariantList& binds)
 {
-    QSqlQuery q = select(statement, binds);
-    if (!q.isActive())
+    failed_ = false;
+    Lease s(*this, statement);
+    if (!s.query() || !s.run(binds))
         return {};
+    QSqlQuery& q = *s.query();
     if (q.next())
         return q.value(0);
     if (q.lastError().isValid())
@@ -200,9 +351,11 @@ QVariant Database::scalar(const QString& statement, const QVariantList& binds)
 bool Database::eachRow(const QString& statement, const QVariantList& binds,
                        const std::function<bool(const QSqlQuery&)>& onRow)
 {
-    QSqlQuery q = select(statement, binds);
-    if (!q.isActive())
+    failed_ = false;
+    Lease s(*this, statement);
+    if (!s.query() || !s.run(binds))
         return false;
+    QSqlQuery& q = *s.query();
     while (q.next())
         if (!onRow(q))
             return true;

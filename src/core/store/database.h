@@ -9,7 +9,9 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 #include <type_traits>
+#include <unordered_map>
 
 namespace kx {
 
@@ -42,6 +44,14 @@ public:
 
     // Prepares, binds and runs one statement; false and lastError() on failure.
     bool exec(const QString& statement, const QVariantList& binds = {});
+    // The same on the connection's own SQLite handle, the statement kept
+    // prepared: for the writes the posting engine runs for every posting,
+    // where Qt's binding layer costs more than SQLite itself. Values bind as
+    // the Qt driver binds them (numbers, text, null; dates as ISO text).
+    bool execDirect(const QString& statement, const QVariantList& binds);
+    // Of the last execDirect or exec on this connection.
+    qint64 lastInsertRowId() const;
+    int changes() const;
     // Runs a query and returns it positioned before the first row; check isActive().
     QSqlQuery select(const QString& statement, const QVariantList& binds = {});
     // First column of the first row, or an invalid QVariant (see failed()).
@@ -88,6 +98,21 @@ private:
                  const std::function<bool(const QSqlQuery&)>& onRow);
     void setError(const QString& e);
     void setError(const QSqlError& e);
+
+    // exec, scalar and forEachRow keep their statements prepared, by text:
+    // preparing is most of the cost of a small statement, and the posting
+    // engine runs the same few dozen again and again. A statement in use
+    // (a nested read of the same text) is prepared afresh.
+    class Lease;
+    struct Prepared {
+        QSqlQuery query;
+        bool busy = false;
+    };
+    std::unordered_map<QString, Prepared> prepared_;
+    struct Direct;
+    std::unordered_map<QString, std::unique_ptr<Direct>> direct_;
+    void* handle() const; // sqlite3*, looked up once
+    mutable void* handle_ = nullptr;
 
     QString dir_;
     QString connection_;
