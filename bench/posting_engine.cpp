@@ -36,7 +36,9 @@ struct PostingYear {
         if (!year->exec(QStringLiteral("INSERT INTO MWST (MwSt_Satz, Name, MwSt, NMwSt, Steuerkonto, NSteuerkonto, "
                                        "CB_Index) VALUES (1, '19% USt', 19, 19, 1776, 1776, 0)"))
             || !year->exec(QStringLiteral("UPDATE KONTEN SET Steuersatz = 1 WHERE Ebene0 = 0 AND Ebene2 = 1"))
-            || !year->exec(QStringLiteral("INSERT INTO Belegnr (Beleg, Nummer) VALUES ('RE', 0)")))
+            || !year->exec(QStringLiteral("INSERT INTO Belegnr (Beleg, Nummer) VALUES ('RE', 0)"))
+            || !year->exec(QStringLiteral("INSERT INTO KONTEN (Kontonummer, Kontobezeichnung, Ebene0, Ebene1, Ebene2) "
+                                          "VALUES (1200, 'Bank', 1, 9999, 9999)")))
             return false;
         QString error;
         settings = kx::readPostingSettings(data.state, &error);
@@ -111,8 +113,9 @@ void BM_ImportTenThousandInOneTransaction(benchmark::State& st)
             kx::StoreRequest r = y.invoice(i);
             r.posting.soll = 1200;
             r.posting.buchungsnummer = QStringLiteral("RE") + QString::number(++n);
-            if (engine.storeInBatch(r).status != kx::StoreStatus::Stored) {
-                st.SkipWithError("store");
+            const kx::StoreResult res = engine.storeInBatch(r);
+            if (res.status != kx::StoreStatus::Stored) {
+                st.SkipWithError(("store: " + res.error + y.data.ui.texts().join(QStringLiteral(" / "))).toStdString().c_str());
                 engine.rollbackBatch();
                 return;
             }

@@ -73,6 +73,17 @@ TEST_F(PostingCli, PostPrintsTheStoredRecordAndMovesTheBalances)
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, before);
 
+    // The month in the other currency: 119 EUR are 232.74 DM.
+    const auto month = json({"period-balances", "--from", "2009-06-01", "--to", "2009-06-30", "--euro"});
+    ASSERT_EQ(month.exitCode, 0) << month.err.toStdString();
+    QJsonObject bank;
+    for (const auto& v : month.json().array())
+        if (v.toObject().value("Kontonummer").toInt() == 1200)
+            bank = v.toObject();
+    EXPECT_DOUBLE_EQ(bank.value("B_Soll").toDouble(), 232.74);
+    EXPECT_DOUBLE_EQ(bank.value("B_Haben").toDouble(), 232.74);
+    EXPECT_DOUBLE_EQ(bank.value("B_Saldo").toDouble(), 0);
+
     const auto list = json({"postings", "--kind", "dialog"});
     ASSERT_EQ(list.exitCode, 0);
     ASSERT_EQ(list.json().array().size(), 1);

@@ -153,6 +153,34 @@ TEST(Balances, PeriodBalancesOverAYearTable)
               QStringList({"1200|0|150|150", "8400|0|0|150"}));
 }
 
+// "Auswertung in Euro": a book kept in marks shows its period in euros; each
+// slot is converted on its own and the balance derived from the converted
+// slots, so that the columns of the list add up.
+TEST(Balances, PeriodBalancesConvertedIntoTheOtherCurrency)
+{
+    TempDir dir;
+    Database db(dir.path());
+    ASSERT_TRUE(db.exec("CREATE TABLE KONTEN (Kontonummer INTEGER PRIMARY KEY, Ebene0 INTEGER, Ebene1 INTEGER, "
+                        "Ebene2 INTEGER, B_Saldo REAL, B_Haben REAL, B_Soll REAL, B_VSaldo REAL)"));
+    ASSERT_TRUE(db.exec("CREATE TABLE BUCHUNG (Soll INTEGER, Haben INTEGER, Brutto REAL, Netto REAL, USTBetrag REAL, "
+                        "USTSollKonto INTEGER, USTHabenKonto INTEGER, Datum TEXT)"));
+    insertRows(dir.path(), "KONTEN", {"Kontonummer", "Ebene0", "Ebene1", "Ebene2"},
+               {{1200, 1, 9999, 9999}, {1776, 2, 9999, 9999}, {8400, 0, 0, 1}, {4200, 0, 0, 4}});
+    insertRows(dir.path(), "BUCHUNG", {"Soll", "Haben", "Brutto", "Netto", "USTBetrag", "USTHabenKonto", "Datum"},
+               {{1200, 8400, 455.0, 382.35, 72.65, 1776, "2009-06-10"},
+                {1200, 8400, 100.0, 100.0, 0.0, 0, "2009-05-02"}});
+    PeriodConversion toEuro{CurrencyTable({{1, "DM", 1.95583, false}, {2, "EUR", 1, false}}), 2, 1, 2};
+    ErrorList errors;
+    NullProgress progress;
+    ASSERT_TRUE(computePeriodBalances(db, {}, QDate(2009, 6, 1), QDate(2009, 6, 30), 0, 0, errors, progress, nullptr,
+                                      &toEuro));
+    // 100 DM = 51.13 EUR brought forward; 455 DM = 232.64; 382.35 DM = 195.49;
+    // 72.65 DM = 37.15; 4200 never moved and keeps its zeros.
+    EXPECT_EQ(rowsOf(dir.path(), "KONTEN", {"Kontonummer", "B_VSaldo", "B_Soll", "B_Haben", "B_Saldo"}),
+              QStringList({"1200|51.13|232.64|0|283.77", "1776|0|0|37.15|37.15", "4200|0|0|0|0",
+                           "8400|51.13|0|195.49|246.62"}));
+}
+
 TEST(Balances, RecomputationAsksThenReplaysEveryPosting)
 {
     TempDir dir;
