@@ -46,7 +46,9 @@ const char* kUsage =
     "  split show G | add G [--total BETRAG] [--side soll|haben] [Optionen wie post] | close G   (G 0: neue Gruppe)\n"
     "  template list | add [Optionen wie post] [--group G] | apply N [--date DATUM]\n"
     "  op list [--account KONTO | --view all|debtors|creditors] [--sort SPALTE]\n"
-    "  op create BUCHNR [--op-amount BETRAG] | settle OP [Optionen wie post] | dun OP STUFE | remove OP\n";
+    "  op create BUCHNR [--op-amount BETRAG] | settle OP [Optionen wie post] | dun OP STUFE | remove OP\n"
+    "  range list | add BELEG [--nummer N] [--aktiv 0|1] | set ZAEHLER [--beleg B] [--nummer N] [--aktiv 0|1]\n"
+    "        | delete ZAEHLER   Belegnummernkreise\n";
 
 // Options that take no value, whatever the command.
 const QSet<QString> kFlags = {QStringLiteral("euro"), QStringLiteral("national-currency"), QStringLiteral("tree"),
@@ -69,7 +71,7 @@ QSet<QString> valueOptions()
                            QStringLiteral("kind"),         QStringLiteral("nummer"),
                            QStringLiteral("kostenstelle"), QStringLiteral("aktiv"),
                            QStringLiteral("carry-account"), QStringLiteral("equity-account"),
-                           QStringLiteral("filter"),
+                           QStringLiteral("filter"),       QStringLiteral("beleg"),
                            QStringLiteral("date"),         QStringLiteral("debit"),
                            QStringLiteral("credit"),       QStringLiteral("amount"),
                            QStringLiteral("mode"),         QStringLiteral("vat-index"),
@@ -170,6 +172,8 @@ int run(const QStringList& arguments, const Clock& clock)
         rc = runTemplate(c);
     else if (command == QLatin1String("op"))
         rc = runOp(c);
+    else if (command == QLatin1String("range"))
+        rc = runRange(c);
     else
         return usage(QStringLiteral("Unbekannter Befehl: ") + command);
     return rc;

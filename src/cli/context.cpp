@@ -96,7 +96,8 @@ bool onlyReads(const QStringList& words, const QSet<QString>& flags)
            || (command == QLatin1String("year") && sub == QLatin1String("list"))
            || (command == QLatin1String("posting") && sub == QLatin1String("show"))
            || (command == QLatin1String("op") && sub == QLatin1String("list"))
-           || (command == QLatin1String("template") && sub == QLatin1String("list"));
+           || (command == QLatin1String("template") && sub == QLatin1String("list"))
+           || (command == QLatin1String("range") && sub == QLatin1String("list"));
 }
 
 } // namespace

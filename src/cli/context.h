@@ -83,6 +83,7 @@ int runCheck(Context& c);
 int runSql(Context& c);
 int runVatKey(Context& c);
 int runCostCentre(Context& c);
+int runRange(Context& c);
 int runPost(Context& c);
 int runPosting(Context& c);
 int runPostings(Context& c);

@@ -215,3 +215,26 @@ TEST_F(PostingCli, TemplatesAndOpenItems)
     EXPECT_EQ(cli.run({"op", "dun", QString::number(item), "2"}).exitCode, 0);
     EXPECT_EQ(cli.run({"op", "remove", "999"}).exitCode, 1);
 }
+
+// The range editor's rules: a range draws its numbers after the last one
+// used, the default range keeps its empty prefix and cannot be deleted.
+TEST_F(PostingCli, NumberRangesFeedTheDocumentNumbers)
+{
+    auto r = json({"range", "add", "RE", "--nummer", "41"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString key = QString::number(r.json().object().value("Zaehler").toInt());
+    EXPECT_EQ(post({"--debit", "1200", "--credit", "8400", "--amount", "10", "--range", "RE"}).value("Buchungsnummer"),
+              "RE42");
+    r = json({"range", "list"});
+    ASSERT_EQ(r.json().array().size(), 2);
+    EXPECT_EQ(r.json().array().at(0).toObject().value("Beleg").toString(), "") << "the default range comes first";
+    EXPECT_EQ(r.json().array().at(1).toObject().value("Nummer").toInt(), 42);
+
+    r = cli.run({"range", "delete", "1"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Diese Belegnummer ist nicht löschbar!")) << r.err.toStdString();
+    r = json({"range", "set", "1", "--beleg", "XX"});
+    EXPECT_EQ(r.json().object().value("Beleg").toString(), "") << "the default range's prefix cannot change";
+    EXPECT_EQ(cli.run({"range", "delete", key}).exitCode, 0);
+    EXPECT_EQ(json({"range", "list"}).json().array().size(), 1);
+}
