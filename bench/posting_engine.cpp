@@ -96,9 +96,10 @@ void BM_StoreOnePostingPerActionVersusBareInsert(benchmark::State& st)
 }
 BENCHMARK(BM_StoreOnePostingPerActionVersusBareInsert)->Unit(benchmark::kMicrosecond)->MinTime(5.0);
 
-// An import: bank statement lines against revenue with their own document
-// numbers (each the next of its range), no questions.
-void BM_ImportTenThousandInOneTransaction(benchmark::State& st)
+// Ten thousand requests of makeRequest(i) stored in one batch transaction per
+// iteration, no questions.
+template <typename MakeRequest>
+void importInBatches(benchmark::State& st, MakeRequest makeRequest)
 {
     PostingYear y;
     if (!y.build(100000)) {
@@ -110,12 +111,10 @@ void BM_ImportTenThousandInOneTransaction(benchmark::State& st)
     for (auto _ : st) {
         engine.beginBatch();
         for (int i = 0; i < 10000; ++i) {
-            kx::StoreRequest r = y.invoice(i);
-            r.posting.soll = 1200;
-            r.posting.buchungsnummer = QStringLiteral("RE") + QString::number(++n);
-            const kx::StoreResult res = engine.storeInBatch(r);
+            const kx::StoreResult res = engine.storeInBatch(makeRequest(y, ++n));
             if (res.status != kx::StoreStatus::Stored) {
-                st.SkipWithError(("store: " + res.error + y.data.ui.texts().join(QStringLiteral(" / "))).toStdString().c_str());
+                const QString why = res.error + y.data.ui.texts().join(QStringLiteral(" / "));
+                st.SkipWithError(why.toStdString().c_str());
                 engine.rollbackBatch();
                 return;
             }
@@ -127,34 +126,27 @@ void BM_ImportTenThousandInOneTransaction(benchmark::State& st)
     }
     st.SetItemsProcessed(st.iterations() * 10000);
 }
-BENCHMARK(BM_ImportTenThousandInOneTransaction)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// An import: bank statement lines against revenue with their own document
+// numbers (each the next of its range).
+void BM_ImportTenThousandInOneTransaction(benchmark::State& st)
+{
+    importInBatches(st, [](const PostingYear& y, int n) {
+        kx::StoreRequest r = y.invoice(n);
+        r.posting.soll = 1200;
+        r.posting.buchungsnummer = QStringLiteral("RE") + QString::number(n);
+        return r;
+    });
+}
+BENCHMARK(BM_ImportTenThousandInOneTransaction)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The same with invoices to customers: each opens its item, and the number
 // is drawn from the range.
 void BM_ImportTenThousandInvoicesWithOpenItems(benchmark::State& st)
 {
-    PostingYear y;
-    if (!y.build(100000)) {
-        st.SkipWithError("data");
-        return;
-    }
-    kx::PostingEngine engine(*y.year, *y.settings, y.data.ui, y.hooks, y.data.clock, y.hints);
-    for (auto _ : st) {
-        engine.beginBatch();
-        for (int i = 0; i < 10000; ++i)
-            if (engine.storeInBatch(y.invoice(i)).status != kx::StoreStatus::Stored) {
-                st.SkipWithError("store");
-                engine.rollbackBatch();
-                return;
-            }
-        if (!engine.commitBatch()) {
-            st.SkipWithError("commit");
-            return;
-        }
-    }
-    st.SetItemsProcessed(st.iterations() * 10000);
+    importInBatches(st, [](const PostingYear& y, int n) { return y.invoice(n); });
 }
-BENCHMARK(BM_ImportTenThousandInvoicesWithOpenItems)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportTenThousandInvoicesWithOpenItems)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // The million-posting year is built once for the three scans.
 PostingYear& millionYear()
@@ -182,7 +174,7 @@ void BM_PlainScanWithAccumulation(benchmark::State& st)
     }
     st.SetItemsProcessed(st.iterations() * 1000000);
 }
-BENCHMARK(BM_PlainScanWithAccumulation)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainScanWithAccumulation)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_RecomputeAllBalances(benchmark::State& st)
 {
@@ -198,7 +190,7 @@ void BM_RecomputeAllBalances(benchmark::State& st)
     }
     st.SetItemsProcessed(st.iterations() * 1000000);
 }
-BENCHMARK(BM_RecomputeAllBalances)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RecomputeAllBalances)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_PeriodBalancesOfAMonth(benchmark::State& st)
 {
@@ -214,6 +206,6 @@ void BM_PeriodBalancesOfAMonth(benchmark::State& st)
     }
     st.SetItemsProcessed(st.iterations() * 1000000);
 }
-BENCHMARK(BM_PeriodBalancesOfAMonth)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PeriodBalancesOfAMonth)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace

@@ -94,9 +94,19 @@ void setError(QString* error, const QString& text)
 }
 
 // Rows the last statement of db changed.
-qint64 changedRows(Database& db)
+// Runs an UPDATE or DELETE of one item by its Nummer: an item that is gone
+// meanwhile is kOpenItemMissing, not a silent no-op.
+bool changeOneItem(Database& db, const QString& statement, const QVariantList& binds, QString* error)
 {
-    return db.scalar(QStringLiteral("SELECT changes()")).toLongLong();
+    if (!db.exec(statement, binds)) {
+        setError(error, db.lastError());
+        return false;
+    }
+    if (db.changes() != 1) {
+        setError(error, kOpenItemMissing);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -184,38 +194,13 @@ bool update(Database& db, const OpenItem& item, QString* error)
         sets.append(f + QStringLiteral(" = ?"));
     QVariantList binds = valuesOf(item);
     binds.append(item.nummer);
-    if (!db.exec(QStringLiteral("UPDATE OP SET %1 WHERE Nummer = ?").arg(sets.join(QStringLiteral(", "))), binds)) {
-        setError(error, db.lastError());
-        return false;
-    }
-    const qint64 changed = changedRows(db);
-    if (db.failed()) {
-        setError(error, db.lastError());
-        return false;
-    }
-    if (changed != 1) {
-        setError(error, kOpenItemMissing);
-        return false;
-    }
-    return true;
+    return changeOneItem(db, QStringLiteral("UPDATE OP SET %1 WHERE Nummer = ?").arg(sets.join(QStringLiteral(", "))),
+                         binds, error);
 }
 
 bool remove(Database& db, qint64 nummer, QString* error)
 {
-    if (!db.exec(QStringLiteral("DELETE FROM OP WHERE Nummer = ?"), {nummer})) {
-        setError(error, db.lastError());
-        return false;
-    }
-    const qint64 changed = changedRows(db);
-    if (db.failed()) {
-        setError(error, db.lastError());
-        return false;
-    }
-    if (changed != 1) {
-        setError(error, kOpenItemMissing);
-        return false;
-    }
-    return true;
+    return changeOneItem(db, QStringLiteral("DELETE FROM OP WHERE Nummer = ?"), {nummer}, error);
 }
 
 } // namespace openitemtable
