@@ -57,6 +57,7 @@ private:
     QList<OpenItem> otherOpenItems(qint64 account, const QSet<qint64>& selected);
     std::optional<PostingRecord> creatingPosting(const OpenItem& item);
     std::optional<int> kindOf(qint64 account);
+    qint64 personalAccountOfPayment();
     bool failed(bool readFailed);
 
     SettlementContext& ctx_;
@@ -64,12 +65,14 @@ private:
     SettlementPlan plan_;
     QHash<qint64, OpenItem> changed_; // items as the plan leaves them
     bool stopped_ = false;
+    int index_ = 0;
 };
 
 SettlementPlan Settlement::run(const OpenItem& picked, const QList<SettlementOptions>& options)
 {
     std::optional<FollowUp> next = FollowUp{picked, payment_.brutto};
     for (int i = 0; next && !stopped_; ++i) {
+        index_ = i;
         const FollowUp current = *next;
         next = round(current.item, current.amount, i > 0, options.value(i));
     }
@@ -95,9 +98,32 @@ std::optional<Settlement::FollowUp> Settlement::round(const OpenItem& item, Amou
         return std::nullopt;
     }
     const QList<SettlementChoice> offered = offeredChoices(c, followUp);
+    SettlementOptions chosen = o;
+    if (!o.choice && ctx_.chooseRound) {
+        SettlementRound shown;
+        shown.index = index_;
+        shown.item = item;
+        shown.amount = a;
+        shown.settlementCase = c;
+        shown.followUp = followUp;
+        shown.offered = offered;
+        shown.personalAccount = personalAccountOfPayment();
+        if (c == SettlementCase::Overpayment)
+            shown.otherItems = otherOpenItems(item.kontonummer, {item.nummer});
+        if (stopped_)
+            return std::nullopt;
+        const std::optional<SettlementOptions> answer = ctx_.chooseRound(shown);
+        if (!answer) {
+            cancel();
+            return std::nullopt;
+        }
+        chosen = *answer;
+        if (!chosen.choice)
+            chosen.choice = SettlementChoice::Cancel;
+    }
     SettlementChoice choice;
-    if (o.choice) {
-        choice = *o.choice;
+    if (chosen.choice) {
+        choice = *chosen.choice;
     } else {
         const int answer = ctx_.ui.ask(settlementQuestion(c, a, round2(item.offen), followUp));
         choice = answer >= 0 && answer < offered.size() ? offered[answer] : SettlementChoice::Cancel;
@@ -117,8 +143,8 @@ std::optional<Settlement::FollowUp> Settlement::round(const OpenItem& item, Amou
         return std::nullopt;
     }
     if (c == SettlementCase::Overpayment)
-        return overpayment(item, a, choice, o);
-    shortPayment(item, a, choice, o);
+        return overpayment(item, a, choice, chosen);
+    shortPayment(item, a, choice, chosen);
     return std::nullopt;
 }
 
@@ -204,14 +230,13 @@ void Settlement::shortPayment(const OpenItem& item, Amount a, SettlementChoice c
         return;
     qint64 account = o.account;
     if (account == 0) {
-        const std::optional<int> keyNumber = creating ? creating->mwst : item.mwstSatz;
-        if (keyNumber) {
-            const std::optional<VatKey> key = readVatKey(ctx_.yearDb, *keyNumber);
-            if (failed(ctx_.yearDb.failed()))
-                return;
-            if (key)
-                account = discount ? key->discountAccount : key->reductionAccount;
+        QString error;
+        const std::optional<qint64> preset = presetSettlementAccount(ctx_.yearDb, item, creating, choice, &error);
+        if (!preset) {
+            cancel(error);
+            return;
         }
+        account = *preset;
     }
     if (account == 0) {
         cancel(kSettlementAccountMissing);
@@ -357,6 +382,12 @@ std::optional<PostingRecord> Settlement::creatingPosting(const OpenItem& item)
     return ctx_.readPosting(item.creatingPosting());
 }
 
+qint64 Settlement::personalAccountOfPayment()
+{
+    const std::optional<int> kind = kindOf(payment_.soll);
+    return kind && isPersonalKind(*kind) ? payment_.soll : payment_.haben;
+}
+
 std::optional<int> Settlement::kindOf(qint64 account)
 {
     const QVariant v = ctx_.yearDb.scalar(QStringLiteral("SELECT Ebene0 FROM KONTEN WHERE Kontonummer = ?"), {account});
@@ -366,6 +397,24 @@ std::optional<int> Settlement::kindOf(qint64 account)
 }
 
 } // namespace
+
+std::optional<qint64> presetSettlementAccount(Database& yearDb, const OpenItem& item,
+                                              const std::optional<PostingRecord>& creating, SettlementChoice choice,
+                                              QString* error)
+{
+    const std::optional<int> keyNumber = creating ? creating->mwst : item.mwstSatz;
+    if (!keyNumber)
+        return 0;
+    const std::optional<VatKey> key = readVatKey(yearDb, *keyNumber);
+    if (yearDb.failed()) {
+        if (error)
+            *error = yearDb.lastError();
+        return std::nullopt;
+    }
+    if (!key)
+        return 0;
+    return choice == SettlementChoice::Discount ? key->discountAccount : key->reductionAccount;
+}
 
 QString choiceCaption(SettlementChoice choice)
 {

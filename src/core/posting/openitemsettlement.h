@@ -117,6 +117,32 @@ struct SettlementPlan {
     QString problem; // a Cancel that was not the user's: why
 };
 
+// The account the discount or reduction posting is preset to: the Skonto or
+// Minderung account of the VAT key of the creating posting (its MwSt), else
+// of the item's MwSt_Satz; 0 when the key has none. nullopt on a read error
+// (error says which). choice: Discount or Reduction.
+std::optional<qint64> presetSettlementAccount(Database& yearDb, const OpenItem& item,
+                                              const std::optional<PostingRecord>& creating, SettlementChoice choice,
+                                              QString* error);
+
+// One round as the settlement window shows it: the item, the amount a it
+// compares with round2(Offen), and what the page needs besides.
+struct SettlementRound {
+    int index = 0; // 0: the picked item; a follow-up round hides "&Beträge angleichen"
+    OpenItem item; // as the earlier rounds of this settlement leave it
+    Amount amount; // a: the payment, or the rest of it
+    SettlementCase settlementCase = SettlementCase::ShortPayment;
+    bool followUp = false;
+    QList<SettlementChoice> offered;
+    // The payment's Soll, or its Haben when the Soll is not a personal account.
+    qint64 personalAccount = 0;
+    // Overpayment: the other open items of the item's account, in Nummer order.
+    QList<OpenItem> otherItems;
+};
+
+// Chooses the options of a round that has none given; nullopt cancels.
+using SettlementChooser = std::function<std::optional<SettlementOptions>(const SettlementRound&)>;
+
 // What a settlement reads besides the payment and the item. Nothing in it is
 // written; the caller holds no write transaction while the questions wait.
 struct SettlementContext {
@@ -131,6 +157,9 @@ struct SettlementContext {
     // The stored posting of a BuchNr; nullopt when it does not exist. Empty:
     // no creating posting is known.
     std::function<std::optional<PostingRecord>(qint64 buchNr)> readPosting;
+    // The settlement window: asked for every round whose options hold no
+    // choice, before the question through ui.
+    SettlementChooser chooseRound;
 };
 
 // The settle call: rounds from the picked item with the payment's gross

@@ -115,7 +115,8 @@ bool PostingEngine::settle(const StoreRequest& request, PreparedPosting& prepare
             return false;
         }
         SettlementContext ctx{db_, ui_, settings_.method, clock_.today(), nextGroupNumber(db_, &error),
-                              [this](qint64 n) { return postingtable::read(db_, n); }};
+                              [this](qint64 n) { return postingtable::read(db_, n); },
+                              request.chooseSettlement};
         SettlementPlan plan = decideSettlement(ctx, prepared.posting, *item, request.settlement);
         if (plan.result == SettlementResult::Cancel) {
             r.status = StoreStatus::Cancelled;

@@ -38,6 +38,9 @@ struct StoreRequest {
     // the settlement window holds for each round (missing rounds are asked).
     qint64 pickedOpenItem = 0;
     QList<SettlementOptions> settlement;
+    // The settlement window: shown for a round without options, with the
+    // figures of the checked payment; nullopt cancels the store.
+    SettlementChooser chooseSettlement;
 };
 
 enum class StoreStatus {
