@@ -3,6 +3,7 @@
 #include "posting/top_ver.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -70,7 +71,7 @@ TEST_F(OpenItemListWindow, ListsSumsAndSearchesByAccountAndOverAll)
     QTest::keyClicks(itemSearch, "papier");
     QTest::keyClick(itemSearch, Qt::Key_Return);
     EXPECT_EQ(items->item(items->currentRow(), 2)->text(), "Lieferung Papier");
-    EXPECT_TRUE(items->hasFocus());
+    EXPECT_EQ(w.focusWidget(), items);
     itemSearch->setText("gibt es nicht");
     QTest::keyClick(itemSearch, Qt::Key_Return);
     EXPECT_EQ(itemSearch->selectedText(), "gibt es nicht");

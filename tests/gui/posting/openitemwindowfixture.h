@@ -15,11 +15,16 @@
 
 namespace kx::test {
 
+inline Amount money(double v)
+{
+    return Amount::fromDouble(v);
+}
+
 // The posting year of PostingFixture with customer 10000 on the terms
 // 2 % / 10 days, 30 days net, supplier 70000 without terms, and the context
 // the open-item windows take.
 struct OpenItemWindowFixture : PostingFixture {
-    gui::PostingWindowsContext ctx{state, ui, clock, settings};
+    gui::PostingWindowsContext ctx{state, ui, clock, SessionFixture::settings};
 
     // The desktop's hooks: the creation window over the prepared item.
     struct WindowHooks : PostingHooks {
@@ -38,6 +43,8 @@ struct OpenItemWindowFixture : PostingFixture {
                    {{1, 10000, "Meier", 2, 10, 1, 20, 30}});
         insertRows(state.Jahrverzeichnis, "KONTEN", {"Kontonummer", "Kontobezeichnung", "Ebene0", "Ebene1", "Ebene2"},
                    {{10010, "Kunde Schmidt", 4, 9999, 9999}});
+        // Discounts granted carry the revenue's key, so their tax side is known.
+        ASSERT_TRUE(year->exec("UPDATE KONTEN SET Steuersatz = 1 WHERE Kontonummer = 8736"));
     }
 
     StoreResult storeWith(PostingHooks& h, const StoreRequest& r)
