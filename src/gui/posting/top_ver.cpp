@@ -75,6 +75,7 @@ TOP_Ver::TOP_Ver(const PostingWindowsContext& ctx, OpenItemListKind kind, qint64
                                               "Kontobezeichnung kann mit % eine Teilsuche gemacht werden"));
     accountSearch_->setClearButtonEnabled(true);
     accountGrid_ = grid(accountPart_, "DBGrid_Konten", {QStringLiteral("Kontonummer"), QStringLiteral("Kontobezeichnung")});
+    accountGrid_->setColumnWidth(0, 110);
     accountGrid_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     auto* av = new QVBoxLayout(accountPart_);
     av->setContentsMargins(0, 0, 0, 0);
@@ -108,6 +109,8 @@ TOP_Ver::TOP_Ver(const PostingWindowsContext& ctx, OpenItemListKind kind, qint64
                       QStringLiteral("Datum"), QStringLiteral("Betrag"), QStringLiteral("Bezahlt"),
                       QStringLiteral("Offen"), QStringLiteral("Skonto bis"), QStringLiteral("Netto bis"),
                       QStringLiteral("Mahnstufe")});
+    for (int c : {0, 1, 3, 4, 5, 6, 7, 8, 9})
+        itemGrid_->setColumnWidth(c, c == 1 ? 100 : c == 0 || c == 9 ? 75 : 88);
     itemGrid_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     itemGrid_->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* remove = new QAction(QStringLiteral("Op-Entfernen"), itemGrid_);

@@ -128,7 +128,7 @@ TOpAusbuchen::TOpAusbuchen(const PostingWindowsContext& ctx, const SettlementRou
             choiceChanged();
     });
     choiceChanged();
-    resize(900, 640);
+    resize(900, 700);
 }
 
 QRadioButton* TOpAusbuchen::choiceButton(SettlementChoice choice, const char* name, QWidget* parent)
@@ -289,6 +289,7 @@ QWidget* TOpAusbuchen::buildDiscountPage()
     accounts_->setSelectionMode(QAbstractItemView::SingleSelection);
     accounts_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     accounts_->verticalHeader()->setVisible(false);
+    accounts_->setColumnWidth(0, 110);
     accounts_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     const QList<AccountHit> hits =
         round_.settlementCase == SettlementCase::ShortPayment
