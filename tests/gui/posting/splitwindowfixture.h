@@ -7,6 +7,9 @@
 #include "store/database.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTimer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -95,6 +98,37 @@ T* widget(QWidget* w, const char* name)
     T* c = w->findChild<T*>(QString::fromUtf8(name));
     EXPECT_NE(c, nullptr) << name;
     return c;
+}
+
+// Pictures go to $KONTORIX_SCREENSHOT_DIR when set (docs/screenshots), else
+// nowhere lasting: a temporary directory of the test.
+inline void picture(QWidget* w)
+{
+    static TempDir fallback;
+    const QString env = qEnvironmentVariable("KONTORIX_SCREENSHOT_DIR");
+    const QString dir = env.isEmpty() ? fallback.path() : env;
+    w->show();
+    QTest::qWait(50);
+    const QImage image = w->grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_LE(image.width(), 1280) << w->objectName().toStdString();
+    EXPECT_LE(image.height(), 800) << w->objectName().toStdString();
+    EXPECT_TRUE(image.save(QDir(dir).filePath(w->objectName() + ".png")));
+}
+
+// Runs fn on the modal window of that name as soon as it shows; the test
+// stays in the window's own event loop meanwhile.
+inline void whenModal(const QString& objectName, std::function<void(QWidget*)> fn, int attempts = 300)
+{
+    QTimer::singleShot(10, [objectName, fn, attempts] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->objectName() == objectName && modal->isVisible())
+            fn(modal);
+        else if (attempts > 0)
+            whenModal(objectName, fn, attempts - 1);
+        else
+            ADD_FAILURE() << "window " << objectName.toStdString() << " never opened";
+    });
 }
 
 // Shown and active, so that focus moves and fields are left as for a user.
