@@ -179,7 +179,9 @@ void TFM_Stapelwandel::refresh()
 
 int TFM_Stapelwandel::transferCurrent()
 {
-    refresh();
+    // A change still waiting for its timer is shown before anything is taken.
+    if (timer_->isActive())
+        refresh();
     const int row = list_->currentRow();
     if (row < 0 || row >= rows_.size())
         return 0;
@@ -197,7 +199,8 @@ int TFM_Stapelwandel::transferCurrent()
 
 int TFM_Stapelwandel::transferAll()
 {
-    refresh();
+    if (timer_->isActive())
+        refresh();
     if (rows_.isEmpty())
         return 0;
     if (context_.ui.ask(transferAllQuestion()) != 0)

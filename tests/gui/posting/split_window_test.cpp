@@ -157,3 +157,18 @@ TEST_F(SplitWindowFixture, DeletedLineReturnsToTheRemainder)
     EXPECT_DOUBLE_EQ(saldo(4900), -80.0);
     expectBalancesReplay();
 }
+
+TEST_F(SplitWindowFixture, SplitWindowPicture)
+{
+    TSplittform w(context(), StoreRequest{});
+    showActive(&w);
+    enter(&w, "Gesamt", "300");
+    enter(&w, "DateEdit1", "30.06.2009");
+    enter(&w, "TSoll", "1200");
+    typeLine(&w, "8400", "Erloese Beratung", "119");
+    typeLine(&w, "8300", "Erloese Buecher", "107");
+    enter(&w, "THaben", "4900");
+    w.resize(1000, 640);
+    picture(&w);
+    ui.addAnswer(1);
+}
