@@ -77,6 +77,10 @@ TFM_Stapelwandel::TFM_Stapelwandel(const PostingWindowsContext& context, QWidget
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->verticalHeader()->hide();
+    // Narrow number columns leave the text column the room it needs.
+    list_->horizontalHeader()->setDefaultSectionSize(94);
+    list_->horizontalHeader()->setMinimumSectionSize(60);
+    list_->setColumnWidth(0, 120);
     list_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
 
     auto* one = new QPushButton(QStringLiteral("diese Buchung übernehmen"), this);

@@ -78,6 +78,10 @@ TMacro_li::TMacro_li(const PostingWindowsContext& context, qint64 account, QWidg
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->verticalHeader()->hide();
+    // Narrow number columns leave the text column the room it needs.
+    list_->horizontalHeader()->setDefaultSectionSize(94);
+    list_->horizontalHeader()->setMinimumSectionSize(60);
+    list_->setColumnWidth(0, 120);
     list_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     connect(list_, &QTableWidget::cellDoubleClicked, this, [this] { accept(); });
 

@@ -123,6 +123,10 @@ TMacros::TMacros(const PostingWindowsContext& context, QWidget* parent)
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->verticalHeader()->hide();
+    // Narrow number columns leave the text column the room it needs.
+    list_->horizontalHeader()->setDefaultSectionSize(94);
+    list_->horizontalHeader()->setMinimumSectionSize(60);
+    list_->setColumnWidth(0, 120);
     list_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     connect(list_, &QTableWidget::cellClicked, this, [this](int row, int) { chooseLine(row); });
 

@@ -135,6 +135,8 @@ void TSplittform::buildWidgets()
         group_->setTotal(Amount::fromText(t).round(2));
         showRemainder();
     });
+    connect(total_, &QLineEdit::editingFinished, this,
+            [this] { total_->setText(fixedDecimalsText(group_->total(), 2)); });
     rest_ = named(new QLabel(this), "Lb_Rest");
     rest_->setMinimumWidth(110);
     rest_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -219,6 +221,10 @@ void TSplittform::buildWidgets()
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->verticalHeader()->hide();
+    // Narrow number columns leave the text column the room it needs.
+    list_->horizontalHeader()->setDefaultSectionSize(94);
+    list_->horizontalHeader()->setMinimumSectionSize(60);
+    list_->setColumnWidth(0, 120);
     list_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     connect(list_, &QTableWidget::cellClicked, this, [this](int row, int) { chooseLine(row); });
 
@@ -425,6 +431,7 @@ bool TSplittform::storeLine()
     fillList();
     showRemainder();
     startNewLine();
+    showSide(); // the balances beside the accounts moved
     line_->setFocus();
     return true;
 }
@@ -446,6 +453,7 @@ bool TSplittform::deleteLine()
     fillList();
     showRemainder();
     startNewLine();
+    showSide();
     return true;
 }
 

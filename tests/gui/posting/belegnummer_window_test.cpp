@@ -74,7 +74,8 @@ TEST_F(SplitWindowFixture, RangeEditorAddsDeletesAndKeepsTheDefaultRange)
 
 TEST_F(SplitWindowFixture, RangeEditorPicture)
 {
-    insert("Belegnr", {"Beleg", "Nummer", "DeAktiv"}, {{"", 17, 0}, {"RE", 41, 0}, {"KA", 3, 1}});
+    ASSERT_TRUE(year->exec("UPDATE Belegnr SET Nummer = 17 WHERE COALESCE(Beleg, '') = ''"));
+    insert("Belegnr", {"Beleg", "Nummer", "DeAktiv"}, {{"RE", 41, 0}, {"KA", 3, 1}});
     TFM_Belegnummer w(context());
     picture(&w);
 }

@@ -109,7 +109,7 @@ TEST_F(TransferWindow, OnePostingAfterItsQuestion)
     EXPECT_EQ(ui.asked().size(), 1) << "nothing to take, nothing asked";
     expectBalancesReplay();
 
-    enter(&w, "ED_Suchen", "");
+    widget<QLineEdit>(&w, "ED_Suchen")->clear();
     QTest::qWait(400);
     w.resize(1000, 560);
     picture(&w);
