@@ -87,6 +87,17 @@ TemplateStore storeTemplateLine(Database& year, const TemplateLine& t, qint64 ma
     return TemplateStore::Stored;
 }
 
+bool deleteTemplateLine(Database& year, qint64 macroNr, QString* error)
+{
+    Transaction tr(year);
+    if (!tr.isActive() || !year.exec(QStringLiteral("DELETE FROM MACRO WHERE BuchNr = ?"), {macroNr}) || !tr.commit()) {
+        if (error)
+            *error = year.lastError();
+        return false;
+    }
+    return true;
+}
+
 std::optional<TemplateApplication> applyTemplate(Database& year, qint64 macroNr, EntryMode windowMode,
                                                  QString* error)
 {

@@ -32,6 +32,10 @@ enum class TemplateStore { Stored, Beep, Failed };
 TemplateStore storeTemplateLine(Database& year, const TemplateLine& t, qint64 macroNr, const QDate& today,
                                 QString* error, qint64* storedNr = nullptr);
 
+// Deletes the template line macroNr; false on a database error (error set).
+// Templates carry no balances or open items, so nothing else changes.
+bool deleteTemplateLine(Database& year, qint64 macroNr, QString* error);
+
 // What applying the template line macroNr gives the posting window: one
 // request per line, each to be stored through the normal store (with its
 // confirmation question) when there are several; a single one to be

@@ -1,0 +1,224 @@
+#include "tfm_stapelwandel.h"
+
+#include "books/companystate.h"
+#include "common/userquestions.h"
+#include "posting/batchtransfer.h"
+#include "posting/postingamounts.h"
+#include "posting/postingsettings.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace kx::gui {
+
+namespace {
+
+const QList<ListOrder> kOrders = {ListOrder::Belegnummer, ListOrder::Datum,   ListOrder::Haben,  ListOrder::Soll,
+                                  ListOrder::Text,        ListOrder::Kosten1, ListOrder::Kosten2};
+
+QString accountText(qint64 n)
+{
+    return n > 0 ? QString::number(n) : QString();
+}
+
+} // namespace
+
+TFM_Stapelwandel::TFM_Stapelwandel(const PostingWindowsContext& context, QWidget* parent)
+    : ConnectedWindow<QWidget>(context.state.Jahrverzeichnis, Database::Mode::ExistingOnly, parent), context_(context)
+{
+    setObjectName(QStringLiteral("TFM_Stapelwandel"));
+    setWindowTitle(QStringLiteral("Stapelbuchungen übernehmen"));
+    filter_.art = 0;
+
+    order_ = new QComboBox(this);
+    order_->setObjectName(QStringLiteral("CB_Sort"));
+    order_->setToolTip(QStringLiteral("Reihenfolge der Buchungen in der Liste"));
+    for (ListOrder o : kOrders)
+        order_->addItem(listOrderCaption(o));
+    searchLabel_ = new QLabel(QStringLiteral("Suchbegriff"), this);
+    searchLabel_->setObjectName(QStringLiteral("LB_Suche"));
+    search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("ED_Suchen"));
+    from_ = new QDateEdit(this);
+    from_->setObjectName(QStringLiteral("DP_von"));
+    to_ = new QDateEdit(this);
+    to_->setObjectName(QStringLiteral("DP_bis"));
+    for (QDateEdit* d : {from_, to_}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    }
+    // The date pickers start with the fiscal year.
+    QString error;
+    if (const auto settings = readPostingSettings(context_.state, &error); settings && settings->fiscalYear.isValid()) {
+        from_->setDate(settings->fiscalYear.first);
+        to_->setDate(settings->fiscalYear.last);
+    } else if (!error.isEmpty()) {
+        context_.ui.error(error);
+    }
+
+    list_ = new QTableWidget(0, 10, this);
+    list_->setObjectName(QStringLiteral("DBGrid1"));
+    list_->setHorizontalHeaderLabels({QStringLiteral("Belegnummer"), QStringLiteral("Datum"),
+                                      QStringLiteral("Buchungstext"), QStringLiteral("Sollkonto"),
+                                      QStringLiteral("Habenkonto"), QStringLiteral("Brutto"), QStringLiteral("Netto"),
+                                      QStringLiteral("USt-Betrag"), QStringLiteral("Kostenstelle"),
+                                      QStringLiteral("Kostenträger")});
+    // The list only shows: inserting and deleting are not offered.
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->verticalHeader()->hide();
+    // Narrow number columns leave the text column the room it needs.
+    list_->horizontalHeader()->setDefaultSectionSize(94);
+    list_->horizontalHeader()->setMinimumSectionSize(60);
+    list_->setColumnWidth(0, 120);
+    list_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+
+    auto* one = new QPushButton(QStringLiteral("diese Buchung übernehmen"), this);
+    one->setObjectName(QStringLiteral("BT_Uebernehmen"));
+    one->setToolTip(QStringLiteral("diese Buchung in den Dialog übernehmen"));
+    auto* all = new QPushButton(QStringLiteral("alle Buchungen in den Dialog übernehmen"), this);
+    all->setObjectName(QStringLiteral("BT_Alle"));
+    auto* close = new QPushButton(QStringLiteral("Fenster schließen"), this);
+    close->setObjectName(QStringLiteral("BT_Schliessen"));
+    for (QPushButton* b : {one, all, close})
+        b->setAutoDefault(false);
+    connect(one, &QPushButton::clicked, this, [this] { transferCurrent(); });
+    connect(all, &QPushButton::clicked, this, [this] { transferAll(); });
+    // Inside the document area the sub-window frame closes, and this window with it.
+    connect(close, &QPushButton::clicked, this, [this] { (parentWidget() ? parentWidget() : this)->close(); });
+
+    timer_ = new QTimer(this);
+    timer_->setSingleShot(true);
+    timer_->setInterval(300);
+    connect(timer_, &QTimer::timeout, this, &TFM_Stapelwandel::refresh);
+    connect(order_, &QComboBox::currentIndexChanged, this, &TFM_Stapelwandel::orderChanged);
+    connect(search_, &QLineEdit::textChanged, timer_, qOverload<>(&QTimer::start));
+    connect(from_, &QDateEdit::dateChanged, timer_, qOverload<>(&QTimer::start));
+    connect(to_, &QDateEdit::dateChanged, timer_, qOverload<>(&QTimer::start));
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(order_);
+    bar->addWidget(searchLabel_);
+    bar->addWidget(search_, 1);
+    bar->addWidget(from_);
+    bar->addWidget(to_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(one);
+    buttons->addWidget(all);
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(bar);
+    v->addWidget(list_, 1);
+    v->addLayout(buttons);
+    setTabOrder(order_, search_);
+    setTabOrder(search_, from_);
+    setTabOrder(from_, to_);
+    setTabOrder(to_, list_);
+    setTabOrder(list_, one);
+    setTabOrder(one, all);
+    setTabOrder(all, close);
+    resize(1000, 600);
+    orderChanged();
+    refresh();
+}
+
+void TFM_Stapelwandel::orderChanged()
+{
+    filter_.order = kOrders.value(order_->currentIndex(), ListOrder::Belegnummer);
+    const bool byDate = filter_.order == ListOrder::Datum;
+    searchLabel_->setText(byDate ? QStringLiteral("von Datum - bis Datum") : QStringLiteral("Suchbegriff"));
+    search_->setVisible(!byDate);
+    from_->setVisible(byDate);
+    to_->setVisible(byDate);
+    timer_->start();
+}
+
+void TFM_Stapelwandel::refresh()
+{
+    timer_->stop();
+    filter_.search = search_->text();
+    filter_.from = from_->date();
+    filter_.to = to_->date();
+    QString error;
+    const auto rows = listPostings(database(), filter_, &error);
+    if (!rows) {
+        context_.ui.error(error);
+        return;
+    }
+    rows_ = *rows;
+    list_->setRowCount(int(rows_.size()));
+    for (int r = 0; r < rows_.size(); ++r) {
+        const PostingRecord& p = rows_[r];
+        const QStringList cells = {p.buchungsnummer,
+                                   p.datum.toString(QStringLiteral("dd.MM.yyyy")),
+                                   p.buchungstext,
+                                   accountText(p.soll),
+                                   accountText(p.haben),
+                                   fixedDecimalsText(p.brutto, 2),
+                                   fixedDecimalsText(p.netto, 2),
+                                   fixedDecimalsText(p.ustBetrag, 2),
+                                   p.kosten1,
+                                   p.kosten2};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c >= 3 && c <= 7)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            list_->setItem(r, c, item);
+        }
+    }
+    if (!rows_.isEmpty())
+        list_->setCurrentCell(0, 0);
+}
+
+int TFM_Stapelwandel::transferCurrent()
+{
+    // A change still waiting for its timer is shown before anything is taken.
+    if (timer_->isActive())
+        refresh();
+    const int row = list_->currentRow();
+    if (row < 0 || row >= rows_.size())
+        return 0;
+    if (context_.ui.ask(transferOneQuestion()) != 0)
+        return 0;
+    QString error;
+    const int moved = transferToDialog(database(), {rows_[row].buchNr}, &error);
+    if (moved < 0)
+        context_.ui.error(error);
+    refresh();
+    if (row < list_->rowCount())
+        list_->setCurrentCell(row, 0);
+    return std::max(moved, 0);
+}
+
+int TFM_Stapelwandel::transferAll()
+{
+    if (timer_->isActive())
+        refresh();
+    if (rows_.isEmpty())
+        return 0;
+    if (context_.ui.ask(transferAllQuestion()) != 0)
+        return 0;
+    // One statement in one transaction: no posting is left half done, and
+    // even a long list takes a moment only.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString error;
+    const int moved = transferListedToDialog(database(), filter_, &error);
+    QApplication::restoreOverrideCursor();
+    if (moved < 0)
+        context_.ui.error(error);
+    refresh();
+    return std::max(moved, 0);
+}
+
+} // namespace kx::gui

@@ -1,0 +1,62 @@
+#pragma once
+#include "postingwindowscontext.h"
+
+#include "common/connectedwindow.h"
+
+#include "posting/postinglistfilter.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+class QTimer;
+
+namespace kx::gui {
+
+// TMacros ("Macrobuchungen"): maintains the booking templates in MACRO. Like
+// the batch posting window without date, question, check, open items and
+// balances; the number field chooses the range the posting will draw from.
+// Lines form a template of several lines through a common Splittnummer typed
+// in its field. A document window of the main window.
+class TMacros : public ConnectedWindow<QWidget> {
+    Q_OBJECT
+public:
+    TMacros(const PostingWindowsContext& context, QWidget* parent = nullptr);
+
+    // "&Buchen": stores the line of the mask (a new one or the chosen line).
+    bool storeLine();
+    // Deletes the line chosen in the list, after the question.
+    bool deleteLine();
+    void newLine();
+    void refresh();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void chooseLine(int row);
+
+    PostingWindowsContext context_;
+    int bookCurrency_ = 0;
+    qint64 editing_ = 0;
+    ListFilter filter_;
+    QList<PostingRecord> rows_;
+    QComboBox* range_;
+    QLineEdit* debit_;
+    QLineEdit* credit_;
+    QComboBox* text_;
+    QLineEdit* amount_;
+    QComboBox* mode_;
+    QComboBox* vat_;
+    QLineEdit* cost1_;
+    QLineEdit* cost2_;
+    QLineEdit* group_;
+    QComboBox* order_;
+    QLineEdit* search_;
+    QTableWidget* list_;
+    QTimer* timer_;
+};
+
+} // namespace kx::gui

@@ -1,0 +1,553 @@
+#include "tsplittform.h"
+
+#include "common/enterasnext.h"
+
+#include "accounts/postingtexts.h"
+#include "accounts/vatkeys.h"
+#include "books/companystate.h"
+#include "common/userquestions.h"
+#include "posting/keypreselection.h"
+#include "posting/numberranges.h"
+#include "posting/postinglistfilter.h"
+#include "posting/postingamounts.h"
+#include "posting/storerequests.h"
+#include "shell/windowplacement.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace kx::gui {
+
+namespace {
+
+const QString kPlacementSection = QStringLiteral("WINPOS\\SPLITTBUCHEN");
+const PlacementDefaults kPlacementDefaults{1000, 640, 600, 500, QString()};
+
+QString dateText(const QDate& d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+QString accountText(qint64 n)
+{
+    return n > 0 ? QString::number(n) : QString();
+}
+
+qint64 accountOf(const QLineEdit* e)
+{
+    return e->text().trimmed().toLongLong();
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& hint = {})
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    if (!hint.isEmpty())
+        b->setToolTip(hint);
+    return b;
+}
+
+template <class W>
+W* named(W* w, const char* name, const QString& hint = {})
+{
+    w->setObjectName(QLatin1String(name));
+    if (!hint.isEmpty())
+        w->setToolTip(hint);
+    return w;
+}
+
+} // namespace
+
+TSplittform::TSplittform(const PostingWindowsContext& context, const StoreRequest& current, QWidget* parent)
+    : ConnectedWindow<QDialog>(context.state.Jahrverzeichnis, Database::Mode::ExistingOnly, parent),
+      context_(context),
+      entryCurrency_(current.inputs.entryCurrency)
+{
+    setObjectName(QStringLiteral("TSplittform"));
+    setWindowTitle(QStringLiteral("Splittbuchen"));
+    QString error;
+    settings_ = readPostingSettings(context_.state, &error);
+    if (settings_) {
+        if (const Currency* c = settings_->currencies.find(settings_->bookCurrency))
+            currency_ = c->kurzbezeichnung.trimmed();
+        engine_ = std::make_unique<PostingEngine>(database(), *settings_, context_.ui, hooks_, context_.clock, hints_);
+    }
+    const bool copyFirst = !current.posting.isStored()
+                           && (current.posting.soll || current.posting.haben
+                               || !current.posting.buchungstext.trimmed().isEmpty());
+    if (error.isEmpty())
+        group_ = SplitGroup::open(database(), current.posting.isStored() ? current.posting.splittnummer : 0, &error);
+    if (!group_) {
+        context_.ui.error(error);
+        group_ = SplitGroup(); // an empty window that stores nothing
+    }
+    buildWidgets();
+    if (copyFirst) {
+        // The posting window's new posting becomes the first line, open for completion.
+        group_->takeSideFrom(current.posting);
+        group_->setTotal(Amount::fromText(current.inputs.amountText).round(2));
+        StoreRequest first = current;
+        first.posting.splittnummer = group_->number();
+        base_ = first.posting;
+        editing_ = 0;
+        showSide();
+        showLine(first);
+    } else {
+        showSide();
+        startNewLine();
+    }
+    total_->setText(group_->lineCount() || copyFirst ? fixedDecimalsText(group_->total(), 2) : QString());
+    fillList();
+    showRemainder();
+    placeWindow();
+    store_->setEnabled(engine_ != nullptr && group_->number() > 0);
+}
+
+TSplittform::~TSplittform() = default;
+
+void TSplittform::buildWidgets()
+{
+    habensplitt_ = named(new QRadioButton(QStringLiteral("Habensplitt"), this), "RB_Habensplitt");
+    sollsplitt_ = named(new QRadioButton(QStringLiteral("Sollsplitt"), this), "RB_Sollsplitt");
+    const auto chooseSide = [this](FixedSide side) {
+        if (!group_->canSwitchSide())
+            return;
+        group_->setFixedSide(side);
+        showSide();
+    };
+    connect(habensplitt_, &QRadioButton::clicked, this, [chooseSide] { chooseSide(FixedSide::Debit); });
+    connect(sollsplitt_, &QRadioButton::clicked, this, [chooseSide] { chooseSide(FixedSide::Credit); });
+
+    total_ = named(new QLineEdit(this), "Gesamt");
+    totalLabel_ = new QLabel(QStringLiteral("Gesamtbetrag (") + currency_ + QLatin1Char(')'), this);
+    totalLabel_->setBuddy(total_);
+    connect(total_, &QLineEdit::textEdited, this, [this](const QString& t) {
+        group_->setTotal(Amount::fromText(t).round(2));
+        showRemainder();
+    });
+    connect(total_, &QLineEdit::editingFinished, this,
+            [this] { total_->setText(fixedDecimalsText(group_->total(), 2)); });
+    rest_ = named(new QLabel(this), "Lb_Rest");
+    rest_->setMinimumWidth(110);
+    rest_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    range_ = named(new QComboBox(this), "CB_Nummer", QStringLiteral("Belegnummernkreis"));
+    QString error;
+    if (!ensureDefaultRange(database(), &error))
+        context_.ui.error(error);
+    range_->addItems(activeRangeNames(database(), &error).value_or(QStringList()));
+    number_ = named(new QLineEdit(this), "DBEdit3");
+    date_ = named(new QLineEdit(this), "DateEdit1", QStringLiteral("Belegdatum bzw. Buchungsdatum"));
+    date_->setPlaceholderText(QStringLiteral("TT.MM.JJJJ"));
+    fixed_ = named(new QLineEdit(this), "TSoll");
+    line_ = named(new QLineEdit(this), "THaben");
+    fixedLabel_ = new QLabel(this);
+    lineLabel_ = new QLabel(this);
+    fixedName_ = named(new QLabel(this), "Lb_Soll");
+    lineName_ = named(new QLabel(this), "Lb_Haben");
+    text_ = named(new QComboBox(this), "TText");
+    text_->setEditable(true);
+    text_->setInsertPolicy(QComboBox::NoInsert);
+    text_->addItems(postingTextChoices(database()));
+    text_->setCurrentIndex(-1);
+    amount_ = named(new QLineEdit(this), "Betrag", QStringLiteral("Betrag (Höhe) der Buchung"));
+    mode_ = named(new QComboBox(this), "CB_Br_Ne");
+    mode_->addItems({QStringLiteral("Bruttobetrag"), QStringLiteral("Nettobetrag"), QStringLiteral("reine Steuer")});
+    vat_ = named(new QComboBox(this), "CB_MwSt", QStringLiteral("wählen Sie hier den richtigen MwSt-Setuersatz aus"));
+    for (const VatKey& k : readVatKeys(database()))
+        vat_->addItem(k.name);
+    cost1_ = named(new QLineEdit(this), "DB_Kosten1");
+    cost2_ = named(new QLineEdit(this), "DB_Kosten2");
+    for (QLineEdit* e : {fixed_, line_})
+        e->setMaxLength(9);
+
+    // Leaving a field that numbers come from: the proposal of the range, the
+    // account's name and balance, the key the accounts preselect.
+    const auto propose = [this] {
+        if (!number_->text().trimmed().isEmpty())
+            return;
+        // The range's next number is drawn again under the lock when the line is stored.
+        number_->setPlaceholderText(range_->currentText());
+    };
+    connect(range_, &QComboBox::activated, this, [this, propose] {
+        number_->clear();
+        propose();
+    });
+    connect(fixed_, &QLineEdit::textChanged, this, [this] { showAccount(fixed_, fixedName_, group_->fixedSide() == FixedSide::Debit); });
+    connect(line_, &QLineEdit::textChanged, this, [this] { showAccount(line_, lineName_, group_->fixedSide() != FixedSide::Debit); });
+    for (QLineEdit* e : {fixed_, line_})
+        connect(e, &QLineEdit::editingFinished, this, [this] {
+            const bool debitFixed = group_->fixedSide() == FixedSide::Debit;
+            const qint64 soll = debitFixed ? fixedAccount() : lineAccount();
+            const qint64 haben = debitFixed ? lineAccount() : fixedAccount();
+            if (soll || haben)
+                vat_->setCurrentIndex(preselectedVatIndex(database(), context_.state.AktUstArt == 2, soll, haben));
+        });
+
+    store_ = button(this, "BT_Buchen", QStringLiteral("&Buchen"));
+    store_->setDefault(true);
+    auto* discard = button(this, "BT_Verwerfen", QStringLiteral("Buchung &verwerfen"));
+    auto* remove = button(this, "BT_Loeschen", QStringLiteral("Buchung l&öschen"));
+    auto* copy = button(this, "BT_Kopieren", QStringLiteral("&Kopieren"), QStringLiteral("kopiert die aktuelle Buchung"));
+    auto* clearCosts = button(this, "BT_KostenLeeren", QStringLiteral("Kostenstelle leeren"));
+    auto* end = button(this, "BT_Ende", QStringLiteral("Buchungsende"));
+    connect(store_, &QPushButton::clicked, this, [this] { storeLine(); });
+    connect(discard, &QPushButton::clicked, this, [this] { startNewLine(); });
+    connect(remove, &QPushButton::clicked, this, [this] { deleteLine(); });
+    connect(copy, &QPushButton::clicked, this, [this] { copyLine(); });
+    connect(clearCosts, &QPushButton::clicked, this, [this] {
+        cost1_->clear();
+        cost2_->clear();
+    });
+    connect(end, &QPushButton::clicked, this, [this] { finish(); });
+
+    list_ = named(new QTableWidget(0, 10, this), "DBGrid1");
+    list_->setHorizontalHeaderLabels({QStringLiteral("Belegnummer"), QStringLiteral("Datum"),
+                                      QStringLiteral("Buchungstext"), QStringLiteral("Sollkonto"),
+                                      QStringLiteral("Habenkonto"), QStringLiteral("Brutto"), QStringLiteral("Netto"),
+                                      QStringLiteral("USt-Betrag"), QStringLiteral("Kostenstelle"),
+                                      QStringLiteral("Kostenträger")});
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->verticalHeader()->hide();
+    // Narrow number columns leave the text column the room it needs.
+    list_->horizontalHeader()->setDefaultSectionSize(94);
+    list_->horizontalHeader()->setMinimumSectionSize(60);
+    list_->setColumnWidth(0, 120);
+    list_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    connect(list_, &QTableWidget::cellClicked, this, [this](int row, int) { chooseLine(row); });
+
+    // Layout: side and amounts on top, the mask, its buttons, the group's lines.
+    auto* top = new QHBoxLayout;
+    top->addWidget(habensplitt_);
+    top->addWidget(sollsplitt_);
+    top->addSpacing(24);
+    top->addWidget(totalLabel_);
+    top->addWidget(total_);
+    top->addSpacing(24);
+    top->addWidget(new QLabel(QStringLiteral("Restbetrag:"), this));
+    top->addWidget(rest_);
+    top->addStretch(1);
+
+    auto* mask = new QGridLayout;
+    const auto caption = [this](const QString& t, QWidget* buddy) {
+        auto* l = new QLabel(t, this);
+        l->setBuddy(buddy);
+        return l;
+    };
+    mask->addWidget(caption(QStringLiteral("Belegnummernkreis"), range_), 0, 0);
+    mask->addWidget(caption(QStringLiteral("Belegnummer"), number_), 0, 1);
+    mask->addWidget(caption(QStringLiteral("Datum"), date_), 0, 2);
+    mask->addWidget(fixedLabel_, 0, 3);
+    mask->addWidget(lineLabel_, 0, 4);
+    mask->addWidget(caption(QStringLiteral("Buchungstext"), text_), 0, 5);
+    mask->addWidget(range_, 1, 0);
+    mask->addWidget(number_, 1, 1);
+    mask->addWidget(date_, 1, 2);
+    mask->addWidget(fixed_, 1, 3);
+    mask->addWidget(line_, 1, 4);
+    mask->addWidget(text_, 1, 5, 1, 3);
+    mask->addWidget(fixedName_, 2, 3);
+    mask->addWidget(lineName_, 2, 4);
+    mask->addWidget(caption(QStringLiteral("Betrag"), amount_), 3, 0);
+    mask->addWidget(caption(QStringLiteral("Eingabeart"), mode_), 3, 1);
+    mask->addWidget(caption(QStringLiteral("MwSt-Satz"), vat_), 3, 2);
+    mask->addWidget(caption(QStringLiteral("Kostenstelle"), cost1_), 3, 3);
+    mask->addWidget(caption(QStringLiteral("Kostenträger"), cost2_), 3, 4);
+    mask->addWidget(amount_, 4, 0);
+    mask->addWidget(mode_, 4, 1);
+    mask->addWidget(vat_, 4, 2);
+    mask->addWidget(cost1_, 4, 3);
+    mask->addWidget(cost2_, 4, 4);
+    mask->setColumnStretch(5, 1);
+    for (QLabel* l : {fixedName_, lineName_}) {
+        l->setMinimumWidth(160);
+        l->setWordWrap(false);
+    }
+
+    auto* actions = new QHBoxLayout;
+    for (QPushButton* b : {store_, discard, remove, copy, clearCosts})
+        actions->addWidget(b);
+    actions->addStretch(1);
+    actions->addWidget(end);
+
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(top);
+    v->addLayout(mask);
+    v->addLayout(actions);
+    v->addWidget(list_, 1);
+
+    setTabOrder(habensplitt_, sollsplitt_);
+    QWidget* previous = sollsplitt_;
+    for (QWidget* w : std::initializer_list<QWidget*>{total_, range_, number_, date_, fixed_, line_, text_, amount_,
+                                                      mode_, vat_, cost1_, cost2_, store_, discard, remove, copy,
+                                                      clearCosts, end, list_}) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
+    EnterAsNext::install(this);
+}
+
+qint64 TSplittform::fixedAccount() const
+{
+    return accountOf(fixed_);
+}
+
+qint64 TSplittform::lineAccount() const
+{
+    return accountOf(line_);
+}
+
+void TSplittform::showSide()
+{
+    const bool debitFixed = group_->fixedSide() == FixedSide::Debit;
+    habensplitt_->setChecked(debitFixed);
+    sollsplitt_->setChecked(!debitFixed);
+    fixedLabel_->setText(debitFixed ? QStringLiteral("Sollkonto") : QStringLiteral("Habenkonto"));
+    lineLabel_->setText(debitFixed ? QStringLiteral("Habenkonto") : QStringLiteral("Sollkonto"));
+    fixedLabel_->setBuddy(fixed_);
+    lineLabel_->setBuddy(line_);
+    showAccount(fixed_, fixedName_, debitFixed);
+    showAccount(line_, lineName_, !debitFixed);
+}
+
+void TSplittform::showAccount(QLineEdit* field, QLabel* label, bool debit)
+{
+    const std::optional<AccountShown> a = accountShown(database(), accountOf(field));
+    if (a)
+        label->setText(a->name + QStringLiteral("  ") + fixedDecimalsText(a->saldo, 2) + QLatin1Char(' ') + currency_);
+    else
+        label->setText((debit ? QStringLiteral("unbekanntes Sollkonto") : QStringLiteral("unbekanntes Habenkonto"))
+                       + QStringLiteral("  0.00 ") + currency_);
+}
+
+void TSplittform::showLine(const StoreRequest& r)
+{
+    const PostingRecord& p = r.posting;
+    const bool debitFixed = group_->fixedSide() == FixedSide::Debit;
+    number_->setText(p.buchungsnummer);
+    date_->setText(r.inputs.dateText.isEmpty() ? dateText(p.datum) : r.inputs.dateText);
+    if (!r.inputs.rangeName.isNull() && range_->findText(r.inputs.rangeName) >= 0)
+        range_->setCurrentIndex(range_->findText(r.inputs.rangeName));
+    fixed_->setText(accountText(debitFixed ? p.soll : p.haben));
+    line_->setText(accountText(debitFixed ? p.haben : p.soll));
+    text_->setCurrentText(p.buchungstext);
+    amount_->setText(r.inputs.amountText);
+    mode_->setCurrentIndex(int(r.inputs.mode));
+    vat_->setCurrentIndex(r.inputs.vatIndex);
+    cost1_->setText(p.kosten1);
+    cost2_->setText(p.kosten2);
+    const bool first = group_->lineCount() == 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{fixed_, habensplitt_, sollsplitt_})
+        w->setEnabled(first);
+}
+
+void TSplittform::startNewLine()
+{
+    editing_ = 0;
+    base_ = group_->newLine();
+    StoreRequest r;
+    r.posting = base_;
+    if (base_.mwst)
+        r.inputs.vatIndex = listIndexOfKey(database(), *base_.mwst).value_or(0);
+    r.inputs.rangeName = range_->currentText();
+    showLine(r);
+    list_->clearSelection();
+    (group_->lineCount() ? static_cast<QWidget*>(line_) : static_cast<QWidget*>(range_))->setFocus();
+}
+
+void TSplittform::chooseLine(int row)
+{
+    if (row < 0 || row >= group_->lineCount())
+        return;
+    const PostingRecord& stored = group_->lines()[row];
+    editing_ = stored.buchNr;
+    base_ = stored;
+    StoreRequest r = changeRequestOf(database(), stored);
+    r.inputs.rangeName = range_->currentText();
+    showLine(r);
+}
+
+void TSplittform::copyLine()
+{
+    const int row = list_->currentRow();
+    if (row < 0 || row >= group_->lineCount())
+        return;
+    // As the posting window copies: a new line of the group without its
+    // document number, open item and due date.
+    StoreRequest r = changeRequestOf(database(), group_->lines()[row]);
+    r.posting.buchNr = 0;
+    r.posting.buchungsnummer.clear();
+    r.posting.offen = 0;
+    r.posting.termin = QDate();
+    r.inputs.rangeName = range_->currentText();
+    editing_ = 0;
+    base_ = r.posting;
+    showLine(r);
+    list_->clearSelection();
+    amount_->setFocus();
+}
+
+bool TSplittform::storeLine()
+{
+    if (!engine_ || group_->number() <= 0)
+        return false;
+    const bool debitFixed = group_->fixedSide() == FixedSide::Debit;
+    PostingRecord line = base_;
+    line.buchNr = editing_;
+    line.buchungsnummer = number_->text().trimmed();
+    line.soll = debitFixed ? fixedAccount() : lineAccount();
+    line.haben = debitFixed ? lineAccount() : fixedAccount();
+    line.buchungstext = text_->currentText();
+    line.kosten1 = cost1_->text().trimmed();
+    line.kosten2 = cost2_->text().trimmed();
+    CheckInputs in;
+    in.amountText = amount_->text().trimmed();
+    in.mode = EntryMode(mode_->currentIndex());
+    in.vatIndex = std::max(0, vat_->currentIndex());
+    in.rangeName = range_->currentText();
+    in.dateText = date_->text().trimmed();
+    in.entryCurrency = entryCurrency_;
+    const StoreResult result = engine_->store(group_->lineRequest(line, in));
+    showHints();
+    if (result.status == StoreStatus::Failed)
+        context_.ui.error(result.error);
+    if (result.status != StoreStatus::Stored)
+        return false;
+    QString error;
+    if (!group_->reload(database(), &error))
+        context_.ui.error(error);
+    fillList();
+    showRemainder();
+    startNewLine();
+    showSide(); // the balances beside the accounts moved
+    line_->setFocus();
+    return true;
+}
+
+bool TSplittform::deleteLine()
+{
+    const int row = list_->currentRow();
+    if (!engine_ || row < 0 || row >= group_->lineCount())
+        return false;
+    const DeleteResult result = engine_->remove(group_->lines()[row].buchNr);
+    showHints();
+    if (result.status == DeleteStatus::Failed)
+        context_.ui.error(result.error);
+    if (result.status != DeleteStatus::Deleted)
+        return false;
+    QString error;
+    if (!group_->reload(database(), &error))
+        context_.ui.error(error);
+    fillList();
+    showRemainder();
+    startNewLine();
+    showSide();
+    return true;
+}
+
+bool TSplittform::finish()
+{
+    if (closing_)
+        return true;
+    QString error;
+    if (group_->number() > 0 && !closeSplitGroup(database(), *group_, context_.ui, &error)) {
+        if (!error.isEmpty())
+            context_.ui.error(error);
+        return false;
+    }
+    writePlacement();
+    closing_ = true;
+    QDialog::accept();
+    return true;
+}
+
+void TSplittform::reject()
+{
+    finish();
+}
+
+void TSplittform::closeEvent(QCloseEvent* e)
+{
+    if (!finish())
+        e->ignore();
+}
+
+void TSplittform::fillList()
+{
+    const QList<PostingRecord>& lines = group_->lines();
+    list_->setRowCount(int(lines.size()));
+    for (int r = 0; r < lines.size(); ++r) {
+        const PostingRecord& p = lines[r];
+        const QStringList cells = {p.buchungsnummer,
+                                   dateText(p.datum),
+                                   p.buchungstext,
+                                   accountText(p.soll),
+                                   accountText(p.haben),
+                                   fixedDecimalsText(p.brutto, 2),
+                                   fixedDecimalsText(p.netto, 2),
+                                   fixedDecimalsText(p.ustBetrag, 2),
+                                   p.kosten1,
+                                   p.kosten2};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c >= 3 && c <= 7)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            list_->setItem(r, c, item);
+        }
+    }
+}
+
+void TSplittform::showRemainder()
+{
+    rest_->setText(fixedDecimalsText(group_->remainder(), 2));
+}
+
+void TSplittform::showHints()
+{
+    if (!hints_.isEmpty())
+        context_.ui.inform(Question::Kind::Warning, QStringLiteral("Hinweisfenster"),
+                           hints_.lines().join(QLatin1Char('\n')));
+    hints_.clear();
+}
+
+void TSplittform::placeWindow()
+{
+    const WindowPlacement p = readWindowPlacement(context_.settings, kPlacementSection, kPlacementDefaults);
+    resize(p.width, p.height);
+    if (p.left > 0 || p.top > 0)
+        move(p.left, p.top);
+    if (p.maximised)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TSplittform::writePlacement()
+{
+    WindowPlacement p;
+    const QRect normal = isMaximized() ? normalGeometry() : geometry();
+    p.left = normal.left();
+    p.top = normal.top();
+    p.width = normal.width();
+    p.height = normal.height();
+    p.maximised = isMaximized();
+    writeWindowPlacement(context_.settings, kPlacementSection, p);
+}
+
+void openSplitWindow(const PostingWindowsContext& context, QWidget* parent, const StoreRequest& current)
+{
+    TSplittform window(context, current, parent);
+    window.exec();
+}
+
+} // namespace kx::gui

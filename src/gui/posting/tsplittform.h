@@ -1,0 +1,102 @@
+#pragma once
+#include "postingwindowscontext.h"
+
+#include "common/connectedwindow.h"
+
+#include "common/errorlist.h"
+#include "posting/postingengine.h"
+#include "posting/splitgroup.h"
+
+#include <QDialog>
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace kx::gui {
+
+// TSplittform ("Splittbuchen"): one split posting, its lines stored and
+// deleted through the posting engine. One account stays on the fixed side;
+// total and remainder show how much of the document is still unassigned.
+// `current` holds the posting window's mask: a new posting with accounts or
+// text becomes the first line; a stored one (buchNr > 0) opens its group.
+class TSplittform : public ConnectedWindow<QDialog> {
+    Q_OBJECT
+public:
+    TSplittform(const PostingWindowsContext& context, const StoreRequest& current, QWidget* parent = nullptr);
+    ~TSplittform() override;
+
+    const SplitGroup& group() const { return *group_; }
+
+    // "&Buchen": stores the line of the mask; true when it was stored.
+    bool storeLine();
+    // Deletes the line chosen in the list, after the engine's question.
+    bool deleteLine();
+    // "Buchungsende": the closing rules; true when the window closed.
+    bool finish();
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildWidgets();
+    void startNewLine();
+    void showLine(const StoreRequest& r);
+    void copyLine();
+    void chooseLine(int row);
+    void fillList();
+    void showRemainder();
+    void showSide();
+    void showAccount(QLineEdit* field, QLabel* label, bool debit);
+    void placeWindow();
+    void writePlacement();
+    void showHints();
+    qint64 fixedAccount() const;
+    qint64 lineAccount() const;
+
+    PostingWindowsContext context_;
+    std::optional<PostingSettings> settings_;
+    std::optional<SplitGroup> group_;
+    PostingHooks hooks_;
+    ErrorList hints_;
+    std::unique_ptr<PostingEngine> engine_;
+    QString currency_;
+    PostingRecord base_;    // what the mask started from: a new line, the copied one or a stored line
+    qint64 editing_ = 0;    // BuchNr of the stored line in the mask; 0: a new line
+    int entryCurrency_ = 0; // the posting window's entry currency
+    bool closing_ = false;
+
+    QRadioButton* habensplitt_;
+    QRadioButton* sollsplitt_;
+    QLineEdit* total_;
+    QLabel* totalLabel_;
+    QLabel* rest_;
+    QComboBox* range_;
+    QLineEdit* number_;
+    QLineEdit* date_;
+    QLabel* fixedLabel_;
+    QLabel* lineLabel_;
+    QLineEdit* fixed_;
+    QLineEdit* line_;
+    QLabel* fixedName_;
+    QLabel* lineName_;
+    QComboBox* text_;
+    QLineEdit* amount_;
+    QComboBox* mode_;
+    QComboBox* vat_;
+    QLineEdit* cost1_;
+    QLineEdit* cost2_;
+    QPushButton* store_;
+    QTableWidget* list_;
+};
+
+// The posting window's "Buchung splitten": the split window over `current`, modal.
+void openSplitWindow(const PostingWindowsContext& context, QWidget* parent, const StoreRequest& current);
+
+} // namespace kx::gui

@@ -1,0 +1,168 @@
+#include "splitwindowfixture.h"
+
+#include "posting/tmacro_li.h"
+#include "posting/tmacros.h"
+#include "posting/tsplittform.h"
+
+using namespace kx;
+using namespace kx::test;
+using gui::TMacros;
+
+namespace {
+
+// The template window with a range RE whose last number is 41.
+struct TemplateWindows : SplitWindowFixture {
+    void SetUp() override
+    {
+        SplitWindowFixture::SetUp();
+        insert("Belegnr", {"Beleg", "Nummer", "DeAktiv"}, {{"", 0, 0}, {"RE", 41, 0}});
+    }
+
+    void typeTemplate(QWidget* w, const QString& range, const QString& debit, const QString& credit,
+                      const QString& text, const QString& amount, bool net, const QString& group = {})
+    {
+        auto* ranges = widget<QComboBox>(w, "CB_Nummer");
+        ranges->setCurrentIndex(ranges->findText(range));
+        enter(w, "TSoll", debit);
+        enter(w, "THaben", credit);
+        enterText(w, "TText", text);
+        enter(w, "Betrag", amount);
+        widget<QComboBox>(w, "CB_Br_Ne")->setCurrentIndex(net ? 1 : 0);
+        enter(w, "DB_Splittnummer", group);
+        press(w, "BT_Buchen");
+    }
+};
+
+} // namespace
+
+// A net template with the 19 % key keeps gross 119 and net 100 and names its
+// range; a line without accounts and text is not stored.
+TEST_F(TemplateWindows, TemplateWindowStoresNetAndRefusesBlankLines)
+{
+    TMacros w(context());
+    showActive(&w);
+    EXPECT_EQ(w.windowTitle(), "Macrobuchungen");
+    typeTemplate(&w, "RE", "1200", "8400", "Miete", "100", true);
+    EXPECT_EQ(widget<QComboBox>(&w, "CB_Nummer")->currentText(), "RE");
+    EXPECT_EQ(widget<QLineEdit>(&w, "TSoll")->text(), "") << "a new line follows";
+    typeTemplate(&w, "", "", "", "", "5", false);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MACRO").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT Brutto FROM MACRO").toDouble(), 119.0);
+    EXPECT_EQ(scalar("SELECT Netto FROM MACRO").toDouble(), 100.0);
+    EXPECT_EQ(scalar("SELECT MwSt FROM MACRO").toInt(), 1) << "the key the revenue account preselects";
+    EXPECT_EQ(scalar("SELECT Buchungsnummer FROM MACRO").toString(), "RE");
+    EXPECT_EQ(widget<QTableWidget>(&w, "DBGrid1")->rowCount(), 1);
+
+    // Chosen in the list, changed and stored again: still one line.
+    auto* list = widget<QTableWidget>(&w, "DBGrid1");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0, 0)).center());
+    EXPECT_EQ(widget<QLineEdit>(&w, "Betrag")->text(), "100.00");
+    EXPECT_EQ(widget<QComboBox>(&w, "CB_Br_Ne")->currentIndex(), 1);
+    enter(&w, "Betrag", "200");
+    press(&w, "BT_Buchen");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MACRO").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT Brutto FROM MACRO").toDouble(), 238.0);
+
+    list->setCurrentCell(0, 0);
+    ui.addAnswer(0);
+    press(&w, "BT_Loeschen");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MACRO").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM BUCHUNG").toInt(), 0) << "templates never post";
+}
+
+// A single template comes back for the entry mask: its accounts, the gross
+// amount and key, and its range, from which the store draws RE42.
+TEST_F(TemplateWindows, SingleTemplateFillsTheMaskAndDrawsFromItsRange)
+{
+    {
+        TMacros w(context());
+        showActive(&w);
+        typeTemplate(&w, "", "4900", "1000", "Porto", "5", false);
+        typeTemplate(&w, "RE", "1200", "8400", "Miete", "100", true);
+    }
+    whenModal("TMacro_li", [](QWidget* list) {
+        EXPECT_EQ(list->windowTitle(), "Macrobuchungen (Buchungsschablonen)");
+        EXPECT_FALSE(widget<QCheckBox>(list, "CB_NurKonto")->isVisible());
+        // "nach Buchungstext", searched for Miete, taken with Enter in the search field.
+        widget<QComboBox>(list, "CB_Sort")->setCurrentIndex(3);
+        auto* search = widget<QLineEdit>(list, "ED_Suchen");
+        search->setFocus();
+        QTest::keyClicks(search, "Mie");
+        QTest::keyClick(search, Qt::Key_Return);
+    });
+    const std::optional<StoreRequest> mask = gui::applyTemplateWindow(context(), nullptr);
+    ASSERT_TRUE(mask);
+    EXPECT_EQ(mask->posting.soll, 1200);
+    EXPECT_EQ(mask->posting.haben, 8400);
+    EXPECT_EQ(mask->posting.buchungsnummer, "");
+    EXPECT_EQ(mask->inputs.rangeName, "RE");
+    EXPECT_EQ(mask->inputs.amountText, "119.00");
+    EXPECT_EQ(mask->inputs.vatIndex, 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM BUCHUNG").toInt(), 0) << "a single template is not stored";
+    EXPECT_EQ(settings.readString("WINPOS\\MACRO", "SORT"), "3");
+
+    // The posting window completes the date and stores it.
+    StoreRequest r = *mask;
+    r.inputs.dateText = "30.06.2009";
+    r.viaPostAction = true;
+    QString error;
+    const auto postingSettings = readPostingSettings(state, &error);
+    ASSERT_TRUE(postingSettings);
+    ErrorList hints;
+    PostingHooks hooks;
+    PostingEngine engine(*year, *postingSettings, ui, hooks, clock, hints);
+    ASSERT_EQ(engine.store(r).status, StoreStatus::Stored);
+    EXPECT_EQ(scalar("SELECT Buchungsnummer FROM BUCHUNG").toString(), "RE42");
+    EXPECT_EQ(scalar("SELECT Nummer FROM Belegnr WHERE Beleg = 'RE'").toInt(), 42);
+    EXPECT_EQ(scalar("SELECT Netto FROM BUCHUNG").toDouble(), 100.0);
+    expectBalancesReplay();
+}
+
+// A template of two lines: each line is stored after the store question,
+// under a new group number, and the split window opens on the group.
+TEST_F(TemplateWindows, MultiLineTemplateBecomesASplitPosting)
+{
+    {
+        TMacros w(context());
+        showActive(&w);
+        typeTemplate(&w, "RE", "1200", "8400", "Teil 1", "119", false, "5");
+        typeTemplate(&w, "RE", "1200", "8300", "Teil 2", "107", false, "5");
+    }
+    int splitLines = -1;
+    whenModal("TMacro_li", [&](QWidget* list) {
+        widget<QTableWidget>(list, "DBGrid1")->setCurrentCell(1, 0);
+        QTest::mouseClick(widget<QPushButton>(list, "BT_Uebernehmen"), Qt::LeftButton);
+        whenModal("TSplittform", [&](QWidget* split) {
+            splitLines = widget<QTableWidget>(split, "DBGrid1")->rowCount();
+            EXPECT_EQ(widget<QLabel>(split, "Lb_Rest")->text(), "0.00");
+            QTest::mouseClick(widget<QPushButton>(split, "BT_Ende"), Qt::LeftButton);
+        });
+    });
+    ui.addAnswer(0);
+    ui.addAnswer(0);
+    EXPECT_FALSE(gui::applyTemplateWindow(context(), nullptr));
+    EXPECT_EQ(splitLines, 2);
+    EXPECT_EQ(ui.texts().count(kStoreQuestion), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM BUCHUNG WHERE Splittnummer = 6").toInt(), 2)
+        << "a new group after the templates' 5";
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT Buchungsnummer) FROM BUCHUNG").toInt(), 2);
+    EXPECT_EQ(scalar("SELECT MIN(Buchungsnummer) FROM BUCHUNG").toString(), "RE42");
+    EXPECT_EQ(scalar("SELECT Nummer FROM Belegnr WHERE Beleg = 'RE'").toInt(), 43);
+    EXPECT_EQ(scalar("SELECT MIN(Datum) FROM BUCHUNG").toString(), "2009-05-04") << "today, as no date was given";
+    EXPECT_DOUBLE_EQ(saldo(1200), 226.0);
+    expectBalancesReplay();
+}
+
+TEST_F(TemplateWindows, Pictures)
+{
+    TMacros w(context());
+    showActive(&w);
+    typeTemplate(&w, "RE", "1200", "8400", "Miete", "100", true);
+    typeTemplate(&w, "", "4900", "1000", "Porto", "5", false);
+    w.resize(1000, 700);
+    picture(&w);
+    gui::TMacro_li list(context(), 1200);
+    EXPECT_EQ(widget<QCheckBox>(&list, "CB_NurKonto")->text(), "nur Konto 1200");
+    EXPECT_EQ(widget<QTableWidget>(&list, "DBGrid1")->rowCount(), 1) << "only the templates with 1200";
+    picture(&list);
+}
