@@ -695,13 +695,11 @@ void TBuchen::startNewRecord()
     } else {
         betrag_->clear();
         datum_->clear();
-        if (!storedSinceOpen_) {
-            soll_->clear();
-            haben_->clear();
-            text_->setEditText({});
-            kosten1_->setEditText({});
-            kosten2_->setEditText({});
-        }
+        soll_->clear();
+        haben_->clear();
+        text_->setEditText({});
+        kosten1_->setEditText({});
+        kosten2_->setEditText({});
     }
     if (mode_ == CashBook)
         kasse_->setText(storedSinceOpen_ && !ctx_.state.posting.maskEmptied
