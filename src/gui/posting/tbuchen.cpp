@@ -142,9 +142,10 @@ TBuchen::TBuchen(const PostingWindowsContext& context, int mode, qint64 cashAcco
         const auto account = lookUpMaskAccount(database(), QString::number(cashAccount_));
         setWindowTitle(QStringLiteral("Einnahme/Ausgabe Buchen für ") + QString::number(cashAccount_) + QLatin1Char(' ')
                        + (account ? account->name : cashBookNameOf(cashText)));
-        const int range = cbNummer_->findText(cashRange_);
-        if (range >= 0)
-            cbNummer_->setCurrentIndex(range);
+        // The account's range may not be in Belegnr yet: the first proposal appends it.
+        if (!cashRange_.isEmpty() && cbNummer_->findText(cashRange_) < 0)
+            cbNummer_->addItem(cashRange_);
+        cbNummer_->setCurrentIndex(std::max(cbNummer_->findText(cashRange_), 0));
     } else
         setWindowTitle(QStringLiteral("Stapelbuchen"));
 
