@@ -23,15 +23,33 @@ namespace kx::gui {
 
 namespace {
 
-// Float columns in "###,###,###,###,##0.00".
+// Float columns in "###,###,###,###,##0.00", dates as the mask shows them,
+// captions instead of field names.
 class SearchModel : public QSqlQueryModel {
 public:
     using QSqlQueryModel::QSqlQueryModel;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        static const QHash<QString, QString> captions = {
+            {"Buchungsnummer", "Belegnummer"},  {"Datum", "Datum"},          {"Soll", "Sollkonto"},
+            {"Haben", "Habenkonto"},            {"Brutto", "Brutto"},        {"Netto", "Netto"},
+            {"USTBetrag", "USt-Betrag"},        {"MwSt", "MwSt-Schlüssel"}, {"USTSollKonto", "USt-Sollkonto"},
+            {"USTHabenKonto", "USt-Habenkonto"}, {"Buchungstext", "Buchungstext"}, {"Kosten1", "Kostenstelle"},
+            {"Kosten2", "Kostenträger"},        {"Splittnummer", "Splittnummer"}, {"Offen", "OP"},
+            {"Termin", "Termin"}};
+        const QVariant v = QSqlQueryModel::headerData(section, o, role);
+        if (o == Qt::Horizontal && role == Qt::DisplayRole)
+            return captions.value(v.toString(), v.toString());
+        return v;
+    }
     QVariant data(const QModelIndex& index, int role) const override
     {
         const QVariant v = QSqlQueryModel::data(index, role);
         if ((role == Qt::DisplayRole) && v.typeId() == QMetaType::Double)
             return amountText(2, v.toDouble());
+        if (role == Qt::DisplayRole && (record().fieldName(index.column()) == QLatin1String("Datum")
+                                        || record().fieldName(index.column()) == QLatin1String("Termin")))
+            return QDate::fromString(v.toString().left(10), Qt::ISODate).toString(QStringLiteral("dd.MM.yyyy"));
         if (role == Qt::TextAlignmentRole && QSqlQueryModel::data(index).typeId() == QMetaType::Double)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         return v;
@@ -75,11 +93,13 @@ TBu_suche::TBu_suche(const PostingWindowsContext& context, SearchTable table, in
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->hide();
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("welches Feld"), this));
     top->addWidget(field_);
     top->addWidget(new QLabel(QStringLiteral("Suchbegriff"), this));
+    text_->setMinimumWidth(160);
     top->addWidget(text_, 1);
     top->addWidget(find);
     top->addWidget(fresh);
@@ -97,7 +117,7 @@ TBu_suche::TBu_suche(const PostingWindowsContext& context, SearchTable table, in
     setTabOrder(fresh, grid_);
     setTabOrder(grid_, takeButton);
     setTabOrder(takeButton, close);
-    resize(820, 460);
+    resize(900, 460);
 
     connect(find, &QPushButton::clicked, this, &TBu_suche::search);
     connect(text_, &QLineEdit::returnPressed, this, &TBu_suche::search);
@@ -139,6 +159,12 @@ void TBu_suche::run(const SqlFragment& f)
         return;
     }
     model_->setQuery(std::move(q));
+    // Only the fields a user searches by and reads; the keys stay hidden.
+    static const QStringList shown = {"Buchungsnummer", "Datum", "Soll", "Haben", "Buchungstext", "Brutto",
+                                      "Netto", "USTBetrag", "Kosten1", "Kosten2"};
+    for (int c = 0; c < model_->columnCount(); ++c)
+        grid_->setColumnHidden(c, !shown.contains(model_->record().fieldName(c)));
+    grid_->setColumnWidth(model_->record().indexOf(QStringLiteral("Buchungstext")), 220);
     if (model_->rowCount() > 0)
         grid_->selectRow(0);
 }

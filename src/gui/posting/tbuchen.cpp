@@ -125,11 +125,10 @@ TBuchen::TBuchen(const PostingWindowsContext& context, int mode, qint64 cashAcco
     auto* toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("ToolBar1"));
     toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const char* name : {"Action_Buchen", "Action_Verwerfen", "Action_BuchungEinfuegen", "Action_GetNummer",
-                             "Action_Kopieren", "Action_BuchungStornieren", "Action_Suchen", "Action_SkontoRechner",
-                             "Action_Marco", "Action_EURLand", "Action_BuchungsmaskeTauschen", "DataSetFirst1",
-                             "DataSetPrior1", "DataSetNext1", "DataSetLast1", "DataSetDelete1", "DataSetRefresh1",
-                             "Action_Buchungsende"})
+    // The mask's buttons carry store, discard and new record; the cursor
+    // actions sit in the list's context menu.
+    for (const char* name : {"Action_GetNummer", "Action_Kopieren", "Action_BuchungStornieren", "Action_Suchen",
+                             "Action_SkontoRechner", "Action_Marco", "Action_Buchungsende"})
         toolbar->addAction(actions_.value(QString::fromLatin1(name)));
     layout_->addWidget(toolbar);
     placeMask();
@@ -225,11 +224,17 @@ void TBuchen::buildMask()
     datum_ = named(new QLineEdit(mask_), QStringLiteral("DateEdit1"), QStringLiteral("Belegdatum bzw. Buchungsdatum"));
     datum_->setMaxLength(10);
     auto* numberRow = new QHBoxLayout;
+    cbNummer_->setMinimumWidth(80);
+    belegnummer_->setMaximumWidth(170);
+    datum_->setMaximumWidth(100);
     numberRow->addWidget(cbNummer_);
+    numberRow->addSpacing(8);
     numberRow->addWidget(new QLabel(QStringLiteral("Belegnummer"), mask_));
-    numberRow->addWidget(belegnummer_, 1);
+    numberRow->addWidget(belegnummer_);
+    numberRow->addSpacing(8);
     numberRow->addWidget(new QLabel(QStringLiteral("Datum"), mask_));
     numberRow->addWidget(datum_);
+    numberRow->addStretch(1);
     grid->addWidget(new QLabel(QStringLiteral("Belegnummernkreis"), mask_), 0, 0);
     grid->addLayout(numberRow, 0, 1, 1, 3);
 
@@ -240,6 +245,7 @@ void TBuchen::buildMask()
     haben_ = named(new QLineEdit(mask_), QStringLiteral("THaben"));
     cbArt_ = named(new QComboBox(mask_), QStringLiteral("CB_Art"));
     cbArt_->addItems({QStringLiteral("Einnahme"), QStringLiteral("Ausgabe")});
+    cbArt_->setMaximumWidth(130);
     for (QLineEdit* e : {soll_, kasse_, haben_}) {
         e->setMaximumWidth(110);
         e->setAcceptDrops(true);
@@ -329,6 +335,7 @@ void TBuchen::buildMask()
     lbBetrag2_ = namedLabel(QStringLiteral("LB_Betrag2"), {}, mask_);
     lbDiffer_ = namedLabel(QStringLiteral("LB_Differ"), {}, mask_);
     auto* previewRow = new QHBoxLayout;
+    previewRow->setSpacing(10);
     for (QLabel* l : {lbText_, lbBetrag_, betrag2_, lbBetrag2_, lbDiffer_})
         previewRow->addWidget(l);
     previewRow->addStretch(1);
@@ -463,6 +470,13 @@ void TBuchen::buildList()
         QMenu menu(this);
         for (const char* name : {"Action_OPAnlegen", "Action_OPBearbeiten", "Action_OPEntfernen", "Action_SpaltenDesigner"})
             menu.addAction(actions_.value(QString::fromLatin1(name)));
+        menu.addAction(actions_.value(QStringLiteral("Action_BuchungsmaskeTauschen")));
+        if (mode_ != Dialog) {
+            menu.addSeparator();
+            for (const char* name : {"DataSetFirst1", "DataSetPrior1", "DataSetNext1", "DataSetLast1", "DataSetRefresh1",
+                                     "DataSetInsert1", "DataSetEdit1", "DataSetDelete1", "DataSetPost1", "DataSetCancel1"})
+                menu.addAction(actions_.value(QString::fromLatin1(name)));
+        }
         menu.exec(grid_->viewport()->mapToGlobal(at));
     });
 
