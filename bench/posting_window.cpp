@@ -6,6 +6,7 @@
 //   ready (check, store, balances, list refresh): under 30 ms.
 #include "yeardata.h"
 
+#include "posting/postinglistmodel.h"
 #include "posting/postingwindowscontext.h"
 #include "posting/tbuchen.h"
 
@@ -30,6 +31,7 @@ struct WindowYear {
         if (!year.exec(QStringLiteral("UPDATE BUCHUNG SET Art = 0"))
             || !year.exec(QStringLiteral("INSERT INTO MWST (MwSt_Satz, Name, MwSt, NMwSt, Steuerkonto, NSteuerkonto, "
                                          "CB_Index) VALUES (1, '19% USt', 19, 19, 1776, 1776, 0)"))
+            || !year.exec(QStringLiteral("UPDATE KONTEN SET Steuersatz = 1 WHERE Ebene0 = 0 AND Ebene2 = 1"))
             || !year.exec(QStringLiteral("INSERT INTO KONTEN (Kontonummer, Kontobezeichnung, Ebene0, Ebene1, Ebene2) "
                                          "VALUES (1200, 'Bank', 1, 9999, 9999)")))
             return false;
@@ -92,7 +94,9 @@ void BM_EnterOnBuchenUntilNewRecord(benchmark::State& state)
         QApplication::sendEvent(buchen, &enter);
         state.SetIterationTime(seconds(start));
         if (!amount->text().isEmpty() || w.currentBuchNr() != 0)
-            state.SkipWithError("the posting was not stored");
+            state.SkipWithError(("the posting was not stored: " + y.data.ui.texts().join(QStringLiteral(" | ")))
+                                    .toStdString()
+                                    .c_str());
     }
 }
 BENCHMARK(BM_EnterOnBuchenUntilNewRecord)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
