@@ -313,6 +313,48 @@ TEST_F(TBuchenTest, UnsetLinksLeaveTheirActionsDisabledAndSetOnesAreCalled)
     EXPECT_EQ(askedFor, 0) << "OP-Ausgleich lists every item";
 }
 
+TEST_F(TBuchenTest, CurrencySwitchConvertsTheTypedAmountAndStoresItsCurrency)
+{
+    TBuchen w(*context, TBuchen::Batch);
+    auto* amount = child<QLineEdit>(&w, "Betrag");
+    EXPECT_EQ(child<QLabel>(&w, "Label10")->text(), "EUR");
+    amount->setText("100");
+    child<QAction>(&w, "Action_EURLand")->trigger();
+    EXPECT_EQ(amount->text(), "195.58");
+    EXPECT_EQ(child<QLabel>(&w, "Label10")->text(), "DM");
+    child<QLineEdit>(&w, "TSoll")->setText("4200");
+    child<QLineEdit>(&w, "THaben")->setText("1200");
+    child<QLineEdit>(&w, "DateEdit1")->setText("30.06.2009");
+    child<QAction>(&w, "Action_Buchen")->trigger();
+    EXPECT_EQ(row("SELECT Brutto, Geld FROM BUCHUNG"), (QVariantList{100.0, state.WaehrungLand}))
+        << ui.texts().join(" | ").toStdString();
+    EXPECT_EQ(child<QLabel>(&w, "Label10")->text(), "EUR") << "a new record is typed in the book currency";
+}
+
+TEST_F(TBuchenTest, StoringALineOfASplitGroupOpensTheSplitWindow)
+{
+    ASSERT_EQ(store(request(4200, 1200, "100")).status, StoreStatus::Stored);
+    ASSERT_TRUE(year->exec("UPDATE BUCHUNG SET Splittnummer = 5"));
+    TBuchen w(*context, TBuchen::Batch);
+    open(w);
+    qint64 handedOver = 0;
+    bool disabledMeanwhile = false;
+    PostingWindowLinks links;
+    links.openSplit = [&](QWidget* parent, const StoreRequest& current) {
+        handedOver = current.posting.splittnummer;
+        disabledMeanwhile = !parent->isEnabled();
+    };
+    w.setLinks(links);
+    child<QTableView>(&w, "DBGrid1")->selectRow(0);
+    child<QLineEdit>(&w, "Betrag")->setText("80");
+    child<QAction>(&w, "Action_Buchen")->trigger();
+    EXPECT_EQ(handedOver, 5);
+    EXPECT_TRUE(disabledMeanwhile);
+    EXPECT_TRUE(w.isEnabled());
+    EXPECT_EQ(w.currentBuchNr(), 0);
+    EXPECT_EQ(year->scalar("SELECT Brutto FROM BUCHUNG").toDouble(), 100.0) << "the split window stores, not the mask";
+}
+
 TEST_F(TBuchenTest, DroppedAccountNumberFillsTheField)
 {
     TBuchen w(*context, TBuchen::Batch);
