@@ -120,7 +120,7 @@ int runOp(Context& c)
         PostingHooks hooks;
         const qint64 item = createOpenItemForPosting(year, *n, amount.value_or(QString()), hooks, c.clock().now(), &error);
         if (item < 0)
-            return c.fail(error.startsWith(QLatin1String("Die Buchung")) || error == kNoPersonalAccount ? Refused : DataError,
+            return c.fail(error.startsWith(QLatin1String("Die Buchung")) || error == kNoPersonalAccount || error == kTwoPersonalAccounts ? Refused : DataError,
                           error);
         c.out().record({{QStringLiteral("Nummer"), item}});
         return Success;

@@ -20,6 +20,24 @@ bool fail(QString* error, const QString& text)
 
 } // namespace
 
+std::optional<qint64> openItemAccountOf(qint64 soll, qint64 haben, QString* refusal)
+{
+    constexpr qint64 firstPersonal = 10000;
+    const bool debit = soll >= firstPersonal;
+    const bool credit = haben >= firstPersonal;
+    if (debit && credit) {
+        if (refusal)
+            *refusal = kTwoPersonalAccounts;
+        return std::nullopt;
+    }
+    if (!debit && !credit) {
+        if (refusal)
+            *refusal = kNoPersonalAccount;
+        return std::nullopt;
+    }
+    return debit ? soll : haben;
+}
+
 qint64 createOpenItemForPosting(Database& year, qint64 buchNr, const QString& amountText, PostingHooks& hooks,
                                 const QDateTime& now, QString* error)
 {
@@ -29,11 +47,13 @@ qint64 createOpenItemForPosting(Database& year, qint64 buchNr, const QString& am
         fail(error, readError.isEmpty() ? QStringLiteral("Die Buchung %1 gibt es nicht.").arg(buchNr) : readError);
         return -1;
     }
-    const qint64 personal = posting->soll >= 10000 ? posting->soll : posting->haben >= 10000 ? posting->haben : 0;
-    if (personal == 0) {
-        fail(error, kNoPersonalAccount);
+    QString refusal;
+    const std::optional<qint64> account = openItemAccountOf(posting->soll, posting->haben, &refusal);
+    if (!account) {
+        fail(error, refusal);
         return -1;
     }
+    const qint64 personal = *account;
     const auto start = startOpenItemWindow(year, OpenItemWindowMode::Create, *posting, amountText, personal, now, error);
     if (!start)
         return -1;

@@ -3,17 +3,24 @@
 
 #include <QDateTime>
 #include <QString>
+#include <optional>
 
 namespace kx {
 
 class Database;
 class PostingHooks;
 
-inline const QString kNoPersonalAccount =
-    QStringLiteral("Die Buchung hat kein Personenkonto (Kontonummer ab 10000), für das ein OP angelegt werden kann.");
+inline const QString kNoPersonalAccount = QStringLiteral("Ein OP benötigt ein Personenkonto (Debitor/Kreditor)!");
+inline const QString kTwoPersonalAccounts =
+    QStringLiteral("Ein OP kann nicht für 2 Personenkonten angelegt werden!");
 
-// "OP-Anlegen" of the posting window for a stored posting: the personal
-// account is its Soll when that is 10000 or higher, else its Haben. The
+// The account an open item of a posting belongs to: whichever of Soll and
+// Haben is a personal account (10000 and higher). Nothing, with the refusal
+// in *refusal, when both or neither are.
+std::optional<qint64> openItemAccountOf(qint64 soll, qint64 haben, QString* refusal);
+
+// "OP-Anlegen" of the posting window for a stored posting, for its personal
+// account (openItemAccountOf; refused when it has two or none). The
 // item is prepared as the creation window starts it (address terms), shown
 // through hooks, then stored together with the posting's link in one
 // transaction. The item's Nummer; 0 when the window was cancelled; -1 on a

@@ -1,0 +1,149 @@
+#include "entrymask.h"
+
+#include "currencyconversion.h"
+#include "postingsettings.h"
+
+#include "common/numbers.h"
+#include "store/database.h"
+
+#include <QSqlQuery>
+
+namespace kx {
+
+namespace {
+
+const QString kAccountColumns =
+    QStringLiteral("SELECT Kontonummer, Kontobezeichnung, Ebene0, Ebene2, Geld, Saldo FROM KONTEN WHERE ");
+
+MaskAccount accountOf(const QSqlQuery& q)
+{
+    MaskAccount a;
+    a.number = q.value(0).toLongLong();
+    a.name = q.value(1).toString();
+    a.ebene0 = q.value(2).toInt();
+    a.ebene2 = q.value(3).toInt();
+    a.geld = q.value(4).toInt();
+    a.saldo = Amount::fromDouble(q.value(5).toDouble());
+    return a;
+}
+
+QString shortName(const PostingSettings& s, int currency)
+{
+    const Currency* c = s.currencies.find(currency);
+    return c ? c->kurzbezeichnung : QString();
+}
+
+} // namespace
+
+std::optional<MaskAccount> lookUpMaskAccount(Database& year, const QString& typed)
+{
+    const QString t = typed.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool isNumber = false;
+    const qint64 n = t.toLongLong(&isNumber);
+    std::optional<MaskAccount> found;
+    const auto take = [&](const QSqlQuery& q) {
+        if (!found)
+            found = accountOf(q);
+    };
+    const bool ok = isNumber
+        ? year.forEachRow(kAccountColumns + QStringLiteral("Kontonummer = ? LIMIT 1"), {n}, take)
+        : year.forEachRow(kAccountColumns + QStringLiteral("Kontobezeichnung = ? COLLATE NOCASE LIMIT 1"), {t}, take);
+    return ok ? found : std::nullopt;
+}
+
+BalanceLabels balanceLabels(const std::optional<MaskAccount>& account, const PostingSettings& s)
+{
+    BalanceLabels l;
+    if (!account) {
+        l.name = kUnknownAccount;
+        l.balance = QStringLiteral("0.00 ") + shortName(s, s.bookCurrency);
+        l.balance2 = QStringLiteral("0.00 ") + shortName(s, s.otherCurrency);
+        return l;
+    }
+    l.name = account->name;
+    l.balance = amountText(2, account->saldo.toDouble()) + QLatin1Char(' ') + shortName(s, s.bookCurrency);
+    const int second = account->geld > 0 && account->geld != s.bookCurrency ? account->geld : s.otherCurrency;
+    const Conversion c = convertCurrency(s.currencies, s.euroCurrency, s.bookCurrency, second, account->saldo);
+    l.balance2 = amountText(2, c.amount.toDouble()) + QLatin1Char(' ') + shortName(s, second);
+    return l;
+}
+
+std::optional<bool> cashDirectionIsExpense(int ebene2)
+{
+    switch (ebene2) {
+    case 1:
+    case 3:
+    case 8:
+    case 10:
+        return false;
+    case 4:
+    case 5:
+    case 7:
+    case 9:
+    case 11:
+        return true;
+    default:
+        return std::nullopt;
+    }
+}
+
+CashBookEntry cashBookEntryOf(const PostingRecord& p, qint64 cashAccount)
+{
+    CashBookEntry e;
+    e.cashAccount = cashAccount;
+    if (p.soll == cashAccount) {
+        e.expense = false;
+        e.counterAccount = p.haben;
+    } else {
+        e.expense = true;
+        e.counterAccount = p.soll > 0 ? p.soll : 0;
+    }
+    return e;
+}
+
+Amount discountedAmount(Amount amount, Amount percent)
+{
+    // amount - amount * percent / 100 in millionths, exact before rounding.
+    const __int128 a = amount.units();
+    const __int128 pct = percent.units();
+    const __int128 scale = 1000000;
+    const __int128 reduction = a * pct / (scale * 100);
+    return Amount::fromUnits(qint64(a - reduction)).round(2);
+}
+
+std::optional<QList<CashAccount>> listCashAccounts(Database& year, QString* error)
+{
+    QList<CashAccount> list;
+    const bool ok = year.forEachRow(
+        QStringLiteral("SELECT Kontonummer, Kontobezeichnung, Belegnummer FROM KONTEN WHERE Ebene2 = 17 ORDER BY Kontonummer"),
+        {}, [&](const QSqlQuery& q) {
+            list.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString()});
+        });
+    if (!ok) {
+        if (error)
+            *error = year.lastError();
+        return std::nullopt;
+    }
+    return list;
+}
+
+QString cashBookText(const QString& name, const QString& range)
+{
+    return name + QStringLiteral("~#~") + range;
+}
+
+QString cashBookRangeOf(const QString& text)
+{
+    const qsizetype at = text.indexOf(QStringLiteral("~#~"));
+    return at < 0 ? QString() : text.mid(at + 3);
+}
+
+QString cashBookNameOf(const QString& text)
+{
+    const qsizetype at = text.indexOf(QStringLiteral("~#~"));
+    return at < 0 ? text : text.left(at);
+}
+
+} // namespace kx

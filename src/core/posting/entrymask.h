@@ -1,0 +1,82 @@
+#pragma once
+#include "common/amount.h"
+#include "postingengine.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace kx {
+
+class Database;
+struct PostingSettings;
+
+// The rules of the posting window's entry mask that are not part of the
+// store itself: account look-up, balance labels, the cash book's direction,
+// the discount calculator and the financial accounts one can post on.
+
+inline const QString kUnknownAccount = QStringLiteral("unbekanntes Konto");
+
+// A typed account: a whole number (or "0") is an account number, any other
+// text an exact Kontobezeichnung (case as the St_Satz index compares,
+// without case). Nothing when there is no such account.
+struct MaskAccount {
+    qint64 number = 0;
+    QString name;
+    int ebene0 = 0;
+    int ebene2 = 0;
+    int geld = 0;
+    Amount saldo;
+};
+std::optional<MaskAccount> lookUpMaskAccount(Database& year, const QString& typed);
+
+// The texts of the name and both balance labels of one account field. The
+// second balance is in the account's own currency (KONTEN Geld), or in the
+// other currency when it has none or the book currency.
+struct BalanceLabels {
+    QString name;
+    QString balance;  // book currency, "1.234,56 EUR"
+    QString balance2; // second currency
+};
+BalanceLabels balanceLabels(const std::optional<MaskAccount>& account, const PostingSettings& settings);
+
+// Leaving TKasse in the cash book: Ebene2 1, 3, 8, 10 mean "Einnahme", 4, 5,
+// 7, 9, 11 "Ausgabe"; any other keeps the choice.
+std::optional<bool> cashDirectionIsExpense(int ebene2);
+
+// The cash-book fields of a stored posting: Soll equal to the cash account
+// is "Einnahme" with Haben as counter account; otherwise "Ausgabe" with Soll.
+CashBookEntry cashBookEntryOf(const PostingRecord& posting, qint64 cashAccount);
+
+// "Skontorechner": (1 - percent / 100) x amount, rounded to 2 places.
+Amount discountedAmount(Amount amount, Amount percent);
+
+// The financial accounts (Ebene2 17) with their default document range.
+struct CashAccount {
+    qint64 number = 0;
+    QString name;
+    QString range; // Belegnummer
+};
+std::optional<QList<CashAccount>> listCashAccounts(Database& year, QString* error);
+
+// The text the cash-book window is opened with: name + "~#~" + range, and back.
+QString cashBookText(const QString& name, const QString& range);
+QString cashBookRangeOf(const QString& text);
+QString cashBookNameOf(const QString& text);
+
+// What a new record of the mask starts with when the last stored entry is
+// repeated ("Buchungsmaske immer leeren" off and something stored since
+// the window opened); otherwise only the date and amount are cleared.
+struct LastEntry {
+    QString dateText;
+    QString soll;
+    QString haben;
+    QString kosten1;
+    QString kosten2;
+    QString text;
+    QString amountText;
+    EntryMode mode = EntryMode::Gross;
+    bool storedSinceOpen = false;
+};
+
+} // namespace kx

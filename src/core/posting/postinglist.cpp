@@ -1,0 +1,138 @@
+#include "postinglist.h"
+
+#include "store/database.h"
+
+namespace kx {
+
+QStringList postingListOrderNames()
+{
+    return {QStringLiteral("nach Eingabereihenfolge"), QStringLiteral("nach Belegnummer"), QStringLiteral("nach Datum"),
+            QStringLiteral("nach Habenkonto"),         QStringLiteral("nach Sollkonto"),   QStringLiteral("nach Buchungstext"),
+            QStringLiteral("nach Kostenstelle"),       QStringLiteral("nach Kostenträger")};
+}
+
+PostingListOrder postingListOrderOf(int index)
+{
+    return index >= 0 && index <= int(PostingListOrder::Cost2) ? PostingListOrder(index) : PostingListOrder::Input;
+}
+
+PostingListSearch postingListSearchOf(PostingListOrder order)
+{
+    switch (order) {
+    case PostingListOrder::Input:
+        return PostingListSearch::None;
+    case PostingListOrder::Date:
+        return PostingListSearch::DateRange;
+    default:
+        return PostingListSearch::Text;
+    }
+}
+
+QString postingListSearchLabel(PostingListOrder order)
+{
+    switch (postingListSearchOf(order)) {
+    case PostingListSearch::None:
+        return {};
+    case PostingListSearch::DateRange:
+        return QStringLiteral("von Datum - bis Datum");
+    case PostingListSearch::Text:
+        break;
+    }
+    return QStringLiteral("Suchbegriff");
+}
+
+namespace {
+
+// Field names come from this fixed table, never from the user.
+QString keyField(PostingListOrder order)
+{
+    switch (order) {
+    case PostingListOrder::Input:
+        return QStringLiteral("BuchNr");
+    case PostingListOrder::DocumentNumber:
+        return QStringLiteral("BuchungsnummerSort");
+    case PostingListOrder::Date:
+        return QStringLiteral("Datum");
+    case PostingListOrder::Credit:
+        return QStringLiteral("Haben");
+    case PostingListOrder::Debit:
+        return QStringLiteral("Soll");
+    case PostingListOrder::Text:
+        return QStringLiteral("Buchungstext");
+    case PostingListOrder::Cost1:
+        return QStringLiteral("Kosten1");
+    case PostingListOrder::Cost2:
+        return QStringLiteral("Kosten2");
+    }
+    return QStringLiteral("BuchNr");
+}
+
+void addStartsWith(SqlFragment& f, const QString& field, const QString& text)
+{
+    f.sql += QStringLiteral(" AND ") + field + QStringLiteral(" BETWEEN ? AND ?");
+    f.binds << text + QChar(0) << text + QChar(127);
+}
+
+} // namespace
+
+PostingListQuery postingListQuery(Database& year, const PostingListFilter& filter)
+{
+    PostingListQuery q;
+    q.where.sql = QStringLiteral("Art = ?");
+    q.where.binds << filter.art;
+    const QString field = keyField(filter.order);
+    const QString search = filter.search.trimmed();
+    switch (filter.order) {
+    case PostingListOrder::Input:
+        q.where.sql += QStringLiteral(" AND BuchNr BETWEEN ? AND ?");
+        q.where.binds << 0 << 99999999;
+        break;
+    case PostingListOrder::DocumentNumber:
+        // The document number as typed, in the order of its sort key.
+        if (!search.isEmpty())
+            addStartsWith(q.where, QStringLiteral("Buchungsnummer"), search);
+        break;
+    case PostingListOrder::Date:
+        if (filter.from.isValid() && filter.to.isValid()) {
+            q.where.sql += QStringLiteral(" AND Datum BETWEEN ? AND ?");
+            q.where.binds << filter.from.toString(Qt::ISODate) << filter.to.toString(Qt::ISODate);
+        }
+        break;
+    case PostingListOrder::Credit:
+    case PostingListOrder::Debit: {
+        bool isNumber = false;
+        const qint64 n = search.toLongLong(&isNumber);
+        if (search.isEmpty() || !isNumber) {
+            q.where.sql += QStringLiteral(" AND ") + field + QStringLiteral(" BETWEEN ? AND ?");
+            q.where.binds << -999999 << 999999;
+            break;
+        }
+        const QVariant exact = year.scalar(
+            QStringLiteral("SELECT 1 FROM BUCHUNG WHERE Art = ? AND ") + field + QStringLiteral(" = ? LIMIT 1"),
+            {filter.art, n});
+        qint64 upper = n;
+        if (!exact.isValid()) {
+            bool ok = false;
+            const qint64 widened = (search + QStringLiteral("999999")).toLongLong(&ok);
+            upper = ok ? widened : std::numeric_limits<qint64>::max();
+        }
+        q.where.sql += QStringLiteral(" AND ") + field + QStringLiteral(" BETWEEN ? AND ?");
+        q.where.binds << n << upper;
+        break;
+    }
+    case PostingListOrder::Text:
+    case PostingListOrder::Cost1:
+    case PostingListOrder::Cost2:
+        if (!search.isEmpty())
+            addStartsWith(q.where, field, search);
+        break;
+    }
+    if (filter.cashAccount != 0) {
+        q.where.sql += QStringLiteral(" AND (Soll = ? OR Haben = ?)");
+        q.where.binds << filter.cashAccount << filter.cashAccount;
+    }
+    q.orderBy = field == QLatin1String("BuchNr") ? field : field + QStringLiteral(", BuchNr");
+    return q;
+}
+
+} // namespace kx
