@@ -20,7 +20,8 @@ int runTransferBatch(Context& c)
             return c.fail(Usage, QStringLiteral("Erwartet wird die BuchNr einer Buchung: ") + n);
         chosen.append(*v);
     }
-    BatchRange range;
+    PostingListFilter range; // the batch list in date order
+    range.order = PostingListOrder::Date;
     for (const auto& [name, date] : {std::pair{"from", &range.from}, std::pair{"to", &range.to}})
         if (const auto v = c.option(QLatin1String(name))) {
             *date = parseDate(*v);
@@ -35,7 +36,7 @@ int runTransferBatch(Context& c)
         return c.fail(Refused, QStringLiteral("Es wurde nichts übernommen."));
     Database year(c.state().Jahrverzeichnis, Database::Mode::ExistingOnly);
     QString error;
-    const int moved = all ? transferAllToDialog(year, range, &error) : transferToDialog(year, chosen, &error);
+    const int moved = all ? transferListedToDialog(year, range, &error) : transferToDialog(year, chosen, &error);
     if (moved < 0)
         return c.fail(DataError, error);
     c.out().record({{QStringLiteral("uebernommen"), moved}});

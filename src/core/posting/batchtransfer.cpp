@@ -61,19 +61,12 @@ int transferToDialog(Database& year, const QList<qint64>& numbers, QString* erro
                     error);
 }
 
-int transferAllToDialog(Database& year, const BatchRange& range, QString* error)
+int transferListedToDialog(Database& year, PostingListFilter list, QString* error)
 {
-    QStringList where = {QStringLiteral("1")};
-    QVariantList binds;
-    if (range.from.isValid()) {
-        where.append(QStringLiteral("Datum >= ?"));
-        binds.append(range.from.toString(Qt::ISODate));
-    }
-    if (range.to.isValid()) {
-        where.append(QStringLiteral("Datum <= ?"));
-        binds.append(range.to.toString(Qt::ISODate));
-    }
-    return transfer(year, where.join(QStringLiteral(" AND ")), binds, error);
+    list.table = PostingListTable::Postings;
+    list.art = 0;
+    const PostingListQuery q = postingListQuery(year, list);
+    return transfer(year, q.where.sql, q.where.binds, error);
 }
 
 } // namespace kx

@@ -1,5 +1,6 @@
 #pragma once
 #include "common/userquestions.h"
+#include "postinglist.h"
 
 #include <QDate>
 #include <QList>
@@ -22,12 +23,9 @@ Question transferAllQuestion();
 // transaction; the count transferred, -1 on a database error (error set).
 int transferToDialog(Database& year, const QList<qint64>& numbers, QString* error);
 
-// Which batch postings "alle Buchungen" takes: those of the list as it is
-// shown, here by its date range (either end invalid: open).
-struct BatchRange {
-    QDate from;
-    QDate to;
-};
-int transferAllToDialog(Database& year, const BatchRange& range, QString* error);
+// "alle Buchungen": the batch postings of the list as it is shown (its
+// order's search and date range) in one transaction; the count, -1 on a
+// database error (error set).
+int transferListedToDialog(Database& year, PostingListFilter list, QString* error);
 
 } // namespace kx

@@ -63,7 +63,7 @@ QList<SettlementChoice> offeredChoices(SettlementCase c, bool followUp);
 // open is the "offener Betrag" the page shows.
 Question settlementQuestion(SettlementCase c, Amount a, Amount open, bool followUp);
 
-// Result of the settle call for the store (Part of the posting window's store, step 7).
+// Result of the settle call, step 7 of the posting window's store.
 enum class SettlementResult { Cancel = -1, Done = 0, AmountChanged = 1 };
 
 // What the window's controls hold besides the choice, for one round.
@@ -150,7 +150,7 @@ struct SettlementContext {
     UserQuestions& ui;
     TaxationMethod method = TaxationMethod::Accrual;
     QDate today;
-    // The next free group number (Part of the numbers): taken when the
+    // The next free group number (document numbers): taken when the
     // payment needs a new group (discount, or a VAT transfer on a payment
     // without one); the plan's paymentGroup then equals it.
     qint64 groupNumber = 0;

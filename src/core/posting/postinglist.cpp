@@ -1,6 +1,10 @@
 #include "postinglist.h"
 
+#include "postingtable.h"
+
 #include "store/database.h"
+
+#include <QSqlQuery>
 
 namespace kx {
 
@@ -9,6 +13,11 @@ QStringList postingListOrderNames()
     return {QStringLiteral("nach Eingabereihenfolge"), QStringLiteral("nach Belegnummer"), QStringLiteral("nach Datum"),
             QStringLiteral("nach Habenkonto"),         QStringLiteral("nach Sollkonto"),   QStringLiteral("nach Buchungstext"),
             QStringLiteral("nach Kostenstelle"),       QStringLiteral("nach Kostenträger")};
+}
+
+QString postingListOrderName(PostingListOrder order)
+{
+    return postingListOrderNames().value(int(order));
 }
 
 PostingListOrder postingListOrderOf(int index)
@@ -75,11 +84,20 @@ void addStartsWith(SqlFragment& f, const QString& field, const QString& text)
 
 } // namespace
 
+QString postingListTableName(PostingListTable table)
+{
+    return table == PostingListTable::Templates ? QStringLiteral("MACRO") : QStringLiteral("BUCHUNG");
+}
+
 PostingListQuery postingListQuery(Database& year, const PostingListFilter& filter)
 {
     PostingListQuery q;
-    q.where.sql = QStringLiteral("Art = ?");
-    q.where.binds << filter.art;
+    q.where.sql = QStringLiteral("1 = 1");
+    if (filter.art) {
+        q.where.sql = QStringLiteral("Art = ?");
+        q.where.binds << *filter.art;
+    }
+    const QString table = postingListTableName(filter.table);
     const QString field = keyField(filter.order);
     const QString search = filter.search.trimmed();
     switch (filter.order) {
@@ -93,9 +111,14 @@ PostingListQuery postingListQuery(Database& year, const PostingListFilter& filte
             addStartsWith(q.where, QStringLiteral("Buchungsnummer"), search);
         break;
     case PostingListOrder::Date:
-        if (filter.from.isValid() && filter.to.isValid()) {
-            q.where.sql += QStringLiteral(" AND Datum BETWEEN ? AND ?");
-            q.where.binds << filter.from.toString(Qt::ISODate) << filter.to.toString(Qt::ISODate);
+        if (filter.from.isValid()) {
+            q.where.sql += QStringLiteral(" AND Datum >= ?");
+            q.where.binds << filter.from.toString(Qt::ISODate);
+        }
+        if (filter.to.isValid()) {
+            // A date may carry a time: the last day counts to its end.
+            q.where.sql += QStringLiteral(" AND Datum < ?");
+            q.where.binds << filter.to.addDays(1).toString(Qt::ISODate);
         }
         break;
     case PostingListOrder::Credit:
@@ -107,9 +130,12 @@ PostingListQuery postingListQuery(Database& year, const PostingListFilter& filte
             q.where.binds << -999999 << 999999;
             break;
         }
-        const QVariant exact = year.scalar(
-            QStringLiteral("SELECT 1 FROM BUCHUNG WHERE Art = ? AND ") + field + QStringLiteral(" = ? LIMIT 1"),
-            {filter.art, n});
+        QVariantList exactBinds = q.where.binds;
+        exactBinds << n;
+        const QVariant exact = year.scalar(QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE ")
+                                               + q.where.sql + QStringLiteral(" AND ") + field
+                                               + QStringLiteral(" = ? LIMIT 1"),
+                                           exactBinds);
         qint64 upper = n;
         if (!exact.isValid()) {
             bool ok = false;
@@ -133,6 +159,21 @@ PostingListQuery postingListQuery(Database& year, const PostingListFilter& filte
     }
     q.orderBy = field == QLatin1String("BuchNr") ? field : field + QStringLiteral(", BuchNr");
     return q;
+}
+
+std::optional<QList<PostingRecord>> listPostings(Database& db, const PostingListFilter& filter, QString* error)
+{
+    const PostingListQuery q = postingListQuery(db, filter);
+    QList<PostingRecord> rows;
+    const QString sql = QStringLiteral("SELECT ") + postingtable::kColumns + QStringLiteral(" FROM ")
+                        + postingListTableName(filter.table) + QStringLiteral(" WHERE ") + q.where.sql
+                        + QStringLiteral(" ORDER BY ") + q.orderBy;
+    if (!db.forEachRow(sql, q.where.binds, [&](const QSqlQuery& r) { rows.append(postingtable::fromRow(r)); })) {
+        if (error)
+            *error = db.lastError();
+        return std::nullopt;
+    }
+    return rows;
 }
 
 } // namespace kx

@@ -22,8 +22,13 @@ struct PostingWindowLinks {
     // "Buchung splitten": modal; the posting window is disabled and
     // minimised meanwhile, then starts a new record.
     std::function<void(QWidget* parent, const StoreRequest& current)> openSplit;
-    // "Macrobuchungen": the template picker stores the template's postings through the engine.
-    std::function<void(QWidget* parent)> applyTemplate;
+    // "Macrobuchungen": the template picker; a single template comes back
+    // for the mask, a multi-line one is stored as a split posting (nullopt).
+    std::function<std::optional<StoreRequest>(QWidget* parent)> applyTemplate;
+    // The check's window actions: the account assistant for a missing
+    // account, and the open-item window over the item an invoice opens.
+    std::function<void(QWidget* parent, qint64 number)> createAccount;
+    std::function<std::optional<OpenItem>(QWidget* parent, const OpenItem& draft)> confirmOpenItem;
 };
 
 } // namespace kx::gui

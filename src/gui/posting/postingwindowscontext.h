@@ -2,7 +2,7 @@
 
 namespace kx {
 class Clock;
-class CompanyState;
+struct CompanyState;
 class SettingsStore;
 class UserQuestions;
 } // namespace kx

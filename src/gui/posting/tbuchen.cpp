@@ -85,6 +85,26 @@ template <class W> W* named(W* w, const QString& name, const QString& hint = {})
     return w;
 }
 
+// The check's window actions through the window's links; without a link
+// the engine's default (no assistant, the item as prepared).
+class LinkedHooks final : public PostingHooks {
+public:
+    LinkedHooks(const PostingWindowLinks& links, QWidget* parent) : links_(links), parent_(parent) {}
+    void createAccount(qint64 number) override
+    {
+        if (links_.createAccount)
+            links_.createAccount(parent_, number);
+    }
+    std::optional<OpenItem> confirmOpenItem(const OpenItem& draft) override
+    {
+        return links_.confirmOpenItem ? links_.confirmOpenItem(parent_, draft) : PostingHooks::confirmOpenItem(draft);
+    }
+
+private:
+    const PostingWindowLinks& links_;
+    QWidget* parent_;
+};
+
 QString displayDate(const QDate& d)
 {
     return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
@@ -672,7 +692,7 @@ void TBuchen::deleteListPosting()
     if (mode_ == Dialog || nr <= 0)
         return;
     ErrorList hints;
-    PostingHooks hooks;
+    LinkedHooks hooks(links_, this);
     PostingEngine engine(database(), settings_, ctx_.ui, hooks, ctx_.clock, hints);
     const DeleteResult r = engine.remove(nr);
     if (r.status == DeleteStatus::Failed)
@@ -969,7 +989,7 @@ void TBuchen::store()
     const bool atEnd = !wasNew && list_->rowCount() > 0 && list_->buchNr(list_->rowCount() - 1) == r.posting.buchNr
                        && !list_->canFetchMore();
     ErrorList hints;
-    PostingHooks hooks;
+    LinkedHooks hooks(links_, this);
     PostingEngine engine(database(), settings_, ctx_.ui, hooks, ctx_.clock, hints);
     const StoreResult result = engine.store(r);
     if (!hints.isEmpty())
@@ -1156,20 +1176,30 @@ void TBuchen::reversePosting()
     const auto stored = postingtable::read(database(), nr);
     if (!stored)
         return;
-    const StoreRequest reversal = reversalRequest(*stored);
+    StoreRequest reversal = reversalRequest(*stored);
+    reversal.posting.mwst = stored->mwst;
+    fillMaskFrom(reversal);
+}
+
+// A prepared entry (a reversal, a template line) in a new record, for the
+// user to complete and store.
+void TBuchen::fillMaskFrom(const StoreRequest& r)
+{
     startNewRecord();
     loading_ = true;
-    soll_->setText(QString::number(reversal.posting.soll));
-    haben_->setText(QString::number(reversal.posting.haben));
-    text_->setEditText(reversal.posting.buchungstext);
-    betrag_->setText(reversal.inputs.amountText);
-    datum_->setText(displayDate(stored->datum));
-    kosten1_->setEditText(stored->kosten1);
-    kosten2_->setEditText(stored->kosten2);
-    if (stored->mwst)
-        mwst_->setCurrentIndex(listIndexOfKey(database(), *stored->mwst).value_or(0));
+    soll_->setText(r.posting.soll ? QString::number(r.posting.soll) : QString());
+    haben_->setText(r.posting.haben ? QString::number(r.posting.haben) : QString());
+    text_->setEditText(r.posting.buchungstext);
+    betrag_->setText(r.inputs.amountText);
+    const QDate date = QDate::fromString(r.inputs.dateText, Qt::ISODate);
+    if (date.isValid())
+        datum_->setText(displayDate(date));
+    kosten1_->setEditText(r.posting.kosten1);
+    kosten2_->setEditText(r.posting.kosten2);
+    if (r.posting.mwst)
+        mwst_->setCurrentIndex(listIndexOfKey(database(), *r.posting.mwst).value_or(0));
     loading_ = false;
-    selectEntryMode(reversal.inputs.mode);
+    selectEntryMode(r.inputs.mode);
     accountTyped(true);
     accountTyped(false);
     betrag_->setFocus();
@@ -1217,9 +1247,14 @@ void TBuchen::applyTemplate()
 {
     if (!links_.applyTemplate)
         return;
-    links_.applyTemplate(this);
+    // A single template comes back to the mask; a multi-line one is stored
+    // as a split posting by the template window itself.
+    const std::optional<StoreRequest> single = links_.applyTemplate(this);
     refreshList();
-    startNewRecord();
+    if (single)
+        fillMaskFrom(*single);
+    else
+        startNewRecord();
 }
 
 void TBuchen::settleAnyOpenItem()
@@ -1245,7 +1280,7 @@ void TBuchen::createOpenItem()
         ctx_.ui.warning(refusal);
         return;
     }
-    PostingHooks hooks;
+    LinkedHooks hooks(links_, this);
     QString error;
     if (createOpenItemForPosting(database(), nr, betrag_->text(), hooks, ctx_.clock.now(), &error) < 0)
         ctx_.ui.warning(error);

@@ -94,6 +94,7 @@ private:
     void discountCalculator();
     void splitPosting();
     void applyTemplate();
+    void fillMaskFrom(const StoreRequest& r);
     void settleAnyOpenItem();
     void createOpenItem();
     void editOpenItem();

@@ -2,6 +2,7 @@
 
 #include "books/companystate.h"
 #include "common/userquestions.h"
+#include "common/numbers.h"
 #include "posting/batchtransfer.h"
 #include "posting/postingamounts.h"
 #include "posting/postingsettings.h"
@@ -22,8 +23,8 @@ namespace kx::gui {
 
 namespace {
 
-const QList<ListOrder> kOrders = {ListOrder::Belegnummer, ListOrder::Datum,   ListOrder::Haben,  ListOrder::Soll,
-                                  ListOrder::Text,        ListOrder::Kosten1, ListOrder::Kosten2};
+const QList<PostingListOrder> kOrders = {PostingListOrder::DocumentNumber, PostingListOrder::Date,   PostingListOrder::Credit,  PostingListOrder::Debit,
+                                  PostingListOrder::Text,        PostingListOrder::Cost1, PostingListOrder::Cost2};
 
 QString accountText(qint64 n)
 {
@@ -42,8 +43,8 @@ TFM_Stapelwandel::TFM_Stapelwandel(const PostingWindowsContext& context, QWidget
     order_ = new QComboBox(this);
     order_->setObjectName(QStringLiteral("CB_Sort"));
     order_->setToolTip(QStringLiteral("Reihenfolge der Buchungen in der Liste"));
-    for (ListOrder o : kOrders)
-        order_->addItem(listOrderCaption(o));
+    for (PostingListOrder o : kOrders)
+        order_->addItem(postingListOrderName(o));
     searchLabel_ = new QLabel(QStringLiteral("Suchbegriff"), this);
     searchLabel_->setObjectName(QStringLiteral("LB_Suche"));
     search_ = new QLineEdit(this);
@@ -135,8 +136,8 @@ TFM_Stapelwandel::TFM_Stapelwandel(const PostingWindowsContext& context, QWidget
 
 void TFM_Stapelwandel::orderChanged()
 {
-    filter_.order = kOrders.value(order_->currentIndex(), ListOrder::Belegnummer);
-    const bool byDate = filter_.order == ListOrder::Datum;
+    filter_.order = kOrders.value(order_->currentIndex(), PostingListOrder::DocumentNumber);
+    const bool byDate = filter_.order == PostingListOrder::Date;
     searchLabel_->setText(byDate ? QStringLiteral("von Datum - bis Datum") : QStringLiteral("Suchbegriff"));
     search_->setVisible(!byDate);
     from_->setVisible(byDate);
@@ -165,9 +166,9 @@ void TFM_Stapelwandel::refresh()
                                    p.buchungstext,
                                    accountText(p.soll),
                                    accountText(p.haben),
-                                   fixedDecimalsText(p.brutto, 2),
-                                   fixedDecimalsText(p.netto, 2),
-                                   fixedDecimalsText(p.ustBetrag, 2),
+                                   amountText(2, p.brutto.toDouble()),
+                                   amountText(2, p.netto.toDouble()),
+                                   amountText(2, p.ustBetrag.toDouble()),
                                    p.kosten1,
                                    p.kosten2};
         for (int c = 0; c < cells.size(); ++c) {

@@ -3,7 +3,7 @@
 
 #include "common/connectedwindow.h"
 
-#include "posting/postinglistfilter.h"
+#include "posting/postinglist.h"
 
 #include <QWidget>
 
@@ -32,14 +32,14 @@ public:
     int transferCurrent();
     int transferAll();
 
-    const ListFilter& filter() const { return filter_; }
+    const PostingListFilter& filter() const { return filter_; }
     const QList<PostingRecord>& rows() const { return rows_; }
 
 private:
     void orderChanged();
 
     PostingWindowsContext context_;
-    ListFilter filter_;
+    PostingListFilter filter_;
     QList<PostingRecord> rows_;
     QComboBox* order_;
     QLabel* searchLabel_;

@@ -5,6 +5,7 @@
 #include "books/companystate.h"
 #include "common/errorlist.h"
 #include "common/userquestions.h"
+#include "common/numbers.h"
 #include "posting/postingamounts.h"
 #include "posting/postingsettings.h"
 #include "posting/templates.h"
@@ -36,10 +37,10 @@ QString accountText(qint64 n)
 
 } // namespace
 
-const QList<ListOrder>& templateListOrders()
+const QList<PostingListOrder>& templateListOrders()
 {
-    static const QList<ListOrder> orders = {ListOrder::Belegnummer, ListOrder::Soll,    ListOrder::Haben,
-                                            ListOrder::Text,        ListOrder::Kosten1, ListOrder::Kosten2};
+    static const QList<PostingListOrder> orders = {PostingListOrder::DocumentNumber, PostingListOrder::Debit,    PostingListOrder::Credit,
+                                            PostingListOrder::Text,        PostingListOrder::Cost1, PostingListOrder::Cost2};
     return orders;
 }
 
@@ -50,13 +51,14 @@ TMacro_li::TMacro_li(const PostingWindowsContext& context, qint64 account, QWidg
 {
     setObjectName(QStringLiteral("TMacro_li"));
     setWindowTitle(QStringLiteral("Macrobuchungen (Buchungsschablonen)"));
-    filter_.table = QStringLiteral("MACRO");
+    filter_.table = PostingListTable::Templates;
+    filter_.art.reset();
 
     auto* caption = new QLabel(QStringLiteral("Sortierung / Suche"), this);
     order_ = new QComboBox(this);
     order_->setObjectName(QStringLiteral("CB_Sort"));
-    for (ListOrder o : templateListOrders())
-        order_->addItem(listOrderCaption(o));
+    for (PostingListOrder o : templateListOrders())
+        order_->addItem(postingListOrderName(o));
     order_->setCurrentIndex(std::clamp(context_.settings.readString(kSection, QStringLiteral("SORT"), QStringLiteral("0")).toInt(),
                                        0, int(templateListOrders().size()) - 1));
     search_ = new QLineEdit(this);
@@ -128,9 +130,9 @@ TMacro_li::TMacro_li(const PostingWindowsContext& context, qint64 account, QWidg
 void TMacro_li::refresh()
 {
     timer_->stop();
-    filter_.order = templateListOrders().value(order_->currentIndex(), ListOrder::Belegnummer);
+    filter_.order = templateListOrders().value(order_->currentIndex(), PostingListOrder::DocumentNumber);
     filter_.search = search_->text();
-    filter_.account = onlyAccount_->isChecked() ? account_ : 0;
+    filter_.cashAccount = onlyAccount_->isChecked() ? account_ : 0;
     QString error;
     const auto rows = listPostings(database(), filter_, &error);
     if (!rows) {
@@ -145,8 +147,8 @@ void TMacro_li::refresh()
                                    accountText(p.soll),
                                    accountText(p.haben),
                                    p.buchungstext,
-                                   fixedDecimalsText(p.brutto, 2),
-                                   fixedDecimalsText(p.netto, 2),
+                                   amountText(2, p.brutto.toDouble()),
+                                   amountText(2, p.netto.toDouble()),
                                    p.kosten1,
                                    p.kosten2,
                                    accountText(p.splittnummer)};

@@ -4,7 +4,7 @@
 #include "common/connectedwindow.h"
 
 #include "posting/postingengine.h"
-#include "posting/postinglistfilter.h"
+#include "posting/postinglist.h"
 
 #include <QDialog>
 #include <optional>
@@ -18,7 +18,7 @@ class QTimer;
 namespace kx::gui {
 
 // The six orders of the template lists, in the order the boxes offer them.
-const QList<ListOrder>& templateListOrders();
+const QList<PostingListOrder>& templateListOrders();
 
 // TMacro_li ("Macrobuchungen (Buchungsschablonen)"): picks a template line.
 // With an account (cash-book mode) "nur Konto <n>" limits the list to the
@@ -38,7 +38,7 @@ public:
 private:
     PostingWindowsContext context_;
     qint64 account_;
-    ListFilter filter_;
+    PostingListFilter filter_;
     QList<PostingRecord> rows_;
     qint64 chosen_ = -1;
     QComboBox* order_;

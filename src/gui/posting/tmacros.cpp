@@ -9,6 +9,7 @@
 #include "books/companystate.h"
 #include "common/clock.h"
 #include "common/userquestions.h"
+#include "common/numbers.h"
 #include "posting/keypreselection.h"
 #include "posting/numberranges.h"
 #include "posting/openitemdelete.h"
@@ -59,7 +60,8 @@ TMacros::TMacros(const PostingWindowsContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("TMacros"));
     setWindowTitle(QStringLiteral("Macrobuchungen"));
-    filter_.table = QStringLiteral("MACRO");
+    filter_.table = PostingListTable::Templates;
+    filter_.art.reset();
     QString error;
     if (const auto settings = readPostingSettings(context_.state, &error))
         bookCurrency_ = settings->bookCurrency;
@@ -109,8 +111,8 @@ TMacros::TMacros(const PostingWindowsContext& context, QWidget* parent)
     connect(close, &QPushButton::clicked, this, [this] { (parentWidget() ? parentWidget() : this)->close(); });
 
     order_ = named(new QComboBox(this), "CB_Sort", QStringLiteral("Reihenfolge der Buchungen in der Liste"));
-    for (ListOrder o : templateListOrders())
-        order_->addItem(listOrderCaption(o));
+    for (PostingListOrder o : templateListOrders())
+        order_->addItem(postingListOrderName(o));
     search_ = named(new QLineEdit(this), "ED_Suchen");
     auto* searchLabel = named(new QLabel(QStringLiteral("Suchbegriff"), this), "LB_Suche");
     searchLabel->setBuddy(search_);
@@ -276,7 +278,7 @@ bool TMacros::deleteLine()
 void TMacros::refresh()
 {
     timer_->stop();
-    filter_.order = templateListOrders().value(order_->currentIndex(), ListOrder::Belegnummer);
+    filter_.order = templateListOrders().value(order_->currentIndex(), PostingListOrder::DocumentNumber);
     filter_.search = search_->text();
     QString error;
     const auto rows = listPostings(database(), filter_, &error);
@@ -292,8 +294,8 @@ void TMacros::refresh()
                                    accountText(p.soll),
                                    accountText(p.haben),
                                    p.buchungstext,
-                                   fixedDecimalsText(p.brutto, 2),
-                                   fixedDecimalsText(p.netto, 2),
+                                   amountText(2, p.brutto.toDouble()),
+                                   amountText(2, p.netto.toDouble()),
                                    p.kosten1,
                                    p.kosten2,
                                    accountText(p.splittnummer)};

@@ -3,7 +3,7 @@
 
 #include "common/connectedwindow.h"
 
-#include "posting/postinglistfilter.h"
+#include "posting/postinglist.h"
 
 #include <QWidget>
 
@@ -41,7 +41,7 @@ private:
     PostingWindowsContext context_;
     int bookCurrency_ = 0;
     qint64 editing_ = 0;
-    ListFilter filter_;
+    PostingListFilter filter_;
     QList<PostingRecord> rows_;
     QComboBox* range_;
     QLineEdit* debit_;

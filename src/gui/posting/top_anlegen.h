@@ -37,7 +37,7 @@ private:
     void takeFields();
     void save();
 
-    const PostingWindowsContext& ctx_;
+    PostingWindowsContext ctx_;
     OpenItem item_;
     bool edit_ = false;
     bool readOnly_ = false;

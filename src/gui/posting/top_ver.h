@@ -44,7 +44,7 @@ private:
     void removeItem();
     void pick();
 
-    const PostingWindowsContext& ctx_;
+    PostingWindowsContext ctx_;
     OpenItemListKind kind_;
     qint64 account_;
     QList<PersonalAccount> accounts_;

@@ -42,7 +42,7 @@ private:
     void showSelection();
     void selectAccount(qint64 account);
 
-    const PostingWindowsContext& ctx_;
+    PostingWindowsContext ctx_;
     SettlementRound round_;
     std::optional<PostingRecord> creating_;
     QList<OpenItem> others_;   // "alle Offene-Posten des Kontos"

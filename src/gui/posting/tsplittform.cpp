@@ -6,9 +6,11 @@
 #include "accounts/vatkeys.h"
 #include "books/companystate.h"
 #include "common/userquestions.h"
+#include "common/numbers.h"
 #include "posting/keypreselection.h"
 #include "posting/numberranges.h"
-#include "posting/postinglistfilter.h"
+#include "posting/entrymask.h"
+#include "posting/postinglist.h"
 #include "posting/postingamounts.h"
 #include "posting/storerequests.h"
 #include "shell/windowplacement.h"
@@ -324,9 +326,11 @@ void TSplittform::showSide()
 
 void TSplittform::showAccount(QLineEdit* field, QLabel* label, bool debit)
 {
-    const std::optional<AccountShown> a = accountShown(database(), accountOf(field));
+    const qint64 number = accountOf(field);
+    const std::optional<MaskAccount> a =
+        number > 0 ? lookUpMaskAccount(database(), QString::number(number)) : std::nullopt;
     if (a)
-        label->setText(a->name + QStringLiteral("  ") + fixedDecimalsText(a->saldo, 2) + QLatin1Char(' ') + currency_);
+        label->setText(a->name + QStringLiteral("  ") + amountText(2, a->saldo.toDouble()) + QLatin1Char(' ') + currency_);
     else
         label->setText((debit ? QStringLiteral("unbekanntes Sollkonto") : QStringLiteral("unbekanntes Habenkonto"))
                        + QStringLiteral("  0.00 ") + currency_);
@@ -495,9 +499,9 @@ void TSplittform::fillList()
                                    p.buchungstext,
                                    accountText(p.soll),
                                    accountText(p.haben),
-                                   fixedDecimalsText(p.brutto, 2),
-                                   fixedDecimalsText(p.netto, 2),
-                                   fixedDecimalsText(p.ustBetrag, 2),
+                                   amountText(2, p.brutto.toDouble()),
+                                   amountText(2, p.netto.toDouble()),
+                                   amountText(2, p.ustBetrag.toDouble()),
                                    p.kosten1,
                                    p.kosten2};
         for (int c = 0; c < cells.size(); ++c) {
@@ -511,7 +515,7 @@ void TSplittform::fillList()
 
 void TSplittform::showRemainder()
 {
-    rest_->setText(fixedDecimalsText(group_->remainder(), 2));
+    rest_->setText(amountText(2, group_->remainder().toDouble()));
 }
 
 void TSplittform::showHints()

@@ -2,6 +2,8 @@
 #include "accounts/accountgroups.h"
 #include "accounts/accountwindowscontext.h"
 #include "common/clock.h"
+#include "posting/postingwindowlinks.h"
+#include "posting/postingwindowscontext.h"
 #include "shell/actionconditions.h"
 #include "viewflags.h"
 
@@ -25,6 +27,7 @@ class Progress;
 struct CheckDirectories;
 struct CompanyActions;
 struct CompanyState;
+enum class OpenItemListKind;
 struct SignOnResult;
 } // namespace kx
 
@@ -152,6 +155,20 @@ private:
     void Action_MonatsabschlussExecute();
     void Action_Kontenabgleich_NextYearExecute();
     void Action_Salden_NextYearExecute();
+    // Posting windows and open items (hauptfenster_posting.cpp).
+    PostingWindowsContext postingWindowsContext() const;
+    PostingWindowLinks postingWindowLinks() const;
+    void openPostingWindow(int mode, qint64 cashAccount = 0, const QString& cashText = {});
+    void openOpenItemList(OpenItemListKind kind);
+    void Action_StapelbuchenExecute();
+    void Action_DialogExecute();
+    void Action_KassenbuchExecute();
+    void Action_StapelAusbuchenExecute();
+    void Action_MacrosExecute();
+    void Action_BelegnummernExecute();
+    void Action_OP_AllExecute();
+    void Action_OP_DebExecute();
+    void Action_OP_KredExecute();
     // Opens another year of the open company, or the open one anew; true when opened.
     bool openYear(int year);
     void offerBalanceRecomputation();

@@ -61,6 +61,15 @@ void THauptfenster::installHandlers()
         {QStringLiteral("Action_Monatsabschluss"), &THauptfenster::Action_MonatsabschlussExecute},
         {QStringLiteral("Action_Kontenabgleich_NextYear"), &THauptfenster::Action_Kontenabgleich_NextYearExecute},
         {QStringLiteral("Action_Salden_NextYear"), &THauptfenster::Action_Salden_NextYearExecute},
+        {QStringLiteral("Action_Stapelbuchen"), &THauptfenster::Action_StapelbuchenExecute},
+        {QStringLiteral("Action_Dialog"), &THauptfenster::Action_DialogExecute},
+        {QStringLiteral("Action_Kassenbuch"), &THauptfenster::Action_KassenbuchExecute},
+        {QStringLiteral("Action_StapelAusbuchen"), &THauptfenster::Action_StapelAusbuchenExecute},
+        {QStringLiteral("Action_Macros"), &THauptfenster::Action_MacrosExecute},
+        {QStringLiteral("Action_Belegnummern"), &THauptfenster::Action_BelegnummernExecute},
+        {QStringLiteral("Action_OP_All"), &THauptfenster::Action_OP_AllExecute},
+        {QStringLiteral("Action_OP_Deb"), &THauptfenster::Action_OP_DebExecute},
+        {QStringLiteral("Action_OP_Kred"), &THauptfenster::Action_OP_KredExecute},
     };
     for (const auto& [name, handler] : table)
         setActionHandler(name, [this, handler = handler] { (this->*handler)(); });

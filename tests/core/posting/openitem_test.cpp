@@ -87,7 +87,7 @@ TEST_F(OpenItems, EmptyFieldsReadAsOpenAndEmpty)
 
 TEST_F(OpenItems, CreationTakesTheAddressTermsOfSollElseHaben)
 {
-    // The spec's invoice of 119.00 with 2 % / 10 days / 30 days net.
+    // The usual invoice of 119.00 with 2 % / 10 days / 30 days net.
     const OpenItem item = createItem(119, 41);
     EXPECT_EQ(item.betrag, money(119));
     EXPECT_EQ(item.offen, money(119));

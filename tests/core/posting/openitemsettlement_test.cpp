@@ -29,7 +29,7 @@ struct Settle : OpenItemFixture {
     SettlementPlan decide(const PostingRecord& pay, const OpenItem& picked, const QList<SettlementOptions>& options = {})
     {
         SettlementContext ctx{*db, answers, method, now.date(), 77,
-                              [this](qint64 n) { return postings.contains(n) ? std::optional(postings[n]) : std::nullopt; }};
+                              [this](qint64 n) { return postings.contains(n) ? std::optional(postings[n]) : std::nullopt; }, {}};
         return decideSettlement(ctx, pay, picked, options);
     }
 

@@ -156,7 +156,11 @@ TEST_F(PostingFixture, TransferMovesOnlyTheChosenBatchPostingsAndNoBalance)
         ASSERT_EQ(store(request(1200, 8400, "119", 1, EntryMode::Gross, date)).status, StoreStatus::Stored);
     const QString before = QString::number(field(8400, "Saldo").toDouble());
     QString error;
-    EXPECT_EQ(transferAllToDialog(*year, {QDate(2009, 1, 1), QDate(2009, 1, 31)}, &error), 2);
+    PostingListFilter january;
+    january.order = PostingListOrder::Date;
+    january.from = QDate(2009, 1, 1);
+    january.to = QDate(2009, 1, 31);
+    EXPECT_EQ(transferListedToDialog(*year, january, &error), 2);
     EXPECT_EQ(year->scalar("SELECT COUNT(*) FROM BUCHUNG WHERE Art = 1").toInt(), 2);
     EXPECT_EQ(transferToDialog(*year, {3, 1}, &error), 1) << "posting 1 is final already";
     EXPECT_EQ(QString::number(field(8400, "Saldo").toDouble()), before);

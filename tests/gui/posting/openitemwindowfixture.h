@@ -88,8 +88,10 @@ struct OpenItemWindowFixture : PostingFixture {
     QList<PostingRecord> postingsSettling(qint64 nummer)
     {
         QList<PostingRecord> out;
-        year->forEachRow("SELECT " + postingtable::kColumns + " FROM BUCHUNG WHERE OPAbgeschlossen = ? ORDER BY BuchNr",
-                         {nummer}, [&](const QSqlQuery& q) { out.append(postingtable::fromRow(q)); });
+        const bool read = year->forEachRow(
+            "SELECT " + postingtable::kColumns + " FROM BUCHUNG WHERE OPAbgeschlossen = ? ORDER BY BuchNr", {nummer},
+            [&](const QSqlQuery& q) { out.append(postingtable::fromRow(q)); });
+        EXPECT_TRUE(read) << year->lastError().toStdString();
         return out;
     }
 
@@ -102,8 +104,9 @@ struct OpenItemWindowFixture : PostingFixture {
         ASSERT_FALSE(image.isNull());
         EXPECT_LE(w->width(), 1280) << name.toStdString();
         EXPECT_LE(w->height(), 800) << name.toStdString();
-        if (!dir.isEmpty())
+        if (!dir.isEmpty()) {
             EXPECT_TRUE(image.save(QDir(dir).filePath(name)));
+        }
     }
 };
 

@@ -34,17 +34,17 @@ TEST_F(SplitWindowFixture, ThreeLinesClosedWithRemainderZero)
     enter(&w, "Gesamt", "300");
     enter(&w, "DateEdit1", "30.06.2009");
     enter(&w, "TSoll", "1200");
-    EXPECT_EQ(widget<QLabel>(&w, "Lb_Soll")->text(), "Bank  0.00 EUR");
+    EXPECT_EQ(widget<QLabel>(&w, "Lb_Soll")->text(), "Bank  0,00 EUR");
     typeLine(&w, "8400", "Erloes A", "119");
     // The next line keeps the bank and its date; the fixed side is settled now.
     EXPECT_EQ(widget<QLineEdit>(&w, "TSoll")->text(), "1200");
     EXPECT_FALSE(widget<QLineEdit>(&w, "TSoll")->isEnabled());
     EXPECT_FALSE(widget<QRadioButton>(&w, "RB_Sollsplitt")->isEnabled());
     EXPECT_EQ(widget<QLineEdit>(&w, "DateEdit1")->text(), "30.06.2009");
-    EXPECT_EQ(widget<QLabel>(&w, "Lb_Rest")->text(), "181.00");
+    EXPECT_EQ(widget<QLabel>(&w, "Lb_Rest")->text(), "181,00");
     typeLine(&w, "8300", "Erloes B", "107");
     typeLine(&w, "4900", "Erloes C", "74");
-    EXPECT_EQ(widget<QLabel>(&w, "Lb_Rest")->text(), "0.00");
+    EXPECT_EQ(widget<QLabel>(&w, "Lb_Rest")->text(), "0,00");
     EXPECT_EQ(widget<QTableWidget>(&w, "DBGrid1")->rowCount(), 3);
 
     press(&w, "BT_Ende");
@@ -79,7 +79,7 @@ TEST_F(SplitWindowFixture, ClosingWithARemainderAsks)
         enter(&w, "TSoll", "1600"); // Sollsplitt: the supplier's account is fixed on the credit side
         typeLine(&w, "4900", "Porto", "100");
         typeLine(&w, "4200", "Miete", "150");
-        EXPECT_EQ(widget<QLabel>(&w, "Lb_Rest")->text(), "50.00");
+        EXPECT_EQ(widget<QLabel>(&w, "Lb_Rest")->text(), "50,00");
         ui.addAnswer(0); // "&Weiter"
         press(&w, "BT_Ende");
         EXPECT_TRUE(w.isVisible());
@@ -103,7 +103,7 @@ TEST_F(SplitWindowFixture, ClosingWithARemainderAsks)
     TSplittform again(context(), current);
     showActive(&again);
     EXPECT_TRUE(widget<QRadioButton>(&again, "RB_Sollsplitt")->isChecked());
-    EXPECT_EQ(widget<QLabel>(&again, "Lb_Rest")->text(), "0.00") << "the total is the lines' sum";
+    EXPECT_EQ(widget<QLabel>(&again, "Lb_Rest")->text(), "0,00") << "the total is the lines' sum";
     EXPECT_EQ(widget<QLineEdit>(&again, "TSoll")->text(), "1600");
     EXPECT_FALSE(widget<QLineEdit>(&again, "TSoll")->isEnabled());
     EXPECT_EQ(widget<QTableWidget>(&again, "DBGrid1")->rowCount(), 2);
@@ -126,7 +126,7 @@ TEST_F(SplitWindowFixture, OneLineGroupBecomesASinglePosting)
     EXPECT_EQ(widget<QLineEdit>(&w, "THaben")->text(), "8400");
     EXPECT_EQ(widget<QComboBox>(&w, "CB_MwSt")->currentIndex(), 1);
     press(&w, "BT_Buchen");
-    EXPECT_EQ(widget<QLabel>(&w, "Lb_Rest")->text(), "0.00");
+    EXPECT_EQ(widget<QLabel>(&w, "Lb_Rest")->text(), "0,00");
     press(&w, "BT_Ende");
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(ui.texts(), QStringList({kSingleLineMessage}));
@@ -151,7 +151,7 @@ TEST_F(SplitWindowFixture, DeletedLineReturnsToTheRemainder)
     list->setCurrentCell(0, 0);
     ui.addAnswer(0); // "&Entfernen"
     press(&w, "BT_Loeschen");
-    EXPECT_EQ(widget<QLabel>(&w, "Lb_Rest")->text(), "120.00");
+    EXPECT_EQ(widget<QLabel>(&w, "Lb_Rest")->text(), "120,00");
     EXPECT_EQ(list->rowCount(), 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM BUCHUNG").toInt(), 1);
     EXPECT_DOUBLE_EQ(saldo(4900), -80.0);

@@ -134,7 +134,7 @@ TEST_F(TemplateWindows, MultiLineTemplateBecomesASplitPosting)
         QTest::mouseClick(widget<QPushButton>(list, "BT_Uebernehmen"), Qt::LeftButton);
         whenModal("TSplittform", [&](QWidget* split) {
             splitLines = widget<QTableWidget>(split, "DBGrid1")->rowCount();
-            EXPECT_EQ(widget<QLabel>(split, "Lb_Rest")->text(), "0.00");
+            EXPECT_EQ(widget<QLabel>(split, "Lb_Rest")->text(), "0,00");
             QTest::mouseClick(widget<QPushButton>(split, "BT_Ende"), Qt::LeftButton);
         });
     });

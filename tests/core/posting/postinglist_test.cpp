@@ -1,6 +1,7 @@
 #include "postingfixture.h"
 
-#include "posting/postinglistfilter.h"
+#include "posting/batchtransfer.h"
+#include "posting/postinglist.h"
 #include "posting/templates.h"
 
 using namespace kx;
@@ -34,7 +35,7 @@ struct ListFilterFixture : PostingFixture {
         ASSERT_EQ(store(dialog).status, StoreStatus::Stored);
     }
 
-    QStringList texts(const ListFilter& f)
+    QStringList texts(const PostingListFilter& f)
     {
         QString error;
         const auto rows = listPostings(*year, f, &error);
@@ -46,9 +47,9 @@ struct ListFilterFixture : PostingFixture {
     }
 };
 
-ListFilter batch(ListOrder order, const QString& search = {})
+PostingListFilter batch(PostingListOrder order, const QString& search = {})
 {
-    ListFilter f;
+    PostingListFilter f;
     f.order = order;
     f.search = search;
     f.art = 0;
@@ -60,32 +61,32 @@ ListFilter batch(ListOrder order, const QString& search = {})
 TEST_F(ListFilterFixture, EachOrderHasItsSearch)
 {
     struct Case {
-        ListFilter filter;
+        PostingListFilter filter;
         QStringList expected;
     };
-    ListFilter january = batch(ListOrder::Datum);
+    PostingListFilter january = batch(PostingListOrder::Date);
     january.from = QDate(2009, 1, 1);
     january.to = QDate(2009, 1, 31);
     const QList<Case> cases = {
-        {batch(ListOrder::Belegnummer), {"Miete Februar", "Miete Januar", "Kasse", "Meier"}},
-        {batch(ListOrder::Belegnummer, "RE"), {"Miete Januar", "Kasse", "Meier"}},
+        {batch(PostingListOrder::DocumentNumber), {"Miete Februar", "Miete Januar", "Kasse", "Meier"}},
+        {batch(PostingListOrder::DocumentNumber, "RE"), {"Miete Januar", "Kasse", "Meier"}},
         {january, {"Miete Januar", "Kasse"}},
-        {batch(ListOrder::Soll, "1200"), {"Miete Januar", "Kasse"}},
+        {batch(PostingListOrder::Debit, "1200"), {"Miete Januar", "Kasse"}},
         // No posting debits 2000: the numbers from 2000 to 2000999999.
-        {batch(ListOrder::Soll, "2000"), {"Miete Februar"}},
-        {batch(ListOrder::Haben, ""), {"Miete Februar", "Kasse", "Miete Januar", "Meier"}},
-        {batch(ListOrder::Text, "Miete"), {"Miete Februar", "Miete Januar"}},
-        {batch(ListOrder::Text, "Miete' OR 1=1 --"), {}},
+        {batch(PostingListOrder::Debit, "2000"), {"Miete Februar"}},
+        {batch(PostingListOrder::Credit, ""), {"Miete Februar", "Kasse", "Miete Januar", "Meier"}},
+        {batch(PostingListOrder::Text, "Miete"), {"Miete Februar", "Miete Januar"}},
+        {batch(PostingListOrder::Text, "Miete' OR 1=1 --"), {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(texts(c.filter), c.expected) << listOrderCaption(c.filter.order).toStdString() << " / "
+        EXPECT_EQ(texts(c.filter), c.expected) << postingListOrderName(c.filter.order).toStdString() << " / "
                                                << c.filter.search.toStdString();
 }
 
 // Only the batch postings the list shows become final; the balances stay.
 TEST_F(ListFilterFixture, TransferTakesTheListedBatchPostingsOnly)
 {
-    ListFilter january = batch(ListOrder::Datum);
+    PostingListFilter january = batch(PostingListOrder::Date);
     january.from = QDate(2009, 1, 1);
     january.to = QDate(2009, 1, 31);
     const Amount bank = field(1200, "Saldo");
@@ -110,16 +111,17 @@ TEST_F(PostingFixture, TemplateLinesAreListedByAccountAndDeleted)
     t.line.soll = 1000;
     t.line.buchungstext = "Bar";
     ASSERT_EQ(storeTemplateLine(*year, t, 0, QDate(2009, 6, 1), &error), TemplateStore::Stored);
-    ListFilter f;
-    f.table = "MACRO";
-    f.order = ListOrder::Text;
-    f.account = 4200;
+    PostingListFilter f;
+    f.table = PostingListTable::Templates;
+    f.art.reset();
+    f.order = PostingListOrder::Text;
+    f.cashAccount = 4200;
     auto rows = listPostings(*year, f, &error);
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 1);
     EXPECT_EQ(rows->first().buchNr, first);
     ASSERT_TRUE(deleteTemplateLine(*year, first, &error));
-    f.account = 0;
+    f.cashAccount = 0;
     rows = listPostings(*year, f, &error);
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 1);
