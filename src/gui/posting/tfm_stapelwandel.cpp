@@ -1,5 +1,7 @@
 #include "tfm_stapelwandel.h"
 
+#include "postingrowstable.h"
+
 #include "books/companystate.h"
 #include "common/userquestions.h"
 #include "common/numbers.h"
@@ -11,7 +13,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,11 +26,6 @@ namespace {
 
 const QList<PostingListOrder> kOrders = {PostingListOrder::DocumentNumber, PostingListOrder::Date,   PostingListOrder::Credit,  PostingListOrder::Debit,
                                   PostingListOrder::Text,        PostingListOrder::Cost1, PostingListOrder::Cost2};
-
-QString accountText(qint64 n)
-{
-    return n > 0 ? QString::number(n) : QString();
-}
 
 } // namespace
 
@@ -66,23 +62,8 @@ TFM_Stapelwandel::TFM_Stapelwandel(const PostingWindowsContext& context, QWidget
         context_.ui.error(error);
     }
 
-    list_ = new QTableWidget(0, 10, this);
+    list_ = new PostingRowsTable(postingColumns(), this);
     list_->setObjectName(QStringLiteral("DBGrid1"));
-    list_->setHorizontalHeaderLabels({QStringLiteral("Belegnummer"), QStringLiteral("Datum"),
-                                      QStringLiteral("Buchungstext"), QStringLiteral("Sollkonto"),
-                                      QStringLiteral("Habenkonto"), QStringLiteral("Brutto"), QStringLiteral("Netto"),
-                                      QStringLiteral("USt-Betrag"), QStringLiteral("Kostenstelle"),
-                                      QStringLiteral("Kostenträger")});
-    // The list only shows: inserting and deleting are not offered.
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->verticalHeader()->hide();
-    // Narrow number columns leave the text column the room it needs.
-    list_->horizontalHeader()->setDefaultSectionSize(94);
-    list_->horizontalHeader()->setMinimumSectionSize(60);
-    list_->setColumnWidth(0, 120);
-    list_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
 
     auto* one = new QPushButton(QStringLiteral("diese Buchung übernehmen"), this);
     one->setObjectName(QStringLiteral("BT_Uebernehmen"));
@@ -158,26 +139,7 @@ void TFM_Stapelwandel::refresh()
         return;
     }
     rows_ = *rows;
-    list_->setRowCount(int(rows_.size()));
-    for (int r = 0; r < rows_.size(); ++r) {
-        const PostingRecord& p = rows_[r];
-        const QStringList cells = {p.buchungsnummer,
-                                   p.datum.toString(QStringLiteral("dd.MM.yyyy")),
-                                   p.buchungstext,
-                                   accountText(p.soll),
-                                   accountText(p.haben),
-                                   amountText(2, p.brutto.toDouble()),
-                                   amountText(2, p.netto.toDouble()),
-                                   amountText(2, p.ustBetrag.toDouble()),
-                                   p.kosten1,
-                                   p.kosten2};
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            if (c >= 3 && c <= 7)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            list_->setItem(r, c, item);
-        }
-    }
+    list_->showRows(rows_);
     if (!rows_.isEmpty())
         list_->setCurrentCell(0, 0);
 }

@@ -16,6 +16,8 @@ class QTimer;
 
 namespace kx::gui {
 
+class PostingRowsTable;
+
 // TFM_Stapelwandel ("Stapelbuchungen übernehmen"): the batch postings (Art 0)
 // in the posting windows' orders and searches; one posting or the whole list
 // as shown becomes final (Art 1). Nothing else of a posting changes and no
@@ -46,7 +48,7 @@ private:
     QLineEdit* search_;
     QDateEdit* from_;
     QDateEdit* to_;
-    QTableWidget* list_;
+    PostingRowsTable* list_;
     QTimer* timer_;
 };
 

@@ -1,5 +1,7 @@
 #include "tmacro_li.h"
 
+#include "postingrowstable.h"
+
 #include "tsplittform.h"
 
 #include "books/companystate.h"
@@ -15,7 +17,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,11 +30,6 @@ namespace kx::gui {
 namespace {
 
 const QString kSection = QStringLiteral("WINPOS\\MACRO");
-
-QString accountText(qint64 n)
-{
-    return n > 0 ? QString::number(n) : QString();
-}
 
 } // namespace
 
@@ -70,21 +66,8 @@ TMacro_li::TMacro_li(const PostingWindowsContext& context, qint64 account, QWidg
     onlyAccount_->setChecked(account_ > 0);
     onlyAccount_->setVisible(account_ > 0);
 
-    list_ = new QTableWidget(0, 9, this);
+    list_ = new PostingRowsTable(templateColumns(), this);
     list_->setObjectName(QStringLiteral("DBGrid1"));
-    list_->setHorizontalHeaderLabels({QStringLiteral("Belegnummernkreis"), QStringLiteral("Sollkonto"),
-                                      QStringLiteral("Habenkonto"), QStringLiteral("Buchungstext"),
-                                      QStringLiteral("Brutto"), QStringLiteral("Netto"), QStringLiteral("Kostenstelle"),
-                                      QStringLiteral("Kostenträger"), QStringLiteral("Splittnummer")});
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->verticalHeader()->hide();
-    // Narrow number columns leave the text column the room it needs.
-    list_->horizontalHeader()->setDefaultSectionSize(94);
-    list_->horizontalHeader()->setMinimumSectionSize(60);
-    list_->setColumnWidth(0, 120);
-    list_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     connect(list_, &QTableWidget::cellDoubleClicked, this, [this] { accept(); });
 
     auto* take = new QPushButton(QStringLiteral("&Übernehmen"), this);
@@ -140,25 +123,7 @@ void TMacro_li::refresh()
         return;
     }
     rows_ = *rows;
-    list_->setRowCount(int(rows_.size()));
-    for (int r = 0; r < rows_.size(); ++r) {
-        const PostingRecord& p = rows_[r];
-        const QStringList cells = {p.buchungsnummer,
-                                   accountText(p.soll),
-                                   accountText(p.haben),
-                                   p.buchungstext,
-                                   amountText(2, p.brutto.toDouble()),
-                                   amountText(2, p.netto.toDouble()),
-                                   p.kosten1,
-                                   p.kosten2,
-                                   accountText(p.splittnummer)};
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            if (c == 1 || c == 2 || c == 4 || c == 5 || c == 8)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            list_->setItem(r, c, item);
-        }
-    }
+    list_->showRows(rows_);
     if (!rows_.isEmpty())
         list_->setCurrentCell(0, 0);
 }

@@ -17,6 +17,8 @@ class QTimer;
 
 namespace kx::gui {
 
+class PostingRowsTable;
+
 // The six orders of the template lists, in the order the boxes offer them.
 const QList<PostingListOrder>& templateListOrders();
 
@@ -44,7 +46,7 @@ private:
     QComboBox* order_;
     QLineEdit* search_;
     QCheckBox* onlyAccount_;
-    QTableWidget* list_;
+    PostingRowsTable* list_;
     QTimer* timer_;
 };
 

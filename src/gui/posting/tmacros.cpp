@@ -1,5 +1,7 @@
 #include "tmacros.h"
 
+#include "postingrowstable.h"
+
 #include "tmacro_li.h"
 
 #include "common/enterasnext.h"
@@ -24,7 +26,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,20 +117,7 @@ TMacros::TMacros(const PostingWindowsContext& context, QWidget* parent)
     search_ = named(new QLineEdit(this), "ED_Suchen");
     auto* searchLabel = named(new QLabel(QStringLiteral("Suchbegriff"), this), "LB_Suche");
     searchLabel->setBuddy(search_);
-    list_ = named(new QTableWidget(0, 9, this), "DBGrid1");
-    list_->setHorizontalHeaderLabels({QStringLiteral("Belegnummernkreis"), QStringLiteral("Sollkonto"),
-                                      QStringLiteral("Habenkonto"), QStringLiteral("Buchungstext"),
-                                      QStringLiteral("Brutto"), QStringLiteral("Netto"), QStringLiteral("Kostenstelle"),
-                                      QStringLiteral("Kostenträger"), QStringLiteral("Splittnummer")});
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->verticalHeader()->hide();
-    // Narrow number columns leave the text column the room it needs.
-    list_->horizontalHeader()->setDefaultSectionSize(94);
-    list_->horizontalHeader()->setMinimumSectionSize(60);
-    list_->setColumnWidth(0, 120);
-    list_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    list_ = named(new PostingRowsTable(templateColumns(), this), "DBGrid1");
     connect(list_, &QTableWidget::cellClicked, this, [this](int row, int) { chooseLine(row); });
 
     timer_ = new QTimer(this);
@@ -287,25 +275,7 @@ void TMacros::refresh()
         return;
     }
     rows_ = *rows;
-    list_->setRowCount(int(rows_.size()));
-    for (int r = 0; r < rows_.size(); ++r) {
-        const PostingRecord& p = rows_[r];
-        const QStringList cells = {p.buchungsnummer,
-                                   accountText(p.soll),
-                                   accountText(p.haben),
-                                   p.buchungstext,
-                                   amountText(2, p.brutto.toDouble()),
-                                   amountText(2, p.netto.toDouble()),
-                                   p.kosten1,
-                                   p.kosten2,
-                                   accountText(p.splittnummer)};
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            if (c == 1 || c == 2 || c == 4 || c == 5 || c == 8)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            list_->setItem(r, c, item);
-        }
-    }
+    list_->showRows(rows_);
 }
 
 void TMacros::closeEvent(QCloseEvent* e)

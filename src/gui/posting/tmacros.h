@@ -15,6 +15,8 @@ class QTimer;
 
 namespace kx::gui {
 
+class PostingRowsTable;
+
 // TMacros ("Macrobuchungen"): maintains the booking templates in MACRO. Like
 // the batch posting window without date, question, check, open items and
 // balances; the number field chooses the range the posting will draw from.
@@ -55,7 +57,7 @@ private:
     QLineEdit* group_;
     QComboBox* order_;
     QLineEdit* search_;
-    QTableWidget* list_;
+    PostingRowsTable* list_;
     QTimer* timer_;
 };
 

@@ -9,6 +9,7 @@
 #include "common/numbers.h"
 #include "posting/keypreselection.h"
 #include "posting/numberranges.h"
+#include "postingrowstable.h"
 #include "posting/entrymask.h"
 #include "posting/postinglist.h"
 #include "posting/postingamounts.h"
@@ -19,7 +20,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -213,21 +213,7 @@ void TSplittform::buildWidgets()
     });
     connect(end, &QPushButton::clicked, this, [this] { finish(); });
 
-    list_ = named(new QTableWidget(0, 10, this), "DBGrid1");
-    list_->setHorizontalHeaderLabels({QStringLiteral("Belegnummer"), QStringLiteral("Datum"),
-                                      QStringLiteral("Buchungstext"), QStringLiteral("Sollkonto"),
-                                      QStringLiteral("Habenkonto"), QStringLiteral("Brutto"), QStringLiteral("Netto"),
-                                      QStringLiteral("USt-Betrag"), QStringLiteral("Kostenstelle"),
-                                      QStringLiteral("Kostenträger")});
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->verticalHeader()->hide();
-    // Narrow number columns leave the text column the room it needs.
-    list_->horizontalHeader()->setDefaultSectionSize(94);
-    list_->horizontalHeader()->setMinimumSectionSize(60);
-    list_->setColumnWidth(0, 120);
-    list_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    list_ = named(new PostingRowsTable(postingColumns(), this), "DBGrid1");
     connect(list_, &QTableWidget::cellClicked, this, [this](int row, int) { chooseLine(row); });
 
     // Layout: side and amounts on top, the mask, its buttons, the group's lines.
@@ -490,27 +476,7 @@ void TSplittform::closeEvent(QCloseEvent* e)
 
 void TSplittform::fillList()
 {
-    const QList<PostingRecord>& lines = group_->lines();
-    list_->setRowCount(int(lines.size()));
-    for (int r = 0; r < lines.size(); ++r) {
-        const PostingRecord& p = lines[r];
-        const QStringList cells = {p.buchungsnummer,
-                                   dateText(p.datum),
-                                   p.buchungstext,
-                                   accountText(p.soll),
-                                   accountText(p.haben),
-                                   amountText(2, p.brutto.toDouble()),
-                                   amountText(2, p.netto.toDouble()),
-                                   amountText(2, p.ustBetrag.toDouble()),
-                                   p.kosten1,
-                                   p.kosten2};
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            if (c >= 3 && c <= 7)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            list_->setItem(r, c, item);
-        }
-    }
+    list_->showRows(group_->lines());
 }
 
 void TSplittform::showRemainder()

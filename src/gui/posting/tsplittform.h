@@ -20,6 +20,8 @@ class QTableWidget;
 
 namespace kx::gui {
 
+class PostingRowsTable;
+
 // TSplittform ("Splittbuchen"): one split posting, its lines stored and
 // deleted through the posting engine. One account stays on the fixed side;
 // total and remainder show how much of the document is still unassigned.
@@ -93,7 +95,7 @@ private:
     QLineEdit* cost1_;
     QLineEdit* cost2_;
     QPushButton* store_;
-    QTableWidget* list_;
+    PostingRowsTable* list_;
 };
 
 // The posting window's "Buchung splitten": the split window over `current`, modal.
