@@ -1,5 +1,5 @@
 #include "common/userquestions.h"
-#include "core/store/datadir_helpers.h"
+#include "support/datadir_helpers.h"
 #include "books/chartsources.h"
 #include "books/chartupdate.h"
 #include "store/tablemerge.h"

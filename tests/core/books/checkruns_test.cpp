@@ -1,5 +1,5 @@
 #include "common/userquestions.h"
-#include "core/store/datadir_helpers.h"
+#include "support/datadir_helpers.h"
 #include "store/storedlayout.h"
 #include "books/checkruns.h"
 #include "store/database.h"

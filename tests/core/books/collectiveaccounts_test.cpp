@@ -2,7 +2,7 @@
 
 #include "books/collectiveaccounts.h"
 #include "books/startconfig.h"
-#include "core/store/datadir_helpers.h"
+#include "support/datadir_helpers.h"
 
 using namespace kx;
 using namespace kx::test;

@@ -1,5 +1,5 @@
 #include "common/userquestions.h"
-#include "core/store/datadir_helpers.h"
+#include "support/datadir_helpers.h"
 #include "books/oldformat.h"
 #include "store/tableref.h"
 #include "fixtures/paradoxwriter.h"

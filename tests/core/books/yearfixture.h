@@ -1,5 +1,5 @@
 #pragma once
-#include "core/store/datadir_helpers.h"
+#include "support/datadir_helpers.h"
 #include "sessionfixture.h"
 
 #include "store/database.h"

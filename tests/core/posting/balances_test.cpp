@@ -5,7 +5,7 @@
 #include "posting/balances.h"
 #include "support/testenv.h"
 
-#include "core/store/datadir_helpers.h"
+#include "support/datadir_helpers.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "store/database.h"
 #include "support/testenv.h"
 
-#include "core/store/datadir_helpers.h"
+#include "support/datadir_helpers.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "common/userquestions.h"
-#include "datadir_helpers.h"
+#include "support/datadir_helpers.h"
 #include "store/structurecheck.h"
 #include "store/tableref.h"
 #include "store/versionmarker.h"

@@ -1,5 +1,5 @@
 #include "common/userquestions.h"
-#include "datadir_helpers.h"
+#include "support/datadir_helpers.h"
 #include "store/storedlayout.h"
 #include "store/database.h"
 #include "common/tablelayout.h"

@@ -1,4 +1,4 @@
-#include "datadir_helpers.h"
+#include "support/datadir_helpers.h"
 #include "store/database.h"
 #include "common/tablelayout.h"
 #include "store/tablebuilder.h"
