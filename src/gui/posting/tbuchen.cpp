@@ -315,6 +315,7 @@ void TBuchen::buildMask()
 
     betrag_ = named(new QLineEdit(mask_), QStringLiteral("Betrag"), QStringLiteral("Betrag (Höhe) der Buchung"));
     betrag_->setAlignment(Qt::AlignRight);
+    betrag_->setMinimumWidth(110);
     betrag_->setMaximumWidth(130);
     brutto_ = named(new QToolButton(mask_), QStringLiteral("SB_Brutto"));
     netto_ = named(new QToolButton(mask_), QStringLiteral("SB_Netto"));
@@ -331,7 +332,9 @@ void TBuchen::buildMask()
     brNe_->addItems({QStringLiteral("Bruttobetrag"), QStringLiteral("Nettobetrag"), QStringLiteral("reine Steuer")});
     mwst_ = named(new QComboBox(mask_), QStringLiteral("CB_MwSt"),
                   QStringLiteral("wählen Sie hier den richtigen MwSt-Setuersatz aus"));
-    mwst_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Key names can be long: the box keeps one width and shows the name in full in its list.
+    mwst_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    mwst_->setMinimumContentsLength(22);
     auto* currency = named(new QToolButton(mask_), QStringLiteral("SB_Waehrung"));
     currency->setDefaultAction(actions_.value(QStringLiteral("Action_EURLand")));
     currency->setFocusPolicy(Qt::NoFocus);
