@@ -29,6 +29,12 @@ struct PostingWindowLinks {
     // account, and the open-item window over the item an invoice opens.
     std::function<void(QWidget* parent, qint64 number)> createAccount;
     std::function<std::optional<OpenItem>(QWidget* parent, const OpenItem& draft)> confirmOpenItem;
+    // The main window's account list follows an account field while it is
+    // typed in: by number for a number, else by name.
+    std::function<void(const QString& typed)> followAccount;
+    // "Buchungseingabe tauschen": flips the program's option that puts the
+    // posting table below the entry mask.
+    std::function<void()> toggleMaskPosition;
 };
 
 } // namespace kx::gui

@@ -429,6 +429,9 @@ void TBuchen::buildMask()
     connect(soll_, &QLineEdit::textChanged, this, [this] { accountTyped(true); });
     connect(kasse_, &QLineEdit::textChanged, this, [this] { accountTyped(true); });
     connect(haben_, &QLineEdit::textChanged, this, [this] { accountTyped(false); });
+    // The main window's account tree follows what the user types.
+    for (QLineEdit* field : {soll_, kasse_, haben_})
+        connect(field, &QLineEdit::textEdited, this, [this](const QString& text) { followAccount(text); });
     connect(betrag_, &QLineEdit::textChanged, this, [this] { updatePreview(); });
     connect(datum_, &QLineEdit::textChanged, this, [this] { updatePreview(); });
     connect(mwst_, &QComboBox::currentIndexChanged, this, [this] { updatePreview(); });
@@ -1096,6 +1099,10 @@ bool TBuchen::eventFilter(QObject* watched, QEvent* event)
         enterPressed(w);
         return true;
     }
+    case QEvent::FocusIn:
+        if (auto* field = qobject_cast<QLineEdit*>(w); field && (field == soll_ || field == haben_ || field == kasse_))
+            followAccount(field->text());
+        break;
     case QEvent::FocusOut:
         if (w == soll_)
             leftDebit();
@@ -1320,9 +1327,19 @@ void TBuchen::removeOpenItem()
     refreshList();
 }
 
+void TBuchen::followAccount(const QString& typed)
+{
+    if (links_.followAccount && !typed.trimmed().isEmpty())
+        links_.followAccount(typed.trimmed());
+}
+
+// The option belongs to the program: the link flips it, and this window
+// takes the new place at once (others at their next opening).
 void TBuchen::swapMaskPosition()
 {
-    maskBelow_ = !maskBelow_;
+    if (links_.toggleMaskPosition)
+        links_.toggleMaskPosition();
+    maskBelow_ = links_.toggleMaskPosition ? !ctx_.state.posting.tableBelow : !maskBelow_;
     placeMask();
 }
 

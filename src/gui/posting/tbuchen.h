@@ -94,6 +94,7 @@ private:
     void discountCalculator();
     void splitPosting();
     void applyTemplate();
+    void followAccount(const QString& typed);
     void fillMaskFrom(const StoreRequest& r);
     void settleAnyOpenItem();
     void createOpenItem();

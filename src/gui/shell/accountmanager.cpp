@@ -209,6 +209,11 @@ void AccountManager::searchTextChanged(const QString& text)
     positionAtSearchText();
 }
 
+void AccountManager::followAccount(const QString& typed)
+{
+    searchField_->setText(typed);
+}
+
 void AccountManager::positionAtSearchText()
 {
     const int row = model_->nearestRow(searchField_->text());

@@ -35,6 +35,9 @@ public:
     void expandTree();
     void collapseTree();
     void chooseOrder(AccountListOrder order);
+    // Follows an account typed elsewhere (the posting window): the text goes
+    // into the search field, which orders and positions the list.
+    void followAccount(const QString& typed);
 
     void setTreeVisible(bool on);
     void setListVisible(bool on);

@@ -3,6 +3,7 @@
 // window reaches the other posting windows through its links.
 #include "hauptfenster.h"
 
+#include "accountmanager.h"
 #include "accounts/tkontoassi.h"
 #include "books/companystate.h"
 #include "posting/finanzkontowahl.h"
@@ -39,6 +40,8 @@ PostingWindowLinks THauptfenster::postingWindowLinks() const
     links.confirmOpenItem = [ctx](QWidget* parent, const OpenItem& draft) {
         return confirmOpenItemWindow(ctx, parent, draft);
     };
+    links.followAccount = [manager = accountManager_](const QString& typed) { manager->followAccount(typed); };
+    links.toggleMaskPosition = [this] { state().posting.tableBelow = !state().posting.tableBelow; };
     return links;
 }
 

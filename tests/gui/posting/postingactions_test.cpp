@@ -6,6 +6,7 @@
 #include "shell/hauptfenster.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
@@ -42,6 +43,16 @@ TEST_F(PostingActionsTest, TheMainWindowOpensThePostingWindowsWithTheirLinks)
     EXPECT_EQ(batch->windowTitle(), "Stapelbuchen");
     for (const char* name : {"Action_Splitt", "Action_Marco", "Action_OPAusbuchen"})
         EXPECT_TRUE(batch->findChild<QAction*>(name)->isEnabled()) << name;
+
+    // Typing an account follows it in the main window's account list; the
+    // mask's place is the program's option.
+    auto* soll = batch->findChild<QLineEdit*>("TSoll");
+    soll->setFocus();
+    QTest::keyClicks(soll, "84");
+    EXPECT_EQ(window.findChild<QLineEdit*>("ED_Suche")->text(), "84");
+    const bool below = state.posting.tableBelow;
+    batch->findChild<QAction*>("Action_BuchungsmaskeTauschen")->trigger();
+    EXPECT_EQ(state.posting.tableBelow, !below);
 
     bool shown = false;
     test::onNextModal([&shown](QWidget* w) {
