@@ -70,6 +70,11 @@ BalanceLabels balanceLabels(const std::optional<MaskAccount>& account, const Pos
     return l;
 }
 
+bool offersOpenItemPick(int ebene0, bool debitSide)
+{
+    return debitSide ? ebene0 == 5 : ebene0 == 4;
+}
+
 std::optional<bool> cashDirectionIsExpense(int ebene2)
 {
     switch (ebene2) {

@@ -44,6 +44,11 @@ BalanceLabels balanceLabels(const std::optional<MaskAccount>& account, const Pos
 // 7, 9, 11 "Ausgabe"; any other keeps the choice.
 std::optional<bool> cashDirectionIsExpense(int ebene2);
 
+// Leaving an account field offers the open items to settle when the account
+// is a creditor (Ebene0 5) on the debit side or a debtor (Ebene0 4) on the
+// credit side: the payment side of a personal account.
+bool offersOpenItemPick(int ebene0, bool debitSide);
+
 // The cash-book fields of a stored posting: Soll equal to the cash account
 // is "Einnahme" with Haben as counter account; otherwise "Ausgabe" with Soll.
 CashBookEntry cashBookEntryOf(const PostingRecord& posting, qint64 cashAccount);

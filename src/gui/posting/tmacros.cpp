@@ -1,6 +1,8 @@
 #include "tmacros.h"
 
+#include "accountfield.h"
 #include "postingrowstable.h"
+#include "tbu_suche.h"
 
 #include "tmacro_li.h"
 
@@ -31,6 +33,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kx::gui {
@@ -73,8 +76,12 @@ TMacros::TMacros(const PostingWindowsContext& context, QWidget* parent)
     range_->addItems(activeRangeNames(database(), &error).value_or(QStringList()));
     debit_ = named(new QLineEdit(this), "TSoll");
     credit_ = named(new QLineEdit(this), "THaben");
-    for (QLineEdit* e : {debit_, credit_})
+    for (QLineEdit* e : {debit_, credit_}) {
         e->setMaxLength(9);
+        acceptAccountDrops(e);
+    }
+    auto* debitSearch = accountSearchButton(context_, debit_, "SB_KontenSoll", this);
+    auto* creditSearch = accountSearchButton(context_, credit_, "SB_KontenHaben", this);
     text_ = named(new QComboBox(this), "TText");
     text_->setEditable(true);
     text_->setInsertPolicy(QComboBox::NoInsert);
@@ -102,13 +109,15 @@ TMacros::TMacros(const PostingWindowsContext& context, QWidget* parent)
     auto* discard = named(new QPushButton(QStringLiteral("Buchung &verwerfen"), this), "BT_Verwerfen");
     auto* remove = named(new QPushButton(QStringLiteral("Buchung l&öschen"), this), "BT_Loeschen");
     auto* fresh = named(new QPushButton(QStringLiteral("neue Buchung"), this), "BT_Neu");
+    auto* find = named(new QPushButton(QStringLiteral("Buchung suchen"), this), "BT_Suchen");
     auto* close = named(new QPushButton(QStringLiteral("Schließen"), this), "BT_Schliessen");
-    for (QPushButton* b : {discard, remove, fresh, close})
+    for (QPushButton* b : {discard, remove, fresh, find, close})
         b->setAutoDefault(false);
     connect(store, &QPushButton::clicked, this, [this] { storeLine(); });
     connect(discard, &QPushButton::clicked, this, &TMacros::newLine);
     connect(fresh, &QPushButton::clicked, this, &TMacros::newLine);
     connect(remove, &QPushButton::clicked, this, [this] { deleteLine(); });
+    connect(find, &QPushButton::clicked, this, &TMacros::searchLine);
     connect(close, &QPushButton::clicked, this, [this] { (parentWidget() ? parentWidget() : this)->close(); });
 
     order_ = named(new QComboBox(this), "CB_Sort", QStringLiteral("Reihenfolge der Buchungen in der Liste"));
@@ -145,7 +154,16 @@ TMacros::TMacros(const PostingWindowsContext& context, QWidget* parent)
                                                         {QStringLiteral("Splittnummer"), group_}};
     for (int c = 0; c < first.size(); ++c) {
         mask->addWidget(caption(first[c].first, first[c].second), 0, c);
-        mask->addWidget(first[c].second, 1, c, 1, c == 3 ? 3 : 1);
+        QToolButton* search = c == 1 ? debitSearch : c == 2 ? creditSearch : nullptr;
+        if (!search) {
+            mask->addWidget(first[c].second, 1, c, 1, c == 3 ? 3 : 1);
+            continue;
+        }
+        auto* h = new QHBoxLayout;
+        h->setSpacing(2);
+        h->addWidget(first[c].second);
+        h->addWidget(search);
+        mask->addLayout(h, 1, c);
     }
     for (int c = 0; c < second.size(); ++c) {
         mask->addWidget(caption(second[c].first, second[c].second), 2, c);
@@ -153,7 +171,7 @@ TMacros::TMacros(const PostingWindowsContext& context, QWidget* parent)
     }
     mask->setColumnStretch(3, 1);
     auto* actions = new QHBoxLayout;
-    for (QPushButton* b : {store, discard, remove, fresh})
+    for (QPushButton* b : {store, discard, remove, fresh, find})
         actions->addWidget(b);
     actions->addStretch(1);
     actions->addWidget(close);
@@ -169,8 +187,8 @@ TMacros::TMacros(const PostingWindowsContext& context, QWidget* parent)
 
     QWidget* previous = range_;
     for (QWidget* w : std::initializer_list<QWidget*>{debit_, credit_, text_, amount_, mode_, vat_, cost1_, cost2_,
-                                                      group_, store, discard, remove, fresh, order_, search_, list_,
-                                                      close}) {
+                                                      group_, store, discard, remove, fresh, find, order_, search_,
+                                                      list_, close}) {
         setTabOrder(previous, w);
         previous = w;
     }
@@ -260,6 +278,35 @@ bool TMacros::deleteLine()
     }
     refresh();
     newLine();
+    return true;
+}
+
+void TMacros::searchLine()
+{
+    TBu_suche search(context_, SearchTable::Templates, 0, 0, this);
+    if (search.exec() == QDialog::Accepted && search.chosen() > 0)
+        showTemplateLine(search.chosen());
+}
+
+bool TMacros::showTemplateLine(qint64 buchNr)
+{
+    const auto rowOf = [this, buchNr] {
+        for (int r = 0; r < rows_.size(); ++r)
+            if (rows_[r].buchNr == buchNr)
+                return r;
+        return -1;
+    };
+    int row = rowOf();
+    if (row < 0 && !search_->text().isEmpty()) {
+        search_->clear();
+        refresh();
+        row = rowOf();
+    }
+    if (row < 0)
+        return false;
+    list_->setCurrentCell(row, 0);
+    list_->scrollToItem(list_->item(row, 0));
+    chooseLine(row);
     return true;
 }
 

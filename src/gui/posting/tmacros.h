@@ -33,6 +33,11 @@ public:
     bool deleteLine();
     void newLine();
     void refresh();
+    // "Buchung suchen": the search dialog over MACRO; the list moves to the line found.
+    void searchLine();
+    // Shows the template line with that BuchNr in the mask and selects it in
+    // the list (the search is cleared when it hides the line).
+    bool showTemplateLine(qint64 buchNr);
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -1,5 +1,10 @@
 #include "tsplittform.h"
 
+#include "accountfield.h"
+#include "skontorechner.h"
+#include "top_ver.h"
+#include "topausbuchen.h"
+
 #include "common/enterasnext.h"
 
 #include "accounts/postingtexts.h"
@@ -7,7 +12,9 @@
 #include "books/companystate.h"
 #include "common/userquestions.h"
 #include "common/numbers.h"
+#include "posting/currencyconversion.h"
 #include "posting/keypreselection.h"
+#include "posting/openitem.h"
 #include "posting/numberranges.h"
 #include "postingrowstable.h"
 #include "posting/entrymask.h"
@@ -20,11 +27,14 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kx::gui {
@@ -83,6 +93,11 @@ TSplittform::TSplittform(const PostingWindowsContext& context, const StoreReques
         if (const Currency* c = settings_->currencies.find(settings_->bookCurrency))
             currency_ = c->kurzbezeichnung.trimmed();
         engine_ = std::make_unique<PostingEngine>(database(), *settings_, context_.ui, hooks_, context_.clock, hints_);
+        // 0 is the book currency, as the posting window hands it over.
+        if (entryCurrency_ == 0)
+            entryCurrency_ = settings_->bookCurrency;
+        otherCurrency_ =
+            entryCurrency_ == settings_->bookCurrency ? settings_->otherCurrency : settings_->bookCurrency;
     }
     const bool copyFirst = !current.posting.isStored()
                            && (current.posting.soll || current.posting.haben
@@ -187,14 +202,40 @@ void TSplittform::buildWidgets()
     });
     connect(fixed_, &QLineEdit::textChanged, this, [this] { showAccount(fixed_, fixedName_, group_->fixedSide() == FixedSide::Debit); });
     connect(line_, &QLineEdit::textChanged, this, [this] { showAccount(line_, lineName_, group_->fixedSide() != FixedSide::Debit); });
-    for (QLineEdit* e : {fixed_, line_})
-        connect(e, &QLineEdit::editingFinished, this, [this] {
-            const bool debitFixed = group_->fixedSide() == FixedSide::Debit;
-            const qint64 soll = debitFixed ? fixedAccount() : lineAccount();
-            const qint64 haben = debitFixed ? lineAccount() : fixedAccount();
-            if (soll || haben)
-                vat_->setCurrentIndex(preselectedVatIndex(database(), context_.state.AktUstArt == 2, soll, haben));
+    for (QLineEdit* e : {fixed_, line_}) {
+        // Leaving a field: the key the accounts preselect and the open items to settle.
+        e->installEventFilter(this);
+        acceptAccountDrops(e);
+    }
+    fixedSearch_ = accountSearchButton(context_, fixed_, "SB_KontenSoll", this);
+    lineSearch_ = accountSearchButton(context_, line_, "SB_KontenHaben", this);
+
+    // The entry mode: the combo and the buttons "B", "N", "S" (the chosen one raised).
+    gross_ = named(new QToolButton(this), "SB_Brutto", QStringLiteral("Bruttobetrag"));
+    net_ = named(new QToolButton(this), "SB_Netto", QStringLiteral("Nettobetrag"));
+    tax_ = named(new QToolButton(this), "SB_Steuer", QStringLiteral("reine Steuer"));
+    int modeIndex = 0;
+    for (QToolButton* b : {gross_, net_, tax_}) {
+        b->setText(QStringList{QStringLiteral("B"), QStringLiteral("N"), QStringLiteral("S")}[modeIndex]);
+        b->setCheckable(true);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QToolButton::clicked, this, [this, modeIndex] {
+            mode_->setCurrentIndex(modeIndex);
+            showEntryMode();
         });
+        ++modeIndex;
+    }
+    connect(mode_, &QComboBox::currentIndexChanged, this, [this] { showEntryMode(); });
+    for (QComboBox* c : {mode_, vat_})
+        c->installEventFilter(this); // Enter moves to the amount
+
+    entryCurrencyLabel_ = named(new QLabel(this), "Label10");
+    currencySwitch_ = named(new QToolButton(this), "SB_Waehrung", QStringLiteral("umschalten zwischen Landeswährung und Euro"));
+    currencySwitch_->setText(QStringLiteral("Währung umschalten"));
+    currencySwitch_->setFocusPolicy(Qt::NoFocus);
+    currencySwitch_->setEnabled(settings_ && settings_->otherCurrency > 0);
+    connect(currencySwitch_, &QToolButton::clicked, this, [this] { switchCurrency(); });
 
     store_ = button(this, "BT_Buchen", QStringLiteral("&Buchen"));
     store_->setDefault(true);
@@ -202,6 +243,8 @@ void TSplittform::buildWidgets()
     auto* remove = button(this, "BT_Loeschen", QStringLiteral("Buchung l&öschen"));
     auto* copy = button(this, "BT_Kopieren", QStringLiteral("&Kopieren"), QStringLiteral("kopiert die aktuelle Buchung"));
     auto* clearCosts = button(this, "BT_KostenLeeren", QStringLiteral("Kostenstelle leeren"));
+    auto* settle = button(this, "BT_OPAusgleich", QStringLiteral("OP-Ausgleich"));
+    auto* discount = button(this, "BT_Skonto", QStringLiteral("Skontorechner"));
     auto* end = button(this, "BT_Ende", QStringLiteral("Buchungsende"));
     connect(store_, &QPushButton::clicked, this, [this] { storeLine(); });
     connect(discard, &QPushButton::clicked, this, [this] { startNewLine(); });
@@ -212,6 +255,8 @@ void TSplittform::buildWidgets()
         cost2_->clear();
     });
     connect(end, &QPushButton::clicked, this, [this] { finish(); });
+    connect(settle, &QPushButton::clicked, this, [this] { pickOpenItemFor(0); });
+    connect(discount, &QPushButton::clicked, this, [this] { discountCalculator(); });
 
     list_ = named(new PostingRowsTable(postingColumns(), this), "DBGrid1");
     connect(list_, &QTableWidget::cellClicked, this, [this](int row, int) { chooseLine(row); });
@@ -243,8 +288,15 @@ void TSplittform::buildWidgets()
     mask->addWidget(range_, 1, 0);
     mask->addWidget(number_, 1, 1);
     mask->addWidget(date_, 1, 2);
-    mask->addWidget(fixed_, 1, 3);
-    mask->addWidget(line_, 1, 4);
+    const auto withButton = [](QWidget* field, QWidget* b) {
+        auto* h = new QHBoxLayout;
+        h->setSpacing(2);
+        h->addWidget(field);
+        h->addWidget(b);
+        return h;
+    };
+    mask->addLayout(withButton(fixed_, fixedSearch_), 1, 3);
+    mask->addLayout(withButton(line_, lineSearch_), 1, 4);
     mask->addWidget(text_, 1, 5, 1, 3);
     mask->addWidget(fixedName_, 2, 3);
     mask->addWidget(lineName_, 2, 4);
@@ -253,9 +305,16 @@ void TSplittform::buildWidgets()
     mask->addWidget(caption(QStringLiteral("MwSt-Satz"), vat_), 3, 2);
     mask->addWidget(caption(QStringLiteral("Kostenstelle"), cost1_), 3, 3);
     mask->addWidget(caption(QStringLiteral("Kostenträger"), cost2_), 3, 4);
-    mask->addWidget(amount_, 4, 0);
-    mask->addWidget(mode_, 4, 1);
+    auto* amountCell = withButton(amount_, entryCurrencyLabel_);
+    auto* modeCell = new QHBoxLayout;
+    modeCell->setSpacing(1);
+    for (QToolButton* b : {gross_, net_, tax_})
+        modeCell->addWidget(b);
+    modeCell->addWidget(mode_, 1);
+    mask->addLayout(amountCell, 4, 0);
+    mask->addLayout(modeCell, 4, 1);
     mask->addWidget(vat_, 4, 2);
+    mask->addWidget(currencySwitch_, 4, 5, Qt::AlignLeft);
     mask->addWidget(cost1_, 4, 3);
     mask->addWidget(cost2_, 4, 4);
     mask->setColumnStretch(5, 1);
@@ -265,7 +324,7 @@ void TSplittform::buildWidgets()
     }
 
     auto* actions = new QHBoxLayout;
-    for (QPushButton* b : {store_, discard, remove, copy, clearCosts})
+    for (QPushButton* b : {store_, discard, remove, copy, settle, discount, clearCosts})
         actions->addWidget(b);
     actions->addStretch(1);
     actions->addWidget(end);
@@ -280,11 +339,17 @@ void TSplittform::buildWidgets()
     QWidget* previous = sollsplitt_;
     for (QWidget* w : std::initializer_list<QWidget*>{total_, range_, number_, date_, fixed_, line_, text_, amount_,
                                                       mode_, vat_, cost1_, cost2_, store_, discard, remove, copy,
-                                                      clearCosts, end, list_}) {
+                                                      settle, discount, clearCosts, end, list_}) {
         setTabOrder(previous, w);
         previous = w;
     }
     EnterAsNext::install(this);
+    // The window's own filter runs before EnterAsNext: Enter in the mode and key combos goes to the amount.
+    for (QComboBox* c : {mode_, vat_}) {
+        c->removeEventFilter(this);
+        c->installEventFilter(this);
+    }
+    showEntryCurrency();
 }
 
 qint64 TSplittform::fixedAccount() const
@@ -339,13 +404,15 @@ void TSplittform::showLine(const StoreRequest& r)
     cost1_->setText(p.kosten1);
     cost2_->setText(p.kosten2);
     const bool first = group_->lineCount() == 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{fixed_, habensplitt_, sollsplitt_})
+    for (QWidget* w : std::initializer_list<QWidget*>{fixed_, fixedSearch_, habensplitt_, sollsplitt_})
         w->setEnabled(first);
+    showEntryMode();
 }
 
 void TSplittform::startNewLine()
 {
     editing_ = 0;
+    picked_ = 0;
     base_ = group_->newLine();
     StoreRequest r;
     r.posting = base_;
@@ -363,6 +430,7 @@ void TSplittform::chooseLine(int row)
         return;
     const PostingRecord& stored = group_->lines()[row];
     editing_ = stored.buchNr;
+    picked_ = 0;
     base_ = stored;
     StoreRequest r = changeRequestOf(database(), stored);
     r.inputs.rangeName = range_->currentText();
@@ -383,6 +451,7 @@ void TSplittform::copyLine()
     r.posting.termin = QDate();
     r.inputs.rangeName = range_->currentText();
     editing_ = 0;
+    picked_ = 0;
     base_ = r.posting;
     showLine(r);
     list_->clearSelection();
@@ -408,8 +477,13 @@ bool TSplittform::storeLine()
     in.vatIndex = std::max(0, vat_->currentIndex());
     in.rangeName = range_->currentText();
     in.dateText = date_->text().trimmed();
-    in.entryCurrency = entryCurrency_;
-    const StoreResult result = engine_->store(group_->lineRequest(line, in));
+    in.entryCurrency = settings_ && entryCurrency_ == settings_->bookCurrency ? 0 : entryCurrency_;
+    StoreRequest request = group_->lineRequest(line, in);
+    // A line that pays a picked item settles it, as a payment in the posting window does.
+    request.pickedOpenItem = picked_;
+    if (picked_ > 0 && !runSettlementWindow(context_, this, request))
+        return false;
+    const StoreResult result = engine_->store(request);
     showHints();
     if (result.status == StoreStatus::Failed)
         context_.ui.error(result.error);
@@ -424,6 +498,103 @@ bool TSplittform::storeLine()
     showSide(); // the balances beside the accounts moved
     line_->setFocus();
     return true;
+}
+
+bool TSplittform::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && (watched == fixed_ || watched == line_)) {
+        // A focus that only goes to another window (a search, a question) does not leave the field.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            leftAccountField(static_cast<QLineEdit*>(watched));
+    } else if (event->type() == QEvent::KeyPress && (watched == mode_ || watched == vat_)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !static_cast<QComboBox*>(watched)->view()->isVisible()) {
+            amount_->setFocus(Qt::TabFocusReason);
+            amount_->selectAll();
+            return true;
+        }
+    }
+    return ConnectedWindow<QDialog>::eventFilter(watched, event);
+}
+
+void TSplittform::leftAccountField(QLineEdit* field)
+{
+    if (picking_ || !field->isEnabled())
+        return;
+    const bool debitFixed = group_->fixedSide() == FixedSide::Debit;
+    const qint64 soll = debitFixed ? fixedAccount() : lineAccount();
+    const qint64 haben = debitFixed ? lineAccount() : fixedAccount();
+    if (soll || haben)
+        vat_->setCurrentIndex(preselectedVatIndex(database(), context_.state.AktUstArt == 2, soll, haben));
+    const std::optional<MaskAccount> account = lookUpMaskAccount(database(), field->text());
+    if (!account)
+        return;
+    const bool debitSide = (field == fixed_) == debitFixed;
+    if (!offersOpenItemPick(account->ebene0, debitSide))
+        return;
+    pickOpenItemFor(account->number);
+    if (field == line_ && picked_ > 0)
+        // After a pick the user goes on with the amount, as in the posting window.
+        QTimer::singleShot(0, this, [this] {
+            QWidget* next = text_->currentText().trimmed().isEmpty() ? static_cast<QWidget*>(text_) : amount_;
+            next->setFocus(Qt::TabFocusReason);
+        });
+}
+
+// The open-item list in its pick mode (account 0: every item, "OP-Ausgleich").
+// A picked item fills text and amount; the line's store then settles it.
+void TSplittform::pickOpenItemFor(qint64 account)
+{
+    picking_ = true;
+    const std::optional<qint64> chosen = pickOpenItem(context_, this, account);
+    picking_ = false;
+    if (!chosen || *chosen <= 0)
+        return;
+    const std::optional<OpenItem> item = openitemtable::read(database(), *chosen);
+    if (!item)
+        return;
+    text_->setCurrentText(item->bezeichnung);
+    amount_->setText(fixedDecimalsText(item->offen, 2));
+    picked_ = *chosen;
+}
+
+void TSplittform::showEntryMode()
+{
+    const int mode = mode_->currentIndex();
+    gross_->setChecked(mode == 0);
+    net_->setChecked(mode == 1);
+    tax_->setChecked(mode == 2);
+}
+
+void TSplittform::showEntryCurrency()
+{
+    const Currency* c = settings_ ? settings_->currencies.find(entryCurrency_) : nullptr;
+    entryCurrencyLabel_->setText(c ? c->kurzbezeichnung.trimmed() : currency_);
+}
+
+// "Währung umschalten": entry and other currency swap, the typed amount is
+// converted into the new entry currency.
+void TSplittform::switchCurrency()
+{
+    if (!settings_ || otherCurrency_ <= 0)
+        return;
+    const QString typed = amount_->text().trimmed();
+    const Conversion c = convertCurrency(settings_->currencies, settings_->euroCurrency, entryCurrency_, otherCurrency_,
+                                         Amount::fromText(typed));
+    std::swap(entryCurrency_, otherCurrency_);
+    if (!typed.isEmpty())
+        amount_->setText(fixedDecimalsText(c.amount.round(2), 2));
+    showEntryCurrency();
+}
+
+void TSplittform::discountCalculator()
+{
+    const Amount typed = Amount::fromText(amount_->text());
+    Skontorechner calc(typed, this);
+    const bool ok = calc.exec() == QDialog::Accepted;
+    amount_->setText(fixedDecimalsText(ok ? calc.result() : typed.round(2), 2));
+    amount_->setFocus();
 }
 
 bool TSplittform::deleteLine()

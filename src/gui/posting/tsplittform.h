@@ -17,6 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+class QToolButton;
 
 namespace kx::gui {
 
@@ -41,8 +42,11 @@ public:
     bool deleteLine();
     // "Buchungsende": the closing rules; true when the window closed.
     bool finish();
+    // The open item a line will settle when it is stored; 0: none.
+    qint64 pickedOpenItem() const { return picked_; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
     void closeEvent(QCloseEvent* e) override;
 
@@ -56,6 +60,12 @@ private:
     void showRemainder();
     void showSide();
     void showAccount(QLineEdit* field, QLabel* label, bool debit);
+    void leftAccountField(QLineEdit* field);
+    void pickOpenItemFor(qint64 account);
+    void showEntryMode();
+    void switchCurrency();
+    void showEntryCurrency();
+    void discountCalculator();
     void placeWindow();
     void writePlacement();
     void showHints();
@@ -71,7 +81,10 @@ private:
     QString currency_;
     PostingRecord base_;    // what the mask started from: a new line, the copied one or a stored line
     qint64 editing_ = 0;    // BuchNr of the stored line in the mask; 0: a new line
-    int entryCurrency_ = 0; // the posting window's entry currency
+    int entryCurrency_ = 0; // the posting window's entry currency ("Währung umschalten" swaps it)
+    int otherCurrency_ = 0;
+    qint64 picked_ = 0;     // the open item the line in the mask settles
+    bool picking_ = false;
     bool closing_ = false;
 
     QRadioButton* habensplitt_;
@@ -92,6 +105,13 @@ private:
     QLineEdit* amount_;
     QComboBox* mode_;
     QComboBox* vat_;
+    QToolButton* fixedSearch_;
+    QToolButton* lineSearch_;
+    QToolButton* gross_;
+    QToolButton* net_;
+    QToolButton* tax_;
+    QToolButton* currencySwitch_;
+    QLabel* entryCurrencyLabel_;
     QLineEdit* cost1_;
     QLineEdit* cost2_;
     QPushButton* store_;

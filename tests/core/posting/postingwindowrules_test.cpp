@@ -27,6 +27,18 @@ TEST(PostingWindowRulesPure, OpenItemAccountNeedsExactlyOnePersonalAccount)
     EXPECT_EQ(kNoPersonalAccount, "Ein OP benötigt ein Personenkonto (Debitor/Kreditor)!");
 }
 
+TEST(PostingWindowRulesPure, OpenItemsAreOfferedOnThePaymentSideOfAPersonalAccount)
+{
+    struct Case {
+        int ebene0;
+        bool debitSide;
+        bool offered;
+    };
+    for (const Case& c : {Case{5, true, true}, Case{4, false, true}, Case{4, true, false}, Case{5, false, false},
+                          Case{1, true, false}, Case{0, false, false}})
+        EXPECT_EQ(offersOpenItemPick(c.ebene0, c.debitSide), c.offered) << c.ebene0 << " " << c.debitSide;
+}
+
 TEST(PostingWindowRulesPure, DiscountDirectionAndCashText)
 {
     EXPECT_EQ(discountedAmount(Amount::fromText("119"), Amount::fromText("3")), Amount::fromText("115.43"));
