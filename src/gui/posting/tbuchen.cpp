@@ -1,5 +1,6 @@
 #include "tbuchen.h"
 
+#include "accountfield.h"
 #include "postinglistmodel.h"
 #include "skontorechner.h"
 #include "tbu_suche.h"
@@ -31,15 +32,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -268,7 +266,7 @@ void TBuchen::buildMask()
     cbArt_->setMaximumWidth(130);
     for (QLineEdit* e : {soll_, kasse_, haben_}) {
         e->setMaximumWidth(110);
-        e->setAcceptDrops(true);
+        acceptAccountDrops(e);
         e->installEventFilter(this);
     }
     kontenSoll_ = named(new QToolButton(mask_), QStringLiteral("SB_KontenSoll"), QStringLiteral("zeige Kontenliste"));
@@ -1068,24 +1066,6 @@ void TBuchen::enterPressed(QWidget* w)
         focusNextChild();
 }
 
-bool TBuchen::acceptAccountDrop(QLineEdit* field, QEvent* event)
-{
-    const QMimeData* mime = event->type() == QEvent::Drop ? static_cast<QDropEvent*>(event)->mimeData()
-                                                          : static_cast<QDragEnterEvent*>(event)->mimeData();
-    bool number = false;
-    const QString text = mime ? mime->text().trimmed() : QString();
-    text.toLongLong(&number);
-    if (!number)
-        return false;
-    if (event->type() == QEvent::Drop) {
-        field->setText(text);
-        field->setFocus();
-        static_cast<QDropEvent*>(event)->acceptProposedAction();
-    } else
-        static_cast<QDragEnterEvent*>(event)->acceptProposedAction();
-    return true;
-}
-
 bool TBuchen::eventFilter(QObject* watched, QEvent* event)
 {
     auto* w = qobject_cast<QWidget*>(watched);
@@ -1110,11 +1090,6 @@ bool TBuchen::eventFilter(QObject* watched, QEvent* event)
             leftCredit();
         else if (w == kasse_)
             leftCash();
-        break;
-    case QEvent::DragEnter:
-    case QEvent::Drop:
-        if (auto* field = qobject_cast<QLineEdit*>(w); field == soll_ || field == haben_ || field == kasse_)
-            return acceptAccountDrop(field, event);
         break;
     default:
         break;

@@ -84,7 +84,6 @@ private:
     StoreRequest requestFromMask();
     qint64 accountNumberIn(QLineEdit* field);
     void showAccountSearch(bool debit);
-    bool acceptAccountDrop(QLineEdit* field, QEvent* event);
 
     // Actions.
     void proposeNumber();
