@@ -237,9 +237,10 @@ const ReportPage& ReportJob::page(int index)
     static const ReportPage none;
     if (index < 0 || index >= int(pages_.size()))
         return none;
-    if (!laidOutPages_[index])
+    const auto& laid = laidOutPages_[index];
+    if (!laid || laid->total != pageCount() || laid->finished != finished_)
         layOut(index);
-    return *laidOutPages_[index];
+    return laidOutPages_[index]->page;
 }
 
 void ReportJob::layOut(int index)
@@ -300,7 +301,7 @@ void ReportJob::layOut(int index)
         }
         ++instance;
     }
-    laidOutPages_[index] = std::move(page);
+    laidOutPages_[index] = Laid{std::move(page), total, finished_};
     ++laidOut_;
 }
 

@@ -111,7 +111,14 @@ private:
     QStringList summed_;
     std::vector<Values> values_;
     std::vector<PageSlot> pages_;
-    std::vector<std::optional<ReportPage>> laidOutPages_;
+    // A page laid out before the job ended is laid out again once the page
+    // total or its sums may have changed.
+    struct Laid {
+        ReportPage page;
+        int total = 0;
+        bool finished = false;
+    };
+    std::vector<std::optional<Laid>> laidOutPages_;
     int laidOut_ = 0;
     double y_ = 0;
     bool pageOpen_ = false;

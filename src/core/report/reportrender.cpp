@@ -205,7 +205,7 @@ QString reportHtml(ReportJob& job)
             if (item.kind != ElementKind::Text)
                 continue;
             while (instances.size() <= item.instance)
-                instances.append({});
+                instances.append(QList<const PlacedItem*>());
             instances[item.instance].append(&item);
         }
         for (auto& texts : instances) {
