@@ -8,6 +8,9 @@
 namespace kx {
 namespace {
 
+using test::TempDir;
+using test::sourcePath;
+
 ReportElement text(double x, double w, const QString& t)
 {
     ReportElement e;
@@ -105,12 +108,14 @@ TEST(ReportJobTest, ListFooterThatDoesNotFitOpensAPageWithHeaders)
     ASSERT_EQ(job.pageCount(), 3);
     EXPECT_EQ(textsOf(job, 2, BandKind::ListHeader), QStringList{"Kopf"});
     EXPECT_TRUE(textsOf(job, 2, BandKind::Detail).isEmpty());
-    // 100 times 0.10 in doubles would drift; the sum is exact.
+    // Ten times 0.10 summed in doubles is not 1; the sum is exact.
     EXPECT_EQ(textsOf(job, 2, BandKind::ListFooter), QStringList{"Summe 1,00"});
     // The footer stands below the headers, above the page footer.
-    for (const PlacedItem& item : job.page(2).items)
-        if (item.band == BandKind::ListFooter)
+    for (const PlacedItem& item : job.page(2).items) {
+        if (item.band == BandKind::ListFooter) {
             EXPECT_DOUBLE_EQ(item.rect.top(), 30.0);
+        }
+    }
 }
 
 TEST(ReportJobTest, EmptyListStillPrintsHeadersAndFooter)
@@ -211,8 +216,9 @@ TEST(ReportJobTest, StartRefusesAProjectOfTheOtherTypeOrAMissingOne)
     EXPECT_EQ(error.code, ReportNoProject);
     ASSERT_TRUE(job.start(ProjectKind::List, sourcePath(QStringLiteral("install/reports/BU_JOUR.LST")), &error));
     // Nothing paints without a graphical application; HTML needs none.
-    if (!canPaintReports())
+    if (!canPaintReports()) {
         EXPECT_FALSE(exportReportPdf(job, dir.filePath("x.pdf"), &error));
+    }
 }
 
 TEST(ReportJobTest, HtmlShowsTheListOnceWithEscapedTexts)

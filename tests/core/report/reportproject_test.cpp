@@ -8,6 +8,9 @@
 namespace kx {
 namespace {
 
+using test::TempDir;
+using test::sourcePath;
+
 // A small valid list project; the cases below damage one part of it.
 const char* kValid = R"({"format":1,"kind":"list","title":"T",
  "page":{"width":210,"height":297,"margins":{"left":20,"top":15,"right":15,"bottom":15}},
@@ -96,7 +99,7 @@ TEST(ReportProjectTest, DamagedFilesAreRefusedWithTheirFault)
         {"missing detail", replaced(R"("detail")", R"("listFooter")"), "bands.detail fehlt"},
         {"unknown band", replaced(R"("detail")", R"("middle":{},"detail")"), "bands.middle ist unbekannt"},
         {"element below its band", replaced(R"("y":0)", R"("y":8)"), "ragt unten aus dem Bereich"},
-        {"band taller than page", replaced(R"("height":10)", R"("height":280)"), "bedruckbaren Bereich"},
+        {"band taller than page", replaced(R"("height":10)", R"("height":280)"), "höher als der bedruckbare Bereich"},
         {"detail of height 0", replaced(R"("height":5,"elements":[])", R"("height":0,"elements":[])"), "muss größer als 0"},
         {"columns too wide", replaced(R"("width":20})", R"("width":500})"), "columns[0] ragt rechts"},
         {"image outside the project", replaced(R"("kind":"text","x":0)", R"("kind":"image","path":"../../etc/logo.png","x":0)"),
