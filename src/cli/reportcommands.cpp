@@ -126,7 +126,7 @@ std::optional<JobData> readJobData(const QString& path, QString* problem)
             *problem = broken + where + QStringLiteral(" ist kein Objekt.");
             return std::nullopt;
         }
-        data.records.append({});
+        data.records.append(QList<QPair<QString, QString>>());
         if (!readValues(list[i].toObject(), where, data.records.back(), &what)) {
             *problem = broken + what;
             return std::nullopt;
