@@ -48,7 +48,9 @@ const char* kUsage =
     "  op list [--account KONTO | --view all|debtors|creditors] [--sort SPALTE]\n"
     "  op create BUCHNR [--op-amount BETRAG] | settle OP [Optionen wie post] | dun OP STUFE | remove OP\n"
     "  range list | add BELEG [--nummer N] [--aktiv 0|1] | set ZAEHLER [--beleg B] [--nummer N] [--aktiv 0|1]\n"
-    "        | delete ZAEHLER   Belegnummernkreise\n";
+    "        | delete ZAEHLER   Belegnummernkreise\n"
+    "  report list               die Berichtsprojekte mit ihrem Typ\n"
+    "  report PROJEKT [--values DATEI] --pdf DATEI | --png VERZEICHNIS | --html DATEI\n";
 
 // Options that take no value, whatever the command.
 const QSet<QString> kFlags = {QStringLiteral("euro"), QStringLiteral("national-currency"), QStringLiteral("tree"),
@@ -81,7 +83,9 @@ QSet<QString> valueOptions()
                            QStringLiteral("op-amount"),    QStringLiteral("from"),
                            QStringLiteral("to"),           QStringLiteral("account"),
                            QStringLiteral("total"),        QStringLiteral("side"),
-                           QStringLiteral("view"),         QStringLiteral("sort")};
+                           QStringLiteral("view"),         QStringLiteral("sort"),
+                           QStringLiteral("pdf"),          QStringLiteral("png"),
+                           QStringLiteral("html"),         QStringLiteral("values")};
     Database layout(QDir(resolveShareDir()).filePath(QStringLiteral("MAN_ST")), Database::Mode::ReadOnly);
     if (const auto def = layout.isOpen() ? readTableDef(layout, QStringLiteral("MANDANT")) : std::nullopt)
         for (const FieldDef& f : def->fields)
@@ -174,6 +178,8 @@ int run(const QStringList& arguments, const Clock& clock)
         rc = runOp(c);
     else if (command == QLatin1String("range"))
         rc = runRange(c);
+    else if (command == QLatin1String("report"))
+        rc = runReport(c);
     else
         return usage(QStringLiteral("Unbekannter Befehl: ") + command);
     return rc;

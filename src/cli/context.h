@@ -94,5 +94,6 @@ int runTransferBatch(Context& c);
 int runSplit(Context& c);
 int runTemplate(Context& c);
 int runOp(Context& c);
+int runReport(Context& c);
 
 } // namespace kx::cli

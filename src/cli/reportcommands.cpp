@@ -1,0 +1,219 @@
+#include "context.h"
+
+#include "report/reportjob.h"
+#include "report/reportrender.h"
+#include "store/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace kx::cli {
+
+namespace {
+
+// Job data larger than this is refused before it is read whole.
+constexpr qint64 kMaxDataBytes = 512 * 1024 * 1024;
+
+QString reportsDir() { return QDir(resolveShareDir()).filePath(QStringLiteral("reports")); }
+
+// A project is a path, or the name of a delivered project (BU_JOUR.LST).
+QString projectPath(const QString& given)
+{
+    if (QFileInfo::exists(given) || given.contains(QLatin1Char('/')))
+        return given;
+    const QDir dir(reportsDir());
+    for (const QString& name : dir.entryList(QDir::Files))
+        if (name.compare(given, Qt::CaseInsensitive) == 0)
+            return dir.filePath(name);
+    return given;
+}
+
+int listProjects(Context& c)
+{
+    if (c.line().words.size() != 2)
+        return c.fail(Usage, QStringLiteral("report list erwartet keine weiteren Angaben."));
+    if (const int rc = c.rejectUnusedOptions(); rc != Success)
+        return rc;
+    QList<Fields> rows;
+    const QDir dir(reportsDir());
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+        const auto kind = projectKindOfFile(name);
+        if (!kind)
+            continue;
+        rows.append({{QStringLiteral("Projekt"), name},
+                     {QStringLiteral("Typ"), *kind == ProjectKind::List ? QStringLiteral("Liste") : QStringLiteral("Karte")}});
+    }
+    c.out().list(rows, {QStringLiteral("Projekt"), QStringLiteral("Typ")});
+    return Success;
+}
+
+// Values of the job data are texts; numbers and truth values are taken as
+// their text, anything else is refused.
+bool readValues(const QJsonObject& object, const QString& where, QList<QPair<QString, QString>>& values, QString* problem)
+{
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QJsonValue v = it.value();
+        if (v.isString())
+            values.append({it.key(), v.toString()});
+        else if (v.isDouble())
+            values.append({it.key(), QString::number(v.toDouble(), 'g', 15)});
+        else if (v.isBool())
+            values.append({it.key(), v.toBool() ? QStringLiteral("1") : QStringLiteral("0")});
+        else if (v.isNull())
+            values.append({it.key(), QString()});
+        else {
+            *problem = QStringLiteral("%1.%2 ist kein Text.").arg(where, it.key());
+            return false;
+        }
+    }
+    return true;
+}
+
+struct JobData {
+    QList<QPair<QString, QString>> variables;
+    QList<QList<QPair<QString, QString>>> records;
+};
+
+std::optional<JobData> readJobData(const QString& path, QString* problem)
+{
+    const QString name = QFileInfo(path).fileName();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *problem = QStringLiteral("Die Datendatei \"%1\" kann nicht gelesen werden: %2").arg(name, f.errorString());
+        return std::nullopt;
+    }
+    if (f.size() > kMaxDataBytes) {
+        *problem = QStringLiteral("Die Datendatei \"%1\" ist zu groß.").arg(name);
+        return std::nullopt;
+    }
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
+    const QString broken = QStringLiteral("Die Datendatei \"%1\" ist fehlerhaft: ").arg(name);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        *problem = broken + QStringLiteral("kein JSON-Objekt (%1).").arg(error.errorString());
+        return std::nullopt;
+    }
+    const QJsonObject root = doc.object();
+    for (auto it = root.begin(); it != root.end(); ++it)
+        if (it.key() != QLatin1String("variables") && it.key() != QLatin1String("records")) {
+            *problem = broken + it.key() + QStringLiteral(" ist unbekannt.");
+            return std::nullopt;
+        }
+    JobData data;
+    QString what;
+    const QJsonValue variables = root.value(QStringLiteral("variables"));
+    if (!variables.isUndefined() && !variables.isObject()) {
+        *problem = broken + QStringLiteral("variables ist kein Objekt.");
+        return std::nullopt;
+    }
+    if (!readValues(variables.toObject(), QStringLiteral("variables"), data.variables, &what)) {
+        *problem = broken + what;
+        return std::nullopt;
+    }
+    const QJsonValue records = root.value(QStringLiteral("records"));
+    if (!records.isUndefined() && !records.isArray()) {
+        *problem = broken + QStringLiteral("records ist keine Liste.");
+        return std::nullopt;
+    }
+    const QJsonArray list = records.toArray();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString where = QStringLiteral("records[%1]").arg(i);
+        if (!list[i].isObject()) {
+            *problem = broken + where + QStringLiteral(" ist kein Objekt.");
+            return std::nullopt;
+        }
+        data.records.append(QList<QPair<QString, QString>>());
+        if (!readValues(list[i].toObject(), where, data.records.back(), &what)) {
+            *problem = broken + what;
+            return std::nullopt;
+        }
+    }
+    return data;
+}
+
+int printProject(Context& c)
+{
+    if (c.line().words.size() != 2)
+        return c.fail(Usage, QStringLiteral("report erwartet genau ein Projekt."));
+    const auto pdf = c.option(QStringLiteral("pdf"));
+    const auto png = c.option(QStringLiteral("png"));
+    const auto html = c.option(QStringLiteral("html"));
+    const auto dataFile = c.option(QStringLiteral("values"));
+    if (const int rc = c.rejectUnusedOptions(); rc != Success)
+        return rc;
+    if (int(pdf.has_value()) + int(png.has_value()) + int(html.has_value()) != 1)
+        return c.fail(Usage, QStringLiteral("Geben Sie genau eine Ausgabe an: --pdf DATEI, --png VERZEICHNIS oder --html DATEI."));
+
+    const QString path = projectPath(c.line().words[1]);
+    JobData data;
+    if (dataFile) {
+        QString problem;
+        const auto read = readJobData(*dataFile, &problem);
+        if (!read)
+            return c.fail(DataError, problem);
+        data = *read;
+    }
+    const auto kind = projectKindOfFile(path);
+    if (!kind)
+        return c.fail(Refused, QStringLiteral("\"%1\" ist kein Listen- (.LST) oder Karteikartenprojekt (.CRD).")
+                                   .arg(QFileInfo(path).fileName()));
+
+    // The job as the print windows run it: define, start, print the page
+    // objects, each record's fields (again on the next page when full), end.
+    ReportJob job;
+    job.defineVariableStart();
+    job.defineFieldStart();
+    for (const auto& [name, value] : std::as_const(data.variables))
+        job.defineVariable(name, value);
+    ReportError error;
+    if (!job.start(*kind, path, &error))
+        return c.fail(DataError, printFailureMessage(error, path));
+    job.print();
+    if (*kind == ProjectKind::List) {
+        for (const auto& record : std::as_const(data.records)) {
+            job.defineFieldStart();
+            for (const auto& [name, value] : record)
+                job.defineField(name, value);
+            job.printRecord();
+        }
+    }
+    job.end();
+
+    bool done = false;
+    QString written;
+    if (pdf) {
+        done = exportReportPdf(job, *pdf, &error);
+        written = *pdf;
+    } else if (html) {
+        done = exportReportHtml(job, *html, &error);
+        written = *html;
+    } else {
+        if (!QDir().mkpath(*png))
+            return c.fail(DataError, QStringLiteral("Das Verzeichnis \"%1\" kann nicht angelegt werden.").arg(*png));
+        done = exportReportImages(job, *png, QFileInfo(path).completeBaseName(), "PNG", 150, &error);
+        written = *png;
+    }
+    if (!done)
+        return c.fail(DataError, printFailureMessage(error, path));
+    c.out().record({{QStringLiteral("Projekt"), QFileInfo(path).fileName()},
+                    {QStringLiteral("Datensaetze"), job.recordCount()},
+                    {QStringLiteral("Seiten"), job.pageCount()},
+                    {QStringLiteral("Ausgabe"), written}});
+    return Success;
+}
+
+} // namespace
+
+// report list | report PROJEKT [--values DATEI] (--pdf DATEI | --png VERZEICHNIS | --html DATEI)
+int runReport(Context& c)
+{
+    if (c.line().words.value(1) == QLatin1String("list"))
+        return listProjects(c);
+    return printProject(c);
+}
+
+} // namespace kx::cli

@@ -1,0 +1,308 @@
+#include "reportjob.h"
+
+#include "common/numbers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace kx {
+
+namespace {
+
+const QString kSumPrefix = QStringLiteral("SUMME:");
+
+// The names of {SUMME:NAME} references in a text, upper-cased.
+void collectSums(const QString& text, QStringList& names)
+{
+    static const QRegularExpression sum(QStringLiteral("\\{\\s*SUMME:([^}]*)\\}"), QRegularExpression::CaseInsensitiveOption);
+    auto it = sum.globalMatch(text);
+    while (it.hasNext()) {
+        const QString name = it.next().captured(1).trimmed().toUpper();
+        if (!name.isEmpty() && !names.contains(name))
+            names.append(name);
+    }
+}
+
+} // namespace
+
+QString ReportJob::resolve(const QString& text, const Values& values, int pageNumber, int pageTotal)
+{
+    if (!text.contains(QLatin1Char('{')))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        const qsizetype open = text.indexOf(QLatin1Char('{'), pos);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1Char('}'), open + 1);
+        if (open < 0 || close < 0) {
+            // An opening brace without its close stays as it stands.
+            out += QStringView(text).mid(pos);
+            break;
+        }
+        out += QStringView(text).mid(pos, open - pos);
+        const QString name = text.mid(open + 1, close - open - 1).trimmed().toUpper();
+        if (name == QLatin1String("PAGE"))
+            out += QString::number(pageNumber);
+        else if (name == QLatin1String("PAGES"))
+            out += QString::number(pageTotal);
+        else if (name.startsWith(kSumPrefix))
+            out += amountText(2, values.sums.value(name.mid(kSumPrefix.size()).trimmed()).toDouble());
+        else if (const auto f = values.fields.constFind(name); f != values.fields.cend())
+            out += *f;
+        else
+            out += values.variables.value(name);
+        pos = close + 1;
+    }
+    return out;
+}
+
+bool ReportJob::start(ProjectKind kind, const QString& projectPath, ReportError* error)
+{
+    ProjectRead read = readReportProject(projectPath);
+    if (read.project && read.project->kind != kind)
+        read = {std::nullopt,
+                {ReportMalformed, QStringLiteral("Die Projektdatei \"%1\" ist kein %2.")
+                                      .arg(QFileInfo(projectPath).fileName(),
+                                           kind == ProjectKind::List ? QStringLiteral("Listenprojekt")
+                                                                     : QStringLiteral("Karteikartenprojekt"))}};
+    if (!read.project) {
+        if (error)
+            *error = read.error;
+        project_.reset();
+        return false;
+    }
+    start(*read.project, QFileInfo(projectPath).absolutePath());
+    return true;
+}
+
+void ReportJob::start(const ReportProject& project, const QString& projectDir)
+{
+    project_ = project;
+    projectDir_ = projectDir;
+    values_.clear();
+    pages_.clear();
+    laidOutPages_.clear();
+    laidOut_ = 0;
+    sums_.clear();
+    summed_.clear();
+    pageOpen_ = pageFull_ = finished_ = false;
+    records_ = 0;
+    group_.reset();
+    for (const ReportBand* b : {&project.pageHeader, &project.listHeader, &project.detail, &project.groupFooter,
+                                &project.listFooter, &project.pageFooter})
+        for (const ReportElement& e : b->elements)
+            collectSums(e.text, summed_);
+    for (const ReportColumn& c : project.columns)
+        collectSums(c.text, summed_);
+}
+
+int ReportJob::snapshot()
+{
+    // Consecutive records share their unchanged tables (implicit sharing).
+    if (!values_.empty()) {
+        const Values& last = values_.back();
+        if (last.variables == variables_ && last.fields == fields_ && last.sums == sums_)
+            return int(values_.size()) - 1;
+    }
+    values_.push_back({variables_, fields_, sums_});
+    return int(values_.size()) - 1;
+}
+
+const ReportBand& ReportJob::bandOf(BandKind kind) const
+{
+    switch (kind) {
+    case BandKind::PageHeader: return project_->pageHeader;
+    case BandKind::ListHeader: return project_->listHeader;
+    case BandKind::GroupFooter: return project_->groupFooter;
+    case BandKind::ListFooter: return project_->listFooter;
+    case BandKind::PageFooter: return project_->pageFooter;
+    default: return project_->detail;
+    }
+}
+
+double ReportJob::bodyBottom() const
+{
+    const PageSetup& p = project_->page;
+    return p.marginTop + p.usableHeight() - project_->pageFooter.height;
+}
+
+bool ReportJob::fits(double height) const { return y_ + height <= bodyBottom() + 1e-6; }
+
+void ReportJob::place(BandKind band, int values, double height)
+{
+    pages_.back().bands.push_back({band, values, y_});
+    y_ += height;
+}
+
+void ReportJob::openPage(int values)
+{
+    pages_.emplace_back();
+    laidOutPages_.emplace_back();
+    pages_.back().headerValues = values;
+    y_ = project_->page.marginTop;
+    place(BandKind::PageHeader, values, project_->pageHeader.height);
+    if (project_->kind == ProjectKind::List)
+        place(BandKind::ListHeader, values, project_->listHeader.height);
+    // The page footer stands at the foot of the body whatever the page holds.
+    pages_.back().bands.push_back({BandKind::PageFooter, values, bodyBottom()});
+    pageOpen_ = true;
+    pageFull_ = false;
+}
+
+ReportJob::Result ReportJob::print()
+{
+    if (!project_ || finished_)
+        return Result::Ok;
+    if (project_->kind == ProjectKind::Card) {
+        const int v = snapshot();
+        openPage(v);
+        place(BandKind::Detail, v, project_->detail.height);
+        return Result::Ok;
+    }
+    if (!pageOpen_ || pageFull_)
+        openPage(snapshot());
+    return Result::Ok;
+}
+
+ReportJob::Result ReportJob::printFields()
+{
+    if (!project_ || finished_ || project_->kind == ProjectKind::Card)
+        return Result::Ok;
+    if (!pageOpen_)
+        print();
+    if (pageFull_)
+        return Result::PageFull;
+    const QString groupField = project_->groupBy.trimmed().toUpper();
+    const bool groupChanges = !groupField.isEmpty() && project_->groupFooter.present && group_ &&
+                              *group_ != fields_.value(groupField, variables_.value(groupField));
+    if (groupChanges) {
+        // The footer of the group just closed shows the previous record's values.
+        if (!fits(project_->groupFooter.height)) {
+            pageFull_ = true;
+            return Result::PageFull;
+        }
+        place(BandKind::GroupFooter, int(values_.size()) - 1, project_->groupFooter.height);
+        group_.reset();
+    }
+    if (!fits(project_->detail.height)) {
+        pageFull_ = true;
+        return Result::PageFull;
+    }
+    if (!groupField.isEmpty())
+        group_ = fields_.value(groupField, variables_.value(groupField));
+    for (const QString& name : std::as_const(summed_))
+        sums_[name] += Amount::fromText(fields_.value(name, variables_.value(name)));
+    place(BandKind::Detail, snapshot(), project_->detail.height);
+    ++records_;
+    // A page footer shows the sums carried to the next page.
+    pages_.back().bands[project_->kind == ProjectKind::List ? 2 : 1].values = int(values_.size()) - 1;
+    return Result::Ok;
+}
+
+void ReportJob::printRecord()
+{
+    if (printFields() == Result::PageFull) {
+        print();
+        printFields(); // fits: the reader refuses bands that do not fit on an empty page
+    }
+}
+
+void ReportJob::end()
+{
+    if (!project_ || finished_)
+        return;
+    if (project_->kind == ProjectKind::List) {
+        if (!pageOpen_)
+            print();
+        const int v = snapshot();
+        if (group_ && project_->groupFooter.present) {
+            if (!fits(project_->groupFooter.height))
+                openPage(v);
+            place(BandKind::GroupFooter, v, project_->groupFooter.height);
+        }
+        if (project_->listFooter.present) {
+            if (!fits(project_->listFooter.height))
+                openPage(v);
+            place(BandKind::ListFooter, v, project_->listFooter.height);
+        }
+        pages_.back().bands[2].values = v;
+    }
+    finished_ = true;
+}
+
+const ReportPage& ReportJob::page(int index)
+{
+    static const ReportPage none;
+    if (index < 0 || index >= int(pages_.size()))
+        return none;
+    const auto& laid = laidOutPages_[index];
+    if (!laid || laid->total != pageCount() || laid->finished != finished_)
+        layOut(index);
+    return laidOutPages_[index]->page;
+}
+
+void ReportJob::layOut(int index)
+{
+    ReportPage page;
+    const PageSetup& setup = project_->page;
+    const int total = int(pages_.size());
+    int instance = 0;
+    for (const Instance& in : pages_[index].bands) {
+        const ReportBand& band = bandOf(in.band);
+        if (!band.present && !(in.band == BandKind::Detail && !project_->columns.isEmpty()))
+            continue;
+        const Values& values = values_[in.values];
+        for (const ReportElement& e : band.elements) {
+            PlacedItem item;
+            item.kind = e.kind;
+            item.band = in.band;
+            item.instance = instance;
+            item.rect = QRectF(setup.marginLeft + e.x, in.y + e.y, e.width, e.height);
+            item.font = e.font;
+            item.align = e.align;
+            item.wrap = e.wrap;
+            item.lineWidth = e.lineWidth;
+            item.fill = e.fill;
+            if (e.kind == ElementKind::Text)
+                item.text = resolve(e.text, values, index + 1, total);
+            else if (e.kind == ElementKind::Image)
+                item.text = QDir(projectDir_).filePath(e.text);
+            page.items.append(item);
+        }
+        // Columns: the detail's cells and, at the foot of the list header, their captions.
+        const bool captions = in.band == BandKind::ListHeader && project_->columnCaptions;
+        if (!project_->columns.isEmpty() && (in.band == BandKind::Detail || captions)) {
+            double x = setup.marginLeft;
+            const double h = captions ? 5 : band.height;
+            const double y = captions ? in.y + band.height - h : in.y;
+            for (const ReportColumn& c : project_->columns) {
+                PlacedItem item;
+                item.band = in.band;
+                item.instance = instance;
+                item.rect = QRectF(x + 0.8, y, c.width - 1.6, h);
+                item.font = project_->columnFont;
+                item.font.bold = captions;
+                item.align = c.align;
+                item.text = captions ? c.caption : resolve(c.text, values, index + 1, total);
+                page.items.append(item);
+                x += c.width;
+            }
+            if (captions) {
+                PlacedItem rule;
+                rule.kind = ElementKind::Line;
+                rule.band = in.band;
+                rule.instance = instance;
+                rule.rect = QRectF(setup.marginLeft, y + h, x - setup.marginLeft, 0);
+                rule.lineWidth = 0.3;
+                page.items.append(rule);
+            }
+        }
+        ++instance;
+    }
+    laidOutPages_[index] = Laid{std::move(page), total, finished_};
+    ++laidOut_;
+}
+
+} // namespace kx

@@ -1,0 +1,258 @@
+#include "reportrender.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <algorithm>
+#include <map>
+
+namespace kx {
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+
+QFont qtFont(const ReportFont& f)
+{
+    QFont font(f.family);
+    font.setPointSizeF(f.size);
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    return font;
+}
+
+Qt::Alignment qtAlign(HAlign a)
+{
+    switch (a) {
+    case HAlign::Center: return Qt::AlignHCenter;
+    case HAlign::Right: return Qt::AlignRight;
+    default: return Qt::AlignLeft;
+    }
+}
+
+ReportError noPainting()
+{
+    return {ReportExportFailed, QStringLiteral("Der Bericht kann ohne grafische Anwendung nicht gezeichnet werden.")};
+}
+
+QString fileName(const ReportJob& job, const QString& file)
+{
+    Q_UNUSED(job);
+    return QFileInfo(file).fileName();
+}
+
+} // namespace
+
+bool canPaintReports() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+
+void paintReportPage(QPainter& painter, const ReportPage& page)
+{
+    QPaintDevice* device = painter.device();
+    const double sx = device->logicalDpiX() / kMmPerInch;
+    const double sy = device->logicalDpiY() / kMmPerInch;
+    auto px = [&](const QRectF& mm) { return QRectF(mm.x() * sx, mm.y() * sy, mm.width() * sx, mm.height() * sy); };
+    // Fonts are made once per page: a list page holds hundreds of texts in two or three fonts.
+    std::map<std::tuple<QString, double, bool, bool>, QFont> fonts;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    for (const PlacedItem& item : page.items) {
+        const QRectF r = px(item.rect);
+        switch (item.kind) {
+        case ElementKind::Text: {
+            if (item.text.isEmpty())
+                break;
+            auto key = std::make_tuple(item.font.family, item.font.size, item.font.bold, item.font.italic);
+            auto f = fonts.find(key);
+            if (f == fonts.end())
+                f = fonts.emplace(key, QFont(qtFont(item.font), device)).first;
+            painter.setFont(f->second);
+            painter.setPen(Qt::black);
+            if (item.wrap) {
+                painter.drawText(r, int(qtAlign(item.align) | Qt::AlignTop | Qt::TextWordWrap), item.text);
+            } else {
+                // A text wider than its box ends in "…" instead of running into its neighbour.
+                const QFontMetricsF metrics(f->second, device);
+                const QString shown = metrics.horizontalAdvance(item.text) > r.width()
+                                          ? metrics.elidedText(item.text, Qt::ElideRight, r.width())
+                                          : item.text;
+                painter.drawText(r, int(qtAlign(item.align) | Qt::AlignVCenter | Qt::TextSingleLine), shown);
+            }
+            break;
+        }
+        case ElementKind::Line:
+            painter.setPen(QPen(Qt::black, std::max(0.0, item.lineWidth * sx), Qt::SolidLine, Qt::FlatCap));
+            painter.drawLine(r.topLeft(), r.bottomRight());
+            break;
+        case ElementKind::Box:
+            painter.setPen(item.lineWidth > 0 ? QPen(Qt::black, item.lineWidth * sx) : QPen(Qt::NoPen));
+            painter.setBrush(item.fill ? QBrush(QColor(235, 235, 235)) : QBrush(Qt::NoBrush));
+            painter.drawRect(r);
+            painter.setBrush(Qt::NoBrush);
+            break;
+        case ElementKind::Image: {
+            // A missing or unreadable picture leaves its place empty.
+            QImageReader reader(item.text);
+            reader.setAllocationLimit(64);
+            const QImage image = reader.read();
+            if (!image.isNull()) {
+                const QSizeF fitted = QSizeF(image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+                painter.drawImage(QRectF(r.topLeft(), fitted), image);
+            }
+            break;
+        }
+        }
+    }
+    painter.restore();
+}
+
+bool exportReportPdf(ReportJob& job, const QString& file, ReportError* error)
+{
+    if (!canPaintReports()) {
+        if (error)
+            *error = noPainting();
+        return false;
+    }
+    const PageSetup& setup = job.project().page;
+    QPdfWriter writer(file);
+    writer.setResolution(300);
+    writer.setCreator(QStringLiteral("Kontorix"));
+    writer.setTitle(job.project().title);
+    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(setup.width, setup.height), QPageSize::Millimeter),
+                                     setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        if (error)
+            *error = {ReportExportFailed,
+                      QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(fileName(job, file))};
+        return false;
+    }
+    for (int i = 0; i < job.pageCount(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        paintReportPage(painter, job.page(i));
+    }
+    if (!painter.end()) {
+        if (error)
+            *error = {ReportExportFailed,
+                      QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(fileName(job, file))};
+        return false;
+    }
+    return true;
+}
+
+bool exportReportImages(ReportJob& job, const QString& dir, const QString& baseName, const QByteArray& format, int dpi,
+                        ReportError* error, QStringList* written)
+{
+    if (!canPaintReports()) {
+        if (error)
+            *error = noPainting();
+        return false;
+    }
+    const PageSetup& setup = job.project().page;
+    const QSize size(qRound(setup.pageWidth() / kMmPerInch * dpi), qRound(setup.pageHeight() / kMmPerInch * dpi));
+    const QString suffix = format.toUpper() == "JPEG" ? QStringLiteral("jpg") : QStringLiteral("png");
+    for (int i = 0; i < job.pageCount(); ++i) {
+        QImage image(size, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(dpi / 0.0254));
+        image.setDotsPerMeterY(qRound(dpi / 0.0254));
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            paintReportPage(painter, job.page(i));
+        }
+        const QString path = QDir(dir).filePath(QStringLiteral("%1_%2.%3").arg(baseName).arg(i + 1).arg(suffix));
+        if (!image.save(path, format.constData())) {
+            if (error)
+                *error = {ReportExportFailed,
+                          QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(QFileInfo(path).fileName())};
+            return false;
+        }
+        if (written)
+            written->append(path);
+    }
+    return true;
+}
+
+QString reportHtml(ReportJob& job)
+{
+    QString html;
+    QTextStream out(&html);
+    out << "<!DOCTYPE html>\n<html lang=\"de\"><head><meta charset=\"utf-8\"><title>"
+        << job.project().title.toHtmlEscaped() << "</title>\n<style>body{font-family:sans-serif;font-size:10pt}"
+        << "table{border-collapse:collapse}td,th{padding:2px 6px}th{border-bottom:1px solid #000;text-align:left}"
+        << ".r{text-align:right}.c{text-align:center}tr.f td{border-top:1px solid #000;font-weight:bold}</style>"
+        << "</head><body>\n";
+    auto cls = [](HAlign a) {
+        return a == HAlign::Right ? QStringLiteral(" class=\"r\"") : a == HAlign::Center ? QStringLiteral(" class=\"c\"") : QString();
+    };
+    bool tableOpen = false;
+    for (int p = 0; p < job.pageCount(); ++p) {
+        const ReportPage& page = job.page(p);
+        // Band instances in print order, each with its texts left to right.
+        QList<QList<const PlacedItem*>> instances;
+        for (const PlacedItem& item : page.items) {
+            if (item.kind != ElementKind::Text)
+                continue;
+            while (instances.size() <= item.instance)
+                instances.append(QList<const PlacedItem*>());
+            instances[item.instance].append(&item);
+        }
+        for (auto& texts : instances) {
+            if (texts.isEmpty())
+                continue;
+            const BandKind band = texts.first()->band;
+            // The page's repeated parts appear once, the page footer not at all.
+            if ((band == BandKind::PageHeader || band == BandKind::ListHeader) && p > 0)
+                continue;
+            if (band == BandKind::PageFooter)
+                continue;
+            std::stable_sort(texts.begin(), texts.end(), [](const PlacedItem* a, const PlacedItem* b) {
+                return qFuzzyCompare(a->rect.y(), b->rect.y()) ? a->rect.x() < b->rect.x() : a->rect.y() < b->rect.y();
+            });
+            if (band == BandKind::PageHeader) {
+                for (const PlacedItem* t : texts)
+                    out << "<p" << cls(t->align) << ">" << (t->font.bold ? "<b>" : "") << t->text.toHtmlEscaped()
+                        << (t->font.bold ? "</b>" : "") << "</p>\n";
+                continue;
+            }
+            if (!tableOpen) {
+                out << "<table>\n";
+                tableOpen = true;
+            }
+            const bool header = band == BandKind::ListHeader;
+            const char* cell = header ? "th" : "td";
+            out << (band == BandKind::ListFooter || band == BandKind::GroupFooter ? "<tr class=\"f\">" : "<tr>");
+            for (const PlacedItem* t : texts)
+                out << "<" << cell << cls(t->align) << ">" << t->text.toHtmlEscaped() << "</" << cell << ">";
+            out << "</tr>\n";
+        }
+    }
+    if (tableOpen)
+        out << "</table>\n";
+    out << "</body></html>\n";
+    return html;
+}
+
+bool exportReportHtml(ReportJob& job, const QString& file, ReportError* error)
+{
+    QSaveFile f(file);
+    if (f.open(QIODevice::WriteOnly) && f.write(reportHtml(job).toUtf8()) >= 0 && f.commit())
+        return true;
+    if (error)
+        *error = {ReportExportFailed,
+                  QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(QFileInfo(file).fileName(), f.errorString())};
+    return false;
+}
+
+} // namespace kx

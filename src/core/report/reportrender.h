@@ -1,0 +1,29 @@
+#pragma once
+#include "reportjob.h"
+
+#include <QString>
+
+class QPainter;
+class QPaintDevice;
+
+namespace kx {
+
+// Painting needs the font database of a QGuiApplication; without one every
+// export below except HTML refuses with a message instead of crashing.
+bool canPaintReports();
+
+// Paints one laid-out page onto the painter's device (a printer, a PDF
+// writer, an image); millimetres map through the device's resolution.
+void paintReportPage(QPainter& painter, const ReportPage& page);
+
+// Each export lays out every page (the page total is needed for "Seite n von m").
+bool exportReportPdf(ReportJob& job, const QString& file, ReportError* error);
+// One file per page: DIR/<project>_<n>.png (or .jpg for "JPEG").
+bool exportReportImages(ReportJob& job, const QString& dir, const QString& baseName, const QByteArray& format,
+                        int dpi, ReportError* error, QStringList* written = nullptr);
+// The content as HTML: the page header once, the list as one table, the list
+// footer; texts are escaped.
+QString reportHtml(ReportJob& job);
+bool exportReportHtml(ReportJob& job, const QString& file, ReportError* error);
+
+} // namespace kx

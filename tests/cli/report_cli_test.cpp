@@ -1,0 +1,117 @@
+#include "clirunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace kx::test {
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A journal of n postings with the company and the period.
+QByteArray journalValues(int n)
+{
+    QJsonArray records;
+    for (int i = 1; i <= n; ++i)
+        records.append(QJsonObject{{"BUCHUNG_DATUM", "02.01.2026"},
+                                   {"BUCHUNG_BUCHUNGSNUMMER", QStringLiteral("RE-%1").arg(i)},
+                                   {"BUCHUNG_BUCHUNGSTEXT", "Wareneinkauf <Schulz & Co>"},
+                                   {"BUCHUNG_SOLL", "3400"},
+                                   {"BUCHUNG_HABEN", "1600"},
+                                   {"BUCHUNG_BRUTTO", "119.00"},
+                                   {"BUCHUNG_W_BRUTTO", "119,00"},
+                                   {"BUCHUNG_NETTO", "100.00"},
+                                   {"BUCHUNG_USTBETRAG", "19.00"}});
+    return QJsonDocument(QJsonObject{{"variables", QJsonObject{{"FIRMA_FIRMA1", "Muster GmbH"},
+                                                               {"ZEITRAUM", "01.01.2026 - 31.01.2026"},
+                                                               {"ANZAHL", QString::number(n)}}},
+                                     {"records", records}})
+        .toJson();
+}
+
+int pdfPages(const QByteArray& pdf)
+{
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+    return int(QString::fromLatin1(pdf).count(page));
+}
+
+TEST(ReportCliTest, ListsTheDeliveredProjectsWithTheirType)
+{
+    CliRunner cli(CliRunner::Root::Missing);
+    const auto r = cli.run({"--format", "json", "report", "list"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonArray rows = r.json().array();
+    QStringList names;
+    for (const auto& row : rows) {
+        names << row.toObject().value("Projekt").toString();
+        EXPECT_EQ(row.toObject().value("Typ").toString(), QStringLiteral("Liste"));
+    }
+    EXPECT_TRUE(names.contains("BU_JOUR.LST"));
+    EXPECT_TRUE(names.contains("KONTEN.LST"));
+}
+
+TEST(ReportCliTest, PrintsTheJournalAsPdfImagesAndHtml)
+{
+    CliRunner cli(CliRunner::Root::Missing);
+    TempDir out;
+    writeFile(out.filePath("values.json"), journalValues(70));
+    // 70 lines of 5 mm on a landscape page: 29 on the first two pages, 12 and the totals on the third.
+    const auto pdf = cli.run({"report", "BU_JOUR.LST", "--values", out.filePath("values.json"), "--pdf", out.filePath("j.pdf")});
+    ASSERT_EQ(pdf.exitCode, 0) << pdf.err.toStdString();
+    EXPECT_TRUE(pdf.out.contains("Seiten: 3")) << pdf.out.toStdString();
+    const QByteArray bytes = readAll(out.filePath("j.pdf"));
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(pdfPages(bytes), 3);
+
+    const auto png = cli.run({"report", "BU_JOUR.LST", "--values", out.filePath("values.json"), "--png", out.filePath("bilder")});
+    ASSERT_EQ(png.exitCode, 0) << png.err.toStdString();
+    EXPECT_EQ(QDir(out.filePath("bilder")).entryList({"BU_JOUR_*.png"}, QDir::Files),
+              (QStringList{"BU_JOUR_1.png", "BU_JOUR_2.png", "BU_JOUR_3.png"}));
+
+    const auto html = cli.run({"report", "BU_JOUR.LST", "--values", out.filePath("values.json"), "--html", out.filePath("j.html")});
+    ASSERT_EQ(html.exitCode, 0) << html.err.toStdString();
+    const QString page = QString::fromUtf8(readAll(out.filePath("j.html")));
+    EXPECT_EQ(page.count("Wareneinkauf &lt;Schulz &amp; Co&gt;"), 70);
+    EXPECT_TRUE(page.contains("Summe (70 Buchungen)"));
+    EXPECT_TRUE(page.contains("8.330,00")); // 70 x 119.00
+}
+
+TEST(ReportCliTest, RefusesDamagedProjectsAndValuesWithTheirMessage)
+{
+    CliRunner cli(CliRunner::Root::Missing);
+    TempDir out;
+    writeFile(out.filePath("KAPUTT.LST"), "{\"format\":1,\"kind\":\"list\"");
+    writeFile(out.filePath("values.json"), "{\"records\":[{\"A\":[1]}]}");
+    const auto broken = cli.run({"report", out.filePath("KAPUTT.LST"), "--pdf", out.filePath("x.pdf")});
+    EXPECT_EQ(broken.exitCode, 3);
+    EXPECT_TRUE(broken.err.contains("MELDUNG: Es ist ein Fehler beim Drucken aufgetreten Nr:-3\n" + out.filePath("KAPUTT.LST") +
+                                    "\nDie Projektdatei \"KAPUTT.LST\" ist fehlerhaft: kein gültiges JSON"))
+        << broken.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out.filePath("x.pdf")));
+
+    const auto values = cli.run({"report", "KONTEN.LST", "--values", out.filePath("values.json"), "--pdf", out.filePath("x.pdf")});
+    EXPECT_EQ(values.exitCode, 3);
+    EXPECT_TRUE(values.err.contains("Die Datendatei \"values.json\" ist fehlerhaft: records[0].A ist kein Text."))
+        << values.err.toStdString();
+
+    const auto twoOutputs = cli.run({"report", "KONTEN.LST", "--pdf", "a.pdf", "--html", "a.html"});
+    EXPECT_EQ(twoOutputs.exitCode, 2);
+}
+
+} // namespace
+} // namespace kx::test
