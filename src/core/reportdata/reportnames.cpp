@@ -1,6 +1,8 @@
 #include "reportnames.h"
 
 #include <QMetaType>
+#include <QSqlField>
+#include <QVariant>
 #include <cstdlib>
 
 namespace kx {

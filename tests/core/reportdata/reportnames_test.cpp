@@ -122,7 +122,7 @@ TEST(PrintKinds, EachKindHasItsSourceDirectoryAndPrefix)
         const auto k = printKind(c.kind);
         ASSERT_TRUE(k) << c.kind;
         EXPECT_EQ(k->directory, c.directory) << c.kind;
-        EXPECT_TRUE(k->statement.startsWith(c.statementStart)) << c.kind << " " << k->statement.toStdString();
+        EXPECT_EQ(k->statement.left(qsizetype(qstrlen(c.statementStart))), c.statementStart) << c.kind;
         EXPECT_EQ(k->prefix, c.prefix) << c.kind;
         EXPECT_FALSE(k->ownQueries) << c.kind;
     }

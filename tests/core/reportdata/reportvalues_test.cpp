@@ -71,7 +71,7 @@ TEST(ReportValues, NamesAnswerWithTheirComputedValues)
         {"UST.0N", "         0"},
         {"UST.101N", ""},
         {"UST.N", ""},
-        {"UST.81", ""},
+        {"UST.81", "                                              "}, // "81" reads as a width
         {"UST.8A1N", ""},
         {"STEUER_SUMME20", "1234567,80"},
         {"STEUER_SUMME0", "      0,00"},
@@ -116,7 +116,7 @@ TEST(ReportValues, AWidthSuffixAlignsOrYieldsBlanks)
         {"BWA.5_WERT.-12", "    1.234,56"},
         {"BWA.5_WERT.12", "1.234,56    "},
         {"BWA.5_WERT.4", "1.23"},
-        {"BWA.5_WERT.-4", ",56"},
+        {"BWA.5_WERT.-4", "4,56"},
         {"BWA.5_WERT.0", "1.234,56"},
         {"EAR.120_WERT.-10", "  4.711,00"},
         {"ZEITRAUM.5", "     "},          // any other name with a suffix finds no value
@@ -163,7 +163,7 @@ TEST(ReportValues, ATemplateFileIsFilledLineByLineAndAMissingOneGivesNothing)
         QFile f(dir.filePath("BILANZ.TXT"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         // Written by an older system: the Western 8-bit code page, CR LF.
-        f.write(QByteArray("Bilanz {FIRMA.Firma1}\r\nZeitraum: {ZEITRAUM}\r\nGr\xF6\xDFe {NICHTDA}\r\n"));
+        f.write(QByteArray("Bilanz {FIRMA.Firma1}\r\nZeitraum: {ZEITRAUM}\r\nGr\xF6\xDF" "e {NICHTDA}\r\n"));
     }
     EXPECT_EQ(fillTemplateFile(v, dir.filePath("BILANZ.TXT")),
               QString::fromUtf8("Bilanz Muster GmbH\nZeitraum: 01.01.2009 - 31.12.2009\nGröße "));
