@@ -1,5 +1,6 @@
 #include "core/books/yearfixture.h"
 
+#include "reportdata/designerchoices.h"
 #include "reportdata/reportjob.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +204,53 @@ TEST_F(ReportJobFixture, AnEmptyDatasetCountsZeroAndNamesEveryField)
     EXPECT_TRUE(names->contains("BUCHUNG_Soll"));
     EXPECT_EQ(names->value("BUCHUNG_W_Brutto"), "0,00");
     EXPECT_EQ(names->value("KONTO.SOLL_EBENE0"), "");
+}
+
+TEST_F(ReportJobFixture, TheDesignerGetsSampleValuesOfTheFirstRecords)
+{
+    const QList<DesignerChoice> all = designerChoices(2009, true);
+    const auto choice = [&all](const QString& caption) {
+        for (const DesignerChoice& c : all)
+            if (c.caption == caption)
+                return c;
+        ADD_FAILURE() << caption.toStdString();
+        return DesignerChoice{};
+    };
+    QString error;
+    const auto journal = designerNames(context, choice("Buchungsjournal"), &error);
+    ASSERT_TRUE(journal) << error.toStdString();
+    EXPECT_EQ(journal->variables.value("BUCHUNG_Soll"), "1200");
+    EXPECT_EQ(journal->fields.value("BUCHUNG_W_Brutto"), "119,00");
+    EXPECT_TRUE(journal->fields.contains("KONTO_Kontonummer")) << "kind 1 brings kind 2";
+    EXPECT_EQ(journal->fields.value("Saldo"), "0");
+    EXPECT_EQ(journal->variables.value("Konto"), "0");
+    EXPECT_EQ(journal->fields.value("FIRMA_Ort"), "Bonn");
+
+    const auto dunning = designerNames(context, choice("2. Mahnung"), &error);
+    ASSERT_TRUE(dunning) << error.toStdString();
+    EXPECT_TRUE(dunning->variables.contains("KUNDEN_Name"));
+    EXPECT_TRUE(dunning->variables.contains("OP_Betrag"));
+    EXPECT_FALSE(dunning->fields.contains("OP_Betrag"));
+    const auto openItems = designerNames(context, choice("Offene-Posten Liste"), &error);
+    ASSERT_TRUE(openItems) << error.toStdString();
+    EXPECT_TRUE(openItems->fields.contains("OP_Betrag"));
+
+    const auto card = designerNames(context, choice("&Scheck"), &error);
+    ASSERT_TRUE(card) << error.toStdString();
+    EXPECT_TRUE(card->variables.contains("TBL_DTA.Betrag"));
+    EXPECT_FALSE(card->fields.contains("TBL_DTA.Betrag")) << "a card has no fields";
+
+    const DesignerChoice vat = choice("2. Seite Umsatzsteuervoranmeldung");
+    EXPECT_EQ(vat.project, "UST_ZEM_2009_2.CRD");
+    EXPECT_EQ(vat.title, "Umsatzsteuervoranmeldung entwerfen");
+    EXPECT_EQ(choice("EAR-Schuldformular").project, "EAR05.CRD");
+    EXPECT_EQ(choice("4. Mahnung").title, "4.Mahnung entwerfen");
+
+    // The VAT page needs its module file.
+    EXPECT_FALSE(vatDesignerPageOffered(P));
+    for (const DesignerChoice& c : designerChoices(2009, false))
+        EXPECT_NE(c.page, "Umsatzsteuer") << c.caption.toStdString();
+    EXPECT_EQ(designerChoices(2009, false).size() + 8, all.size());
 }
 
 TEST(TemplateFiles, AreFoundWhateverTheCaseOfTheirName)
