@@ -1,5 +1,7 @@
 #include "core/books/yearfixture.h"
 
+#include "support/damagedpage.h"
+
 #include "reportdata/designerchoices.h"
 #include "reportdata/reportjob.h"
 
@@ -191,6 +193,26 @@ TEST_F(ReportJobFixture, FailuresAreReportedNotTakenForAnEmptyList)
     const QList<NameList> rows = readAll(*job->openRecords());
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0].items(), (QList<NamedText>{{"OP_Nr", "1"}}));
+}
+
+// A damaged page must end the journal with an error, never with a short list
+// that prints as if it were the whole year.
+TEST_F(ReportJobFixture, ADamagedPageEndsTheRecordsWithAnError)
+{
+    {
+        Database year(state.Jahrverzeichnis, Database::Mode::ExistingOnly);
+        ASSERT_TRUE(year.exec("INSERT INTO BUCHUNG (Soll, Haben, Brutto, Buchungstext, Datum, Art) "
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                              "SELECT 1200, 8400, i, 'Erlös ' || i, '2009-03-01', 1 FROM n"));
+    }
+    ASSERT_GT(damageTablePage(state.Jahrverzeichnis, "BUCHUNG"), 0);
+    const auto records = openKindRecords(context, printkind::Posting, std::nullopt, {});
+    int read = 0;
+    while (records->next())
+        ++read;
+    EXPECT_GT(read, 0) << "the rows before the damaged page are read";
+    EXPECT_LT(read, 3003);
+    EXPECT_TRUE(records->error().contains(QString::fromUtf8("beschädigt"))) << records->error().toStdString();
 }
 
 TEST_F(ReportJobFixture, AnEmptyDatasetCountsZeroAndNamesEveryField)
