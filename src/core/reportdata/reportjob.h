@@ -27,6 +27,8 @@ struct ReportContext {
     QString yearDirectory;    // J: BUCHUNG, KONTEN, ...
     int company = 0;          // `Mandant` of the current company
     qint64 activeCurrency = 0; // the `Zaehler` a currency value below 1 stands for
+    // The program-wide values of the last evaluation; they outlive every
+    // job, whose records read them while they print.
     const ReportValues* values = nullptr;
     QString costCentre; // "KOSTENSTELLE": the cost centre chosen for the journal
 };
