@@ -21,6 +21,7 @@ const QMap<QString, QSet<QString>>& coreIncludeRules()
         {"accounts", {"common", "store", "books"}},
         {"posting", {"common", "store", "books", "accounts"}},
         {"yearend", belowPosting},
+        {"reportdata", belowPosting},
         // Rooms of the subsystems still to come.
         {"report", {"common"}},
         {"reports", belowPosting + QSet<QString>{"report"}},
