@@ -1,5 +1,5 @@
 #pragma once
-#include "reportjob.h"
+#include "printjob.h"
 
 #include <QList>
 #include <QString>

@@ -55,11 +55,11 @@ std::optional<PrintKind> printKind(int kind)
     return std::nullopt;
 }
 
-QList<ReportProject> reportProjects(int year)
+QList<PrintProject> printProjects(int year)
 {
     const auto list = ProjectType::List;
     const auto card = ProjectType::Card;
-    QList<ReportProject> out{
+    QList<PrintProject> out{
         {QStringLiteral("BU_JOUR.LST"), list, printkind::Posting},
         {QStringLiteral("KO_JOUR.LST"), list, printkind::Posting},
         {QStringLiteral("KOST_JOUR.LST"), list, printkind::Posting},
@@ -87,9 +87,9 @@ QList<ReportProject> reportProjects(int year)
     return out;
 }
 
-std::optional<ReportProject> reportProject(const QString& file, int year)
+std::optional<PrintProject> printProject(const QString& file, int year)
 {
-    for (const ReportProject& p : reportProjects(year))
+    for (const PrintProject& p : printProjects(year))
         if (p.file.compare(file, Qt::CaseInsensitive) == 0)
             return p;
     return std::nullopt;

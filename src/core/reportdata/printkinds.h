@@ -57,7 +57,7 @@ QList<PrintKind> printKinds();
 
 // A project file delivered with the system: its file name in the program
 // directory, its type and the print kind it is printed with.
-struct ReportProject {
+struct PrintProject {
     QString file;
     ProjectType type = ProjectType::None;
     int kind = 0;
@@ -65,8 +65,8 @@ struct ReportProject {
 
 // The project files in use; the VAT pre-return pages carry the year in
 // their names ("UST_ZEM_2009_1.CRD").
-QList<ReportProject> reportProjects(int year);
+QList<PrintProject> printProjects(int year);
 // The entry of a project file name (any case), nothing when it is none of them.
-std::optional<ReportProject> reportProject(const QString& file, int year);
+std::optional<PrintProject> printProject(const QString& file, int year);
 
 } // namespace kx

@@ -150,14 +150,14 @@ TEST(PrintKinds, ProjectFilesCarryTheirTypeAndKind)
         {"Aufgaben.LST", ProjectType::List, 6},
     };
     for (const Case& c : cases) {
-        const auto p = reportProject(c.file, 2009);
+        const auto p = printProject(c.file, 2009);
         ASSERT_TRUE(p) << c.file;
         EXPECT_EQ(p->type, c.type) << c.file;
         EXPECT_EQ(projectTypeOf(c.file), c.type) << c.file;
         EXPECT_EQ(p->kind, c.kind) << c.file;
     }
-    EXPECT_FALSE(reportProject("UST_ZEM_2008_1.CRD", 2009));
-    EXPECT_FALSE(reportProject("MAHN5.LST", 2009));
+    EXPECT_FALSE(printProject("UST_ZEM_2008_1.CRD", 2009));
+    EXPECT_FALSE(printProject("MAHN5.LST", 2009));
     EXPECT_EQ(projectTypeOf("/p/ETIKETT.lbl"), ProjectType::Label);
     EXPECT_EQ(projectTypeOf("BILANZ.TXT"), ProjectType::None);
     EXPECT_EQ(projectTypeOf("LST"), ProjectType::None);

@@ -52,7 +52,7 @@ public:
 
 // One print job as the report engine runs it: the variables, the fields
 // every record shares, and for list projects the records.
-struct ReportJob {
+struct PrintJob {
     QString projectFile;
     ProjectType type = ProjectType::None;
     int kind = 0;
@@ -88,10 +88,10 @@ struct ListJobRequest {
 
 // A list job. Kinds 11 and 12 get no kind or company names: the open-items
 // module supplies every name through perRecord.
-std::optional<ReportJob> buildListJob(const ReportContext& context, const ListJobRequest& request, QString* error);
+std::optional<PrintJob> buildListJob(const ReportContext& context, const ListJobRequest& request, QString* error);
 
 // A card job: the company's names and the kind's variables.
-std::optional<ReportJob> buildCardJob(const ReportContext& context, int kind, const QString& projectFile,
+std::optional<PrintJob> buildCardJob(const ReportContext& context, int kind, const QString& projectFile,
                                       const std::optional<ReportDataset>& dataset, QString* error);
 
 // The currency records of the company directory; empty without GELD.

@@ -1,4 +1,4 @@
-#include "reportjob.h"
+#include "printjob.h"
 
 #include "store/database.h"
 #include "store/rowcursor.h"
@@ -351,7 +351,7 @@ std::unique_ptr<ReportRecords> openKindRecords(const ReportContext& context, int
     return std::make_unique<SqlRecords>(*rows, *namer, std::move(hook));
 }
 
-std::optional<ReportJob> buildListJob(const ReportContext& context, const ListJobRequest& request, QString* error)
+std::optional<PrintJob> buildListJob(const ReportContext& context, const ListJobRequest& request, QString* error)
 {
     const auto kind = printKind(request.kind);
     if (!kind) {
@@ -362,7 +362,7 @@ std::optional<ReportJob> buildListJob(const ReportContext& context, const ListJo
         setError(error, kNoDataset);
         return std::nullopt;
     }
-    ReportJob job;
+    PrintJob job;
     job.projectFile = request.projectFile;
     job.type = projectTypeOf(request.projectFile);
     job.kind = request.kind;
@@ -396,7 +396,7 @@ std::optional<ReportJob> buildListJob(const ReportContext& context, const ListJo
     return job;
 }
 
-std::optional<ReportJob> buildCardJob(const ReportContext& context, int kindNumber, const QString& projectFile,
+std::optional<PrintJob> buildCardJob(const ReportContext& context, int kindNumber, const QString& projectFile,
                                       const std::optional<ReportDataset>& dataset, QString* error)
 {
     const auto company = companyNames(context, error);
@@ -405,7 +405,7 @@ std::optional<ReportJob> buildCardJob(const ReportContext& context, int kindNumb
     const auto own = kindVariables(context, kindNumber, dataset, false, error);
     if (!own)
         return std::nullopt;
-    ReportJob job;
+    PrintJob job;
     job.projectFile = projectFile;
     job.type = projectTypeOf(projectFile);
     job.kind = kindNumber;

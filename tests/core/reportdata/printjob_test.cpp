@@ -3,7 +3,7 @@
 #include "support/damagedpage.h"
 
 #include "reportdata/designerchoices.h"
-#include "reportdata/reportjob.h"
+#include "reportdata/printjob.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace kx::test {
 namespace {
 
 // The company of YearFixture with three postings and a few report values.
-struct ReportJobFixture : YearFixture {
+struct PrintJobFixture : YearFixture {
     ReportValues values;
     ReportContext context;
 
@@ -47,7 +47,7 @@ struct ReportJobFixture : YearFixture {
     }
 };
 
-TEST_F(ReportJobFixture, APostingJournalShowsCompanyFirstRecordAndEveryPostingOnDemand)
+TEST_F(PrintJobFixture, APostingJournalShowsCompanyFirstRecordAndEveryPostingOnDemand)
 {
     QList<qint64> hooked;
     ListJobRequest request;
@@ -100,7 +100,7 @@ TEST_F(ReportJobFixture, APostingJournalShowsCompanyFirstRecordAndEveryPostingOn
     EXPECT_EQ(readAll(*job->openRecords()).size(), 3);
 }
 
-TEST_F(ReportJobFixture, AnAccountRecordCarriesTheRunningAccountValuesAndItsCurrency)
+TEST_F(PrintJobFixture, AnAccountRecordCarriesTheRunningAccountValuesAndItsCurrency)
 {
     Database year(state.Jahrverzeichnis, Database::Mode::ExistingOnly);
     ASSERT_TRUE(year.exec("UPDATE KONTEN SET Geld = 1, Saldo = -1500.5 WHERE Kontonummer = 1200"));
@@ -121,7 +121,7 @@ TEST_F(ReportJobFixture, AnAccountRecordCarriesTheRunningAccountValuesAndItsCurr
     EXPECT_EQ(rows[0].items().first().name, "KONTO_Kontonummer");
 }
 
-TEST_F(ReportJobFixture, TheRecapitulativeKindTakesThePartnersVatIdOnce)
+TEST_F(PrintJobFixture, TheRecapitulativeKindTakesThePartnersVatIdOnce)
 {
     insertRows(state.Jahrverzeichnis, "ADRESSEN", {"Kontonummer", "EGID"}, {{10000, "ATU123"}, {10000, "ATU123"}});
     Database year(state.Jahrverzeichnis, Database::Mode::ExistingOnly);
@@ -134,7 +134,7 @@ TEST_F(ReportJobFixture, TheRecapitulativeKindTakesThePartnersVatIdOnce)
     EXPECT_EQ(rows[2].value("ZMBUCHUNG.Soll"), "10000");
 }
 
-TEST_F(ReportJobFixture, CardsAndComputedKindsShowTheirValuesWithoutRecords)
+TEST_F(PrintJobFixture, CardsAndComputedKindsShowTheirValuesWithoutRecords)
 {
     QString error;
     const auto vat = buildCardJob(context, printkind::VatReturn, "UST_ZEM_2009_1.CRD", std::nullopt, &error);
@@ -162,7 +162,7 @@ TEST_F(ReportJobFixture, CardsAndComputedKindsShowTheirValuesWithoutRecords)
     EXPECT_EQ(transfer->variables.value("TBL_DTA.W_Betrag"), "0,00");
 }
 
-TEST_F(ReportJobFixture, FailuresAreReportedNotTakenForAnEmptyList)
+TEST_F(PrintJobFixture, FailuresAreReportedNotTakenForAnEmptyList)
 {
     QString error;
     EXPECT_FALSE(buildListJob(context, {printkind::Dunning, "MAHN1.LST", std::nullopt, {}}, &error));
@@ -197,7 +197,7 @@ TEST_F(ReportJobFixture, FailuresAreReportedNotTakenForAnEmptyList)
 
 // A damaged page must end the journal with an error, never with a short list
 // that prints as if it were the whole year.
-TEST_F(ReportJobFixture, ADamagedPageEndsTheRecordsWithAnError)
+TEST_F(PrintJobFixture, ADamagedPageEndsTheRecordsWithAnError)
 {
     {
         Database year(state.Jahrverzeichnis, Database::Mode::ExistingOnly);
@@ -215,7 +215,7 @@ TEST_F(ReportJobFixture, ADamagedPageEndsTheRecordsWithAnError)
     EXPECT_TRUE(records->error().contains(QString::fromUtf8("beschädigt"))) << records->error().toStdString();
 }
 
-TEST_F(ReportJobFixture, AnEmptyDatasetCountsZeroAndNamesEveryField)
+TEST_F(PrintJobFixture, AnEmptyDatasetCountsZeroAndNamesEveryField)
 {
     QString error;
     const auto names = kindVariables(
@@ -228,7 +228,7 @@ TEST_F(ReportJobFixture, AnEmptyDatasetCountsZeroAndNamesEveryField)
     EXPECT_EQ(names->value("KONTO.SOLL_EBENE0"), "");
 }
 
-TEST_F(ReportJobFixture, TheDesignerGetsSampleValuesOfTheFirstRecords)
+TEST_F(PrintJobFixture, TheDesignerGetsSampleValuesOfTheFirstRecords)
 {
     const QList<DesignerChoice> all = designerChoices(2009, true);
     const auto choice = [&all](const QString& caption) {
