@@ -1,7 +1,10 @@
 #include "context.h"
 
+#include "books/companystate.h"
 #include "report/reportjob.h"
 #include "report/reportrender.h"
+#include "reportdata/printjob.h"
+#include "reports/printrun.h"
 #include "store/paths.h"
 
 #include <QDir>
@@ -135,6 +138,9 @@ std::optional<JobData> readJobData(const QString& path, QString* problem)
     return data;
 }
 
+int writeOutput(Context& c, ReportJob& job, const QString& path, const std::optional<QString>& pdf,
+                const std::optional<QString>& png, const std::optional<QString>& html);
+
 int printProject(Context& c)
 {
     if (c.line().words.size() != 2)
@@ -143,12 +149,15 @@ int printProject(Context& c)
     const auto png = c.option(QStringLiteral("png"));
     const auto html = c.option(QStringLiteral("html"));
     const auto dataFile = c.option(QStringLiteral("values"));
+    const auto kindText = c.option(QStringLiteral("kind"));
     if (const int rc = c.rejectUnusedOptions(); rc != Success)
         return rc;
     if (int(pdf.has_value()) + int(png.has_value()) + int(html.has_value()) != 1)
         return c.fail(Usage, QStringLiteral("Geben Sie genau eine Ausgabe an: --pdf DATEI, --png VERZEICHNIS oder --html DATEI."));
 
     const QString path = projectPath(c.line().words[1]);
+    if (kindText && dataFile)
+        return c.fail(Usage, QStringLiteral("--kind und --values schließen sich aus."));
     JobData data;
     if (dataFile) {
         QString problem;
@@ -162,9 +171,31 @@ int printProject(Context& c)
         return c.fail(Refused, QStringLiteral("\"%1\" ist kein Listen- (.LST) oder Karteikartenprojekt (.CRD).")
                                    .arg(QFileInfo(path).fileName()));
 
+    ReportJob job;
+    if (kindText) {
+        // The kind's own source in the open year, as the print windows run it.
+        const auto printKind = parseInteger(*kindText);
+        if (!printKind || *printKind < 0 || *printKind > 21)
+            return c.fail(Usage, QStringLiteral("--kind erwartet eine Druckart von 0 bis 21: ") + *kindText);
+        if (const int rc = c.openCurrentYear(); rc != Success)
+            return rc;
+        static const ReportValues noComputedValues;
+        const CompanyState& st = c.state();
+        const ReportContext context{st.Programmverzeichnis, st.Mandantverzeichnis, st.Jahrverzeichnis, st.AktMandant,
+                                    st.Buchungswaehrung, &noComputedValues, {}};
+        const QString file = QFileInfo(path).fileName();
+        QString problem;
+        const std::optional<PrintJob> printJob =
+            *kind == ProjectKind::List ? buildListJob(context, {*printKind, file, std::nullopt, {}}, &problem)
+                                       : buildCardJob(context, *printKind, file, std::nullopt, &problem);
+        if (!printJob)
+            return c.fail(DataError, problem);
+        if (!runPrintJob(*printJob, QFileInfo(path).absolutePath(), job, &problem))
+            return c.fail(DataError, problem);
+        return writeOutput(c, job, path, pdf, png, html);
+    }
     // The job as the print windows run it: define, start, print the page
     // objects, each record's fields (again on the next page when full), end.
-    ReportJob job;
     job.defineVariableStart();
     job.defineFieldStart();
     for (const auto& [name, value] : std::as_const(data.variables))
@@ -182,7 +213,13 @@ int printProject(Context& c)
         }
     }
     job.end();
+    return writeOutput(c, job, path, pdf, png, html);
+}
 
+int writeOutput(Context& c, ReportJob& job, const QString& path, const std::optional<QString>& pdf,
+                const std::optional<QString>& png, const std::optional<QString>& html)
+{
+    ReportError error;
     bool done = false;
     QString written;
     if (pdf) {
@@ -208,7 +245,7 @@ int printProject(Context& c)
 
 } // namespace
 
-// report list | report PROJEKT [--values DATEI] (--pdf DATEI | --png VERZEICHNIS | --html DATEI)
+// report list | report PROJEKT [--kind K | --values DATEI] (--pdf DATEI | --png VERZEICHNIS | --html DATEI)
 int runReport(Context& c)
 {
     if (c.line().words.value(1) == QLatin1String("list"))

@@ -24,14 +24,14 @@ const QMap<QString, QSet<QString>>& coreIncludeRules()
         {"reportdata", belowPosting},
         // Rooms of the subsystems still to come.
         {"report", {"common"}},
-        {"reports", belowPosting + QSet<QString>{"report"}},
-        {"vat", belowPosting + QSet<QString>{"report"}},
-        {"payments", belowPosting},
+        {"reports", belowPosting + QSet<QString>{"report", "reportdata"}},
+        {"vat", belowPosting + QSet<QString>{"report", "reportdata"}},
+        {"payments", belowPosting + QSet<QString>{"reportdata"}},
         {"exchange", belowPosting + QSet<QString>{"legacy"}},
-        {"assets", belowPosting},
+        {"assets", belowPosting + QSet<QString>{"reportdata"}},
         {"backup", {"common", "store", "books"}},
         {"shell",
-         {"common", "legacy", "store", "books", "access", "accounts", "posting", "yearend", "report", "reports", "vat",
+         {"common", "legacy", "store", "books", "access", "accounts", "posting", "yearend", "reportdata", "report", "reports", "vat",
           "payments", "exchange", "assets", "backup"}},
     };
     return rules;
