@@ -49,8 +49,8 @@ const char* kUsage =
     "  op create BUCHNR [--op-amount BETRAG] | settle OP [Optionen wie post] | dun OP STUFE | remove OP\n"
     "  range list | add BELEG [--nummer N] [--aktiv 0|1] | set ZAEHLER [--beleg B] [--nummer N] [--aktiv 0|1]\n"
     "        | delete ZAEHLER   Belegnummernkreise\n"
-    "  report list               die Berichtsprojekte mit ihrem Typ\n"
-    "  report PROJEKT [--values DATEI] --pdf DATEI | --png VERZEICHNIS | --html DATEI\n";
+    "  report list               die Berichtsprojekte mit Typ und Druckart\n"
+    "  report PROJEKT [--kind K | --values DATEI] --pdf DATEI | --png VERZEICHNIS | --html DATEI\n";
 
 // Options that take no value, whatever the command.
 const QSet<QString> kFlags = {QStringLiteral("euro"), QStringLiteral("national-currency"), QStringLiteral("tree"),

@@ -4,6 +4,7 @@
 #include "report/reportjob.h"
 #include "report/reportrender.h"
 #include "reportdata/printjob.h"
+#include "reportdata/printkinds.h"
 #include "reports/printrun.h"
 #include "store/paths.h"
 
@@ -13,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace kx::cli {
 
@@ -47,10 +49,15 @@ int listProjects(Context& c)
         const auto kind = projectKindOfFile(name);
         if (!kind)
             continue;
+        // The VAT pages carry a year in their names: the one in the name counts.
+        static const QRegularExpression yearIn(QStringLiteral("_(\\d{4})_"));
+        const auto year = yearIn.match(name);
+        const auto delivered = printProject(name, year.hasMatch() ? year.captured(1).toInt() : 0);
         rows.append({{QStringLiteral("Projekt"), name},
-                     {QStringLiteral("Typ"), *kind == ProjectKind::List ? QStringLiteral("Liste") : QStringLiteral("Karte")}});
+                     {QStringLiteral("Typ"), *kind == ProjectKind::List ? QStringLiteral("Liste") : QStringLiteral("Karte")},
+                     {QStringLiteral("Druckart"), delivered ? QVariant(delivered->kind) : QVariant()}});
     }
-    c.out().list(rows, {QStringLiteral("Projekt"), QStringLiteral("Typ")});
+    c.out().list(rows, {QStringLiteral("Projekt"), QStringLiteral("Typ"), QStringLiteral("Druckart")});
     return Success;
 }
 

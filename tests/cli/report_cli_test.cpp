@@ -63,6 +63,30 @@ TEST(ReportCliTest, ListsTheDeliveredProjectsWithTheirType)
     }
     EXPECT_TRUE(names.contains("BU_JOUR.LST"));
     EXPECT_TRUE(names.contains("KONTEN.LST"));
+    EXPECT_EQ(rows.at(names.indexOf("KONTEN.LST")).toObject().value("Druckart").toInt(), 2);
+}
+
+// --kind prints a project from its kind's own source in the open year: the
+// journal of the year's postings, with the company and the German amounts.
+TEST(ReportCliTest, AKindPrintsFromItsSourceInTheOpenYear)
+{
+    CliRunner cli;
+    ASSERT_EQ(cli.run({"company", "create", "--firma1", "Buch GmbH", "--chart", "SKR 03", "--year", "2009"}).exitCode, 0);
+    ASSERT_EQ(cli.run({"company", "open", "1"}).exitCode, 0);
+    for (const char* amount : {"1190", "238"})
+        ASSERT_EQ(cli.run({"post", "--date", "2009-06-30", "--debit", "1200", "--credit", "8400", "--amount", amount})
+                      .exitCode,
+                  0);
+    const QDir out(cli.home());
+    const auto r = cli.run({"--format", "json", "report", "BU_JOUR.LST", "--kind", "1", "--html", out.filePath("j.html")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.json().object().value("Datensaetze").toInt(), 2);
+    const QString html = QString::fromUtf8(readAll(out.filePath("j.html")));
+    EXPECT_TRUE(html.contains("Buch GmbH"));
+    EXPECT_TRUE(html.contains("1.428,00")) << "the gross total";
+
+    EXPECT_EQ(cli.run({"report", "BU_JOUR.LST", "--kind", "22", "--pdf", out.filePath("x.pdf")}).exitCode, 2);
+    EXPECT_EQ(cli.run({"report", "BU_JOUR.LST", "--kind", "1", "--values", "v.json", "--pdf", "x.pdf"}).exitCode, 2);
 }
 
 TEST(ReportCliTest, PrintsTheJournalAsPdfImagesAndHtml)
