@@ -1,0 +1,329 @@
+#!/usr/bin/env python3
+"""Writes the delivered report projects of install/reports (the lists, the
+dunning letters and the text templates) in one house style. Run from the
+repository root; the JSON files are the source of truth afterwards and may be
+edited by hand or in the designer."""
+import json
+import os
+
+OUT = "install/reports"
+
+
+def font(size=9, bold=False, italic=False):
+    return {"family": "DejaVu Sans", "size": size, "bold": bold, "italic": italic}
+
+
+def text(x, y, w, h, t, size=9, bold=False, italic=False, align="left", wrap=False):
+    return {"kind": "text", "x": x, "y": y, "width": w, "height": h, "text": t,
+            "align": align, "wrap": wrap, "font": font(size, bold, italic)}
+
+
+def line(x, y, w, h=0, lw=0.3):
+    return {"kind": "line", "x": x, "y": y, "width": w, "height": h, "lineWidth": lw}
+
+
+def box(x, y, w, h, fill=True, lw=0):
+    return {"kind": "box", "x": x, "y": y, "width": w, "height": h, "fill": fill, "lineWidth": lw}
+
+
+def page(landscape, left=20, top=12, right=15, bottom=12):
+    return {"width": 210, "height": 297, "orientation": "landscape" if landscape else "portrait",
+            "margins": {"left": left, "top": top, "right": right, "bottom": bottom}}
+
+
+def col(caption, t, w, align="left"):
+    return {"caption": caption, "text": t, "width": w, "align": align}
+
+
+def list_header_band(title, width, sub):
+    """The journals' page header: title and period left, the company right."""
+    half = width * 0.55
+    els = [
+        text(0, 0, half, 7, title, 14, True),
+        text(width - half, 0, half, 5, "{FIRMA_FIRMA1}", 10, True, align="right"),
+        text(width - half, 5, half, 4, "{FIRMA_STRASSE}", 8, align="right"),
+        text(width - half, 9, half, 4, "{FIRMA_PLZ} {FIRMA_ORT}", 8, align="right"),
+        text(0, 8, half, 5, "Zeitraum: {ZEITRAUM}", 9),
+    ]
+    y = 13
+    for s in sub:
+        # the chosen account or cost centre stands out, the currency note is quiet
+        if s.startswith("{AUSWERTUNG"):
+            els.append(text(0, y, half, 4.5, s, 8, italic=True))
+        else:
+            els.append(text(0, y, half, 4.5, s, 9, True))
+        y += 4.5
+    els.append(line(0, y + 1.5, width, 0, 0.5))
+    return {"height": y + 4, "elements": els}
+
+
+def page_footer(title, width):
+    return {"height": 9, "elements": [
+        line(0, 2, width, 0, 0.3),
+        text(0, 3, width * 0.7, 5, "{FIRMA_FIRMA1} · " + title + " · {ZEITRAUM}", 7),
+        text(width * 0.7, 3, width * 0.3, 5, "Seite {PAGE} von {PAGES}", 7, align="right"),
+    ]}
+
+
+def columns_x(columns):
+    xs, x = [], 0
+    for c in columns:
+        xs.append(x)
+        x += c["width"]
+    return xs
+
+
+def total_texts(columns, sums, y, size=8):
+    """Bold totals under the columns named in sums (column index -> field)."""
+    xs = columns_x(columns)
+    els = []
+    for i, field in sums.items():
+        els.append(text(xs[i] + 0.8, y, columns[i]["width"] - 1.6, 5, "{SUMME:" + field + "}", size, True,
+                        align="right"))
+    return els
+
+
+def double_rule(columns, first, last, y):
+    xs = columns_x(columns)
+    x0, x1 = xs[first], xs[last] + columns[last]["width"]
+    return [line(x0, y, x1 - x0, 0, 0.3), line(x0, y + 0.8, x1 - x0, 0, 0.3)]
+
+
+def write(name, project):
+    with open(os.path.join(OUT, name), "w", encoding="utf-8") as f:
+        json.dump(project, f, ensure_ascii=False, indent=2)
+        f.write("\n")
+
+
+def journal(name, title, sub, columns, sums, count_text, footer_extra=()):
+    width = 262
+    lf = [line(0, 1, width, 0, 0.5), text(0.8, 2, 120, 5, count_text, 8, True)]
+    lf += total_texts(columns, sums, 2)
+    idx = sorted(sums)
+    lf += double_rule(columns, idx[0], idx[-1], 7.5)
+    lf += list(footer_extra)
+    write(name, {
+        "format": 1, "kind": "list", "title": title, "page": page(True),
+        "printer": {"name": "", "copies": 1, "duplex": False},
+        "bands": {
+            "pageHeader": list_header_band(title, width, sub),
+            "listHeader": {"height": 8, "elements": [box(0, 2.5, width, 5.5)]},
+            "detail": {"height": 5, "elements": []},
+            "listFooter": {"height": 16 if footer_extra else 11, "elements": lf},
+            "pageFooter": page_footer(title, width),
+        },
+        "columnCaptions": True, "columnFont": font(8), "columns": columns,
+    })
+
+
+def account_journal():
+    cols = [col("Datum", "{BUCHUNG_DATUM}", 21), col("Belegnummer", "{BUCHUNG_BUCHUNGSNUMMER}", 26),
+            col("Buchungstext", "{BUCHUNG_BUCHUNGSTEXT}", 77), col("Soll", "{BUCHUNG_SOLL}", 18, "right"),
+            col("Haben", "{BUCHUNG_HABEN}", 18, "right"), col("Brutto", "{BUCHUNG_W_BRUTTO}", 26, "right"),
+            col("MwSt", "{BUCHUNG_W_USTBETRAG}", 24, "right"), col("Netto", "{BUCHUNG_W_NETTO}", 26, "right"),
+            col("lfd. Saldo", "{SALDO}", 26, "right")]
+    extra = [text(0.8, 10, 250, 5, "Kontostand {Konto}:   Soll {Soll}   ·   Haben {Haben}   ·   Saldo {Saldo}",
+                  8, True)]
+    journal("KO_JOUR.LST", "Kontenjournal", ["Konto: {Konto}", "{AUSWERTUNG}"], cols,
+            {5: "BUCHUNG_BRUTTO", 6: "BUCHUNG_USTBETRAG", 7: "BUCHUNG_NETTO"},
+            "Summe ({ANZAHL} Buchungen)", extra)
+
+
+def cost_journal():
+    cols = [col("Datum", "{BUCHUNG_DATUM}", 21), col("Belegnummer", "{BUCHUNG_BUCHUNGSNUMMER}", 26),
+            col("Buchungstext", "{BUCHUNG_BUCHUNGSTEXT}", 69), col("Soll", "{BUCHUNG_SOLL}", 18, "right"),
+            col("Haben", "{BUCHUNG_HABEN}", 18, "right"), col("KSt.", "{BUCHUNG_KOSTEN1}", 17, "right"),
+            col("KTr.", "{BUCHUNG_KOSTEN2}", 17, "right"), col("Brutto", "{BUCHUNG_W_BRUTTO}", 26, "right"),
+            col("MwSt", "{BUCHUNG_W_USTBETRAG}", 24, "right"), col("Netto", "{BUCHUNG_W_NETTO}", 26, "right")]
+    journal("KOST_JOUR.LST", "Kostenstellenjournal", ["Kostenstelle / Kostenträger: {Konto}", "{AUSWERTUNG}"],
+            cols, {7: "BUCHUNG_BRUTTO", 8: "BUCHUNG_USTBETRAG", 9: "BUCHUNG_NETTO"},
+            "Summe ({ANZAHL} Buchungen)")
+
+
+def balance_list():
+    width = 262
+    title = "Saldenliste"
+    cols = [col("Konto", "{KONTO_KONTONUMMER}", 18, "right"), col("Bezeichnung", "  {KONTO_KONTOBEZEICHNUNG}", 82),
+            col("Soll", "{KONTO.EB_SOLL}", 27, "right"), col("Haben", "{KONTO.EB_HABEN}", 27, "right"),
+            col("Soll", "{KONTO_W_B_SOLL}", 27, "right"), col("Haben", "{KONTO_W_B_HABEN}", 27, "right"),
+            col("Soll", "{KONTO.SALDO_SOLL}", 27, "right"), col("Haben", "{KONTO.SALDO_HABEN}", 27, "right")]
+    xs = columns_x(cols)
+    lh = [box(0, 0.5, width, 11.5)]
+    for i, caption in ((2, "EB-Werte"), (4, "Verkehrszahlen"), (6, "Saldo")):
+        lh.append(text(xs[i], 1, 54, 4.5, caption, 8, True, align="center"))
+        lh.append(line(xs[i] + 2, 5.6, 50, 0, 0.2))
+    sums = {2: "KONTO.EB_SOLL", 3: "KONTO.EB_HABEN", 4: "KONTO_B_SOLL", 5: "KONTO_B_HABEN",
+            6: "KONTO.SALDO_SOLL", 7: "KONTO.SALDO_HABEN"}
+    lf = [line(0, 1, width, 0, 0.5), text(0.8, 2, 95, 5, "Summe ({ANZAHL} Konten)", 8, True)]
+    lf += total_texts(cols, sums, 2)
+    lf += double_rule(cols, 2, 7, 7.5)
+    write("SALDEN.LST", {
+        "format": 1, "kind": "list", "title": title, "page": page(True),
+        "printer": {"name": "", "copies": 1, "duplex": False},
+        "bands": {
+            "pageHeader": list_header_band(title, width, ["{AUSWERTUNG}"]),
+            "listHeader": {"height": 12, "elements": lh},
+            "detail": {"height": 5, "elements": []},
+            "listFooter": {"height": 11, "elements": lf},
+            "pageFooter": page_footer(title, width),
+        },
+        "columnCaptions": True, "columnFont": font(8), "columns": cols,
+    })
+
+
+def open_items_list():
+    width = 262
+    title = "Offene-Posten-Liste"
+    cols = [col("Konto", "{OP_KONTONUMMER}", 18, "right"), col("Beleg", "  {OP_BELEGNUMMER}", 26),
+            col("Datum", "{OP_OPDATUM}", 21), col("Bezeichnung", "{OP_BEZEICHNUNG}", 67),
+            col("Skonto bis", "{OP_TERMIN1}", 21), col("fällig am", "{OP_TERMIN3}", 21),
+            col("Mahnst.", "{OP_STATUS}", 14, "center"), col("Betrag", "{OP_W_BETRAG}", 24, "right"),
+            col("bezahlt", "{OP_W_BEZAHLT}", 24, "right"), col("offen", "{OP_W_OFFEN}", 26, "right")]
+    sums = {7: "OP_BETRAG", 8: "OP_BEZAHLT", 9: "OP_OFFEN"}
+    lf = [line(0, 1, width, 0, 0.5), text(0.8, 2, 120, 5, "Summe ({ANZAHL} offene Posten)", 8, True)]
+    lf += total_texts(cols, sums, 2)
+    lf += double_rule(cols, 7, 9, 7.5)
+    write("OPLISTE.LST", {
+        "format": 1, "kind": "list", "title": title, "page": page(True),
+        "printer": {"name": "", "copies": 1, "duplex": False},
+        "bands": {
+            "pageHeader": list_header_band(title, width, ["{AUSWERTUNG}"]),
+            "listHeader": {"height": 8, "elements": [box(0, 2.5, width, 5.5)]},
+            "detail": {"height": 5, "elements": []},
+            "listFooter": {"height": 11, "elements": lf},
+            "pageFooter": page_footer(title, width),
+        },
+        "columnCaptions": True, "columnFont": font(8), "columns": cols,
+    })
+
+
+LETTERS = {
+    1: ("Zahlungserinnerung",
+        "sicherlich ist es Ihrer Aufmerksamkeit entgangen, dass die nachstehend aufgeführten Rechnungen noch "
+        "nicht beglichen sind. Bei der Vielzahl täglicher Aufgaben kann so etwas leicht passieren. Wir bitten "
+        "Sie freundlich, den offenen Betrag innerhalb der nächsten 10 Tage auf unser unten genanntes Konto zu "
+        "überweisen.",
+        "Sollten Sie die Zahlung in den letzten Tagen bereits veranlasst haben, betrachten Sie dieses Schreiben "
+        "bitte als gegenstandslos. Für Rückfragen stehen wir Ihnen gern zur Verfügung."),
+    2: ("1. Mahnung",
+        "leider konnten wir bis heute keinen Zahlungseingang für die nachstehend aufgeführten Rechnungen "
+        "feststellen, obwohl das Zahlungsziel inzwischen überschritten ist. Wir bitten Sie, den offenen Betrag "
+        "spätestens 7 Tage nach Erhalt dieses Schreibens auf unser unten genanntes Konto zu überweisen.",
+        "Sollte sich Ihre Zahlung mit diesem Schreiben überschnitten haben, betrachten Sie diese Mahnung bitte "
+        "als gegenstandslos. Falls es Unklarheiten zu den Rechnungen gibt, melden Sie sich bitte umgehend bei uns."),
+    3: ("2. Mahnung",
+        "trotz unserer Zahlungserinnerung und unserer 1. Mahnung sind die nachstehend aufgeführten Rechnungen "
+        "weiterhin offen. Wir fordern Sie auf, den Gesamtbetrag innerhalb von 7 Tagen nach Erhalt dieses "
+        "Schreibens auf unser unten genanntes Konto zu überweisen.",
+        "Bitte beachten Sie, dass Sie sich in Zahlungsverzug befinden. Wir behalten uns vor, Verzugszinsen "
+        "nach § 288 BGB sowie Mahnkosten zu berechnen, wenn die Zahlung nicht fristgerecht bei uns eingeht."),
+    4: ("Letzte Mahnung",
+        "auf unsere bisherigen Mahnungen haben Sie nicht reagiert. Die nachstehend aufgeführten Rechnungen "
+        "sind nach wie vor nicht bezahlt. Wir fordern Sie hiermit letztmalig auf, den Gesamtbetrag innerhalb "
+        "von 5 Tagen nach Erhalt dieses Schreibens auf unser unten genanntes Konto zu überweisen.",
+        "Geht die Zahlung nicht fristgerecht bei uns ein, werden wir die Forderung ohne weitere Ankündigung "
+        "gerichtlich geltend machen oder einem Inkassounternehmen übergeben. Die dadurch entstehenden Kosten "
+        "und Verzugszinsen gehen zu Ihren Lasten."),
+}
+
+
+def dunning_letter(level):
+    subject, intro, closing = LETTERS[level]
+    # Page 210 x 297, margins 20 / 10 / 20 / 10: x 0 is 20 mm from the paper's
+    # left edge, y 0 is 10 mm from its top. The address window lies where
+    # DIN 5008 (form B) puts it: 20 mm from the left, 45 mm from the top,
+    # 85 x 45 mm, with the return line in its upper part.
+    width = 170
+    date = "{OP_MAHNUNG%d}" % level
+    ph = [
+        text(5, 3, 100, 8, "{FIRMA_FIRMA1}", 16, True),
+        text(5, 11, 100, 5, "{FIRMA_FIRMA2}", 9, italic=True),
+        text(105, 4, 65, 4.5, "{FIRMA_STRASSE}", 8, align="left"),
+        text(105, 8.5, 65, 4.5, "{FIRMA_PLZ} {FIRMA_ORT}", 8),
+        text(105, 13, 65, 4.5, "Telefon {FIRMA_TELEFON}", 8),
+        text(105, 17.5, 65, 4.5, "{FIRMA_E-MAIL}", 8),
+        text(105, 22, 65, 4.5, "{FIRMA_INTERNET}", 8),
+        line(5, 28, 165, 0, 0.4),
+        # return line, recipient (form B: address zone from 62.7 mm)
+        text(0, 47, 85, 4, "{FIRMA_FIRMA1} · {FIRMA_STRASSE} · {FIRMA_PLZ} {FIRMA_ORT}", 6.5),
+        line(0, 51, 85, 0, 0.15),
+        text(0, 53, 85, 5, "{KUNDEN_FIRMA1}", 10),
+        text(0, 58, 85, 5, "{KUNDEN_FIRMA2}", 10),
+        text(0, 63, 85, 5, "{KUNDEN_VORNAME} {KUNDEN_NAME}", 10),
+        text(0, 68, 85, 5, "{KUNDEN_STRASSE}", 10),
+        text(0, 73, 85, 5, "{KUNDEN_PLZ} {KUNDEN_ORT}", 10),
+        text(0, 78, 85, 5, "{KUNDEN_LAND}", 10),
+        # information block, 125 mm from the left edge
+        text(105, 40, 30, 4.5, "Kundennummer:", 8),
+        text(135, 40, 35, 4.5, "{KUNDEN_KUNDENNUMMER}", 8),
+        text(105, 44.5, 30, 4.5, "Debitorenkonto:", 8),
+        text(135, 44.5, 35, 4.5, "{OP_KONTONUMMER}", 8),
+        text(105, 49, 30, 4.5, "Ihr Ansprech-", 8),
+        text(105, 53, 30, 4.5, "partner:", 8),
+        text(135, 49, 35, 4.5, "{FIRMA_VORNAME} {FIRMA_NAME}", 8),
+        text(105, 60, 30, 4.5, "Datum:", 8, True),
+        text(135, 60, 35, 4.5, date, 8, True),
+        text(5, 92, 165, 6, subject, 12, True),
+        text(5, 102, 165, 5, "Sehr geehrte Damen und Herren,", 10),
+        text(5, 109, 165, 22, intro, 10, wrap=True),
+    ]
+    cols = [col("Rechnung", "{OP_BELEGNUMMER}", 25), col("vom", "{OP_OPDATUM}", 22),
+            col("Bezeichnung", "{OP_BEZEICHNUNG}", 53), col("fällig am", "{OP_TERMIN3}", 22),
+            col("Betrag", "{OP_W_BETRAG}", 24, "right"), col("offen", "{OP_W_OFFEN}", 24, "right")]
+    lf = [line(0, 1, width, 0, 0.5), text(0.8, 2, 120, 5, "Offener Gesamtbetrag", 9, True),
+          text(146.8, 2, 22.4, 5, "{SUMME:OP_OFFEN}", 9, True, align="right"),
+          line(146, 7.5, 24, 0, 0.3), line(146, 8.3, 24, 0, 0.3),
+          text(5, 14, 165, 16, closing, 10, wrap=True),
+          text(5, 33, 165, 5, "Bitte überweisen Sie den Betrag unter Angabe der Rechnungsnummer auf folgendes Konto:",
+               10, wrap=False),
+          text(10, 39, 160, 5, "{FIRMA_BANK} · IBAN {FIRMA_IBAN} · BIC {FIRMA_BIC}", 10, True),
+          text(5, 49, 165, 5, "Mit freundlichen Grüßen", 10),
+          text(5, 55, 165, 5, "{FIRMA_FIRMA1}", 10),
+          line(5, 70, 60, 0, 0.3),
+          text(5, 71, 80, 4.5, "{FIRMA_VORNAME} {FIRMA_NAME}", 8)]
+    pf = [line(0, 1, width, 0, 0.3),
+          text(0, 2, 56, 3.5, "{FIRMA_FIRMA1}", 6.5, True),
+          text(0, 5.5, 56, 3.5, "{FIRMA_STRASSE}, {FIRMA_PLZ} {FIRMA_ORT}", 6.5),
+          text(0, 9, 56, 3.5, "Tel. {FIRMA_TELEFON}", 6.5),
+          text(57, 2, 62, 3.5, "{FIRMA_BANK}", 6.5),
+          text(57, 5.5, 62, 3.5, "IBAN {FIRMA_IBAN}", 6.5),
+          text(57, 9, 62, 3.5, "BIC {FIRMA_BIC}", 6.5),
+          text(120, 2, 50, 3.5, "Steuernummer {FIRMA_STEUERNUMMER}", 6.5, align="right"),
+          text(120, 5.5, 50, 3.5, "USt-IdNr. {FIRMA_EG IDENTNUMMER}", 6.5, align="right"),
+          text(120, 9, 50, 3.5, "Seite {PAGE} von {PAGES}", 6.5, align="right")]
+    write("MAHN%d.LST" % level, {
+        "format": 1, "kind": "list", "title": subject, "page": page(False, 20, 10, 20, 10),
+        "printer": {"name": "", "copies": 1, "duplex": False},
+        "bands": {
+            "pageHeader": {"height": 132, "elements": ph},
+            "listHeader": {"height": 7, "elements": [box(0, 1.5, width, 5.5)]},
+            "detail": {"height": 5, "elements": []},
+            "listFooter": {"height": 76, "elements": lf},
+            "pageFooter": {"height": 13, "elements": pf},
+        },
+        "columnCaptions": True, "columnFont": font(8.5), "columns": cols,
+    })
+
+
+def text_templates():
+    rule = "=" * 78
+    head = [
+        "{FIRMA.Firma1}",
+        "{FIRMA.Strasse}, {FIRMA.Plz} {FIRMA.Ort}",
+        "Steuernummer: {FIRMA.Steuernummer}   Finanzamt: {FIRMA.Finanzamt}",
+        "",
+    ]
+    for name, title in (("BILANZ.TXT", "Bilanz"), ("GVRECH.TXT", "Gewinn- und Verlustrechnung")):
+        lines = head + [rule, "  " + title, "  Zeitraum: {ZEITRAUM}", "  {AUSWERTUNG}", rule, ""]
+        with open(os.path.join(OUT, name), "w", encoding="utf-8") as f:
+            f.write("\n".join(lines) + "\n")
+
+
+if __name__ == "__main__":
+    account_journal()
+    cost_journal()
+    balance_list()
+    open_items_list()
+    for level in range(1, 5):
+        dunning_letter(level)
+    text_templates()
