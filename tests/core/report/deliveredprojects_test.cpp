@@ -1,0 +1,339 @@
+// The report projects delivered in share/kontorix/reports: each one reads,
+// refers only to names its print kind supplies, prints with sample data and
+// turns a long list into several pages that all carry their headers.
+#include "report/reportjob.h"
+#include "report/reportproject.h"
+#include "reportdata/printkinds.h"
+#include "reportdata/reportvalues.h"
+#include "support/testenv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+namespace kx {
+namespace {
+
+using test::shareDir;
+using test::sourcePath;
+
+QString reportsDir()
+{
+    return shareDir() + QStringLiteral("/reports");
+}
+
+QStringList deliveredProjects()
+{
+    return QDir(reportsDir()).entryList({QStringLiteral("*.LST"), QStringLiteral("*.lst"), QStringLiteral("*.CRD"),
+                                         QStringLiteral("*.crd")},
+                                        QDir::Files, QDir::Name);
+}
+
+// Field name -> type of a table layout ("field Name type", names with blanks quoted).
+QList<QPair<QString, QString>> schemaFields(const QString& relative)
+{
+    QList<QPair<QString, QString>> fields;
+    QFile f(sourcePath(relative));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return fields;
+    static const QRegularExpression re(QStringLiteral("^\\s*field\\s+(\"[^\"]+\"|\\S+)\\s+(\\S+)"));
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        const auto m = re.match(in.readLine());
+        if (m.hasMatch()) {
+            QString name = m.captured(1);
+            name.remove(QLatin1Char('"'));
+            fields.append({name, m.captured(2)});
+        }
+    }
+    return fields;
+}
+
+// A sample record of a table: every field under its prefix, amounts also in
+// their German form (prefix + "W_" + field) as the data side hands them over.
+QHash<QString, QString> sampleRecord(const QString& schema, const QString& prefix, int n)
+{
+    QHash<QString, QString> out;
+    for (const auto& [name, type] : schemaFields(schema)) {
+        const QString key = (prefix + name).toUpper();
+        if (type == QLatin1String("real")) {
+            const QString plain = QStringLiteral("%1.%2").arg(100 * n + 19).arg(n % 100, 2, 10, QLatin1Char('0'));
+            out.insert(key, plain);
+            out.insert((prefix + QStringLiteral("W_") + name).toUpper(), QString(plain).replace(QLatin1Char('.'), QLatin1Char(',')));
+        } else if (type == QLatin1String("date")) {
+            out.insert(key, QStringLiteral("2024-03-%1").arg(1 + n % 28, 2, 10, QLatin1Char('0')));
+        } else if (type.startsWith(QLatin1String("integer")) || type == QLatin1String("autoinc")) {
+            out.insert(key, QString::number(10000 + n));
+        } else {
+            out.insert(key, QStringLiteral("%1 %2").arg(name).arg(n));
+        }
+    }
+    return out;
+}
+
+// What a job of each delivered project's kind defines: the company's names,
+// the job-wide names of every list, and the record names of the kind.
+struct Sample {
+    QHash<QString, QString> variables;
+    std::function<QHash<QString, QString>(int)> record;
+};
+
+Sample sampleFor(int kind)
+{
+    Sample s;
+    s.variables = sampleRecord(QStringLiteral("install/schema/MAN_ST/MANDANT.schema"), QStringLiteral("FIRMA_"), 1);
+    s.variables.insert(QStringLiteral("ZEITRAUM"), QStringLiteral("01.01.2024 - 31.12.2024"));
+    s.variables.insert(QStringLiteral("AUSWERTUNG"), QStringLiteral("Auswertung in Euro"));
+    s.variables.insert(QStringLiteral("KONTO"), QStringLiteral("1200 Bank"));
+    s.variables.insert(QStringLiteral("KOSTENSTELLE"), QStringLiteral("100"));
+    s.variables.insert(QStringLiteral("ANZAHL"), QStringLiteral("250"));
+    for (const char* total : {"SOLL", "HABEN", "SALDO"})
+        s.variables.insert(QString::fromLatin1(total), QStringLiteral("0.00"));
+    switch (kind) {
+    case printkind::Posting:
+        s.record = [](int n) {
+            auto r = sampleRecord(QStringLiteral("install/schema/start_jahr/BUCHUNG.schema"), QStringLiteral("BUCHUNG_"), n);
+            for (const char* side : {"SOLL", "HABEN"})
+                for (int level = 0; level < 4; ++level)
+                    r.insert(QStringLiteral("KONTO.%1_EBENE%2").arg(QLatin1String(side)).arg(level), QString::number(level));
+            r.insert(QStringLiteral("SOLL"), QStringLiteral("%1.00").arg(n * 10));
+            r.insert(QStringLiteral("HABEN"), QStringLiteral("%1.00").arg(n * 4));
+            r.insert(QStringLiteral("SALDO"), QStringLiteral("%1.00").arg(n * 6));
+            return r;
+        };
+        break;
+    case printkind::Account:
+        s.record = [](int n) {
+            auto r = sampleRecord(QStringLiteral("install/schema/start_jahr/KONTEN.schema"), QStringLiteral("KONTO_"), n);
+            r.insert(QStringLiteral("KONTO.KLASSE"), QStringLiteral("01"));
+            r.insert(QStringLiteral("KONTO.ART"), QStringLiteral("0"));
+            r.insert(QStringLiteral("KONTO.EB_SOLL"), QStringLiteral("%1.50").arg(n));
+            r.insert(QStringLiteral("KONTO.EB_HABEN"), QStringLiteral("0"));
+            r.insert(QStringLiteral("KONTO.SALDO_SOLL"), QStringLiteral("0"));
+            r.insert(QStringLiteral("KONTO.SALDO_HABEN"), QStringLiteral("%1.25").arg(n));
+            return r;
+        };
+        break;
+    case printkind::Dunning:
+    case printkind::OpenItemList:
+        // The open-items module hands over the item and its customer's address.
+        s.record = [](int n) {
+            auto r = sampleRecord(QStringLiteral("install/schema/start_jahr/OP.schema"), QStringLiteral("OP_"), n);
+            r.insert(sampleRecord(QStringLiteral("install/schema/start_jahr/ADRESSEN.schema"), QStringLiteral("KUNDEN_"), 1));
+            return r;
+        };
+        break;
+    default:
+        break;
+    }
+    return s;
+}
+
+QStringList referencesOf(const QString& text)
+{
+    static const QRegularExpression re(QStringLiteral("\\{([^{}]*)\\}"));
+    QStringList names;
+    for (auto it = re.globalMatch(text); it.hasNext();)
+        names << it.next().captured(1).trimmed().toUpper();
+    return names;
+}
+
+QStringList allTexts(const ReportProject& p)
+{
+    QStringList texts;
+    for (const ReportBand* band : {&p.pageHeader, &p.listHeader, &p.detail, &p.groupFooter, &p.listFooter, &p.pageFooter})
+        for (const ReportElement& e : band->elements)
+            if (e.kind == ElementKind::Text)
+                texts << e.text;
+    for (const ReportColumn& c : p.columns)
+        texts << c.text;
+    return texts;
+}
+
+void define(ReportJob& job, const Sample& sample)
+{
+    job.defineVariableStart();
+    for (auto it = sample.variables.cbegin(); it != sample.variables.cend(); ++it)
+        job.defineVariable(it.key(), it.value());
+}
+
+void printList(ReportJob& job, const Sample& sample, int records)
+{
+    for (int n = 1; n <= records; ++n) {
+        job.defineFieldStart();
+        const auto r = sample.record(n);
+        for (auto it = r.cbegin(); it != r.cend(); ++it)
+            job.defineField(it.key(), it.value());
+        job.printRecord();
+    }
+    job.end();
+}
+
+QStringList pageTexts(ReportJob& job, int page, BandKind band)
+{
+    QStringList texts;
+    for (const PlacedItem& item : job.page(page).items)
+        if (item.band == band && item.kind == ElementKind::Text)
+            texts << item.text;
+    return texts;
+}
+
+TEST(DeliveredProjectsTest, TheJournalsListsAndLettersAreDelivered)
+{
+    const QStringList files = deliveredProjects();
+    for (const char* name : {"BU_JOUR.LST", "KO_JOUR.LST", "KOST_JOUR.LST", "SALDEN.LST", "KONTEN.LST", "OPLISTE.LST",
+                             "MAHN1.LST", "MAHN2.LST", "MAHN3.LST", "MAHN4.LST"})
+        EXPECT_TRUE(files.contains(QString::fromLatin1(name))) << name;
+}
+
+// Every reference names something the kind's job defines: a misspelt name
+// would print as an empty text and go unnoticed.
+TEST(DeliveredProjectsTest, EveryReferenceNamesWhatItsPrintKindSupplies)
+{
+    for (const QString& file : deliveredProjects()) {
+        SCOPED_TRACE(file.toStdString());
+        const auto entry = printProject(file, 2024);
+        ASSERT_TRUE(entry.has_value());
+        const ProjectRead read = readReportProject(reportsDir() + QLatin1Char('/') + file);
+        ASSERT_TRUE(read.project.has_value()) << read.error.text.toStdString();
+        const Sample sample = sampleFor(entry->kind);
+        const auto record = sample.record ? sample.record(1) : QHash<QString, QString>();
+        for (const QString& text : allTexts(*read.project))
+            for (QString name : referencesOf(text)) {
+                if (name == QLatin1String("PAGE") || name == QLatin1String("PAGES"))
+                    continue;
+                const bool sum = name.startsWith(QLatin1String("SUMME:"));
+                if (sum) {
+                    name = name.mid(6).trimmed();
+                    // A sum adds the plain form of an amount, never the German one.
+                    EXPECT_TRUE(QRegularExpression(QStringLiteral("^-?\\d+(\\.\\d+)?$")).match(record.value(name)).hasMatch())
+                        << "sum of " << name.toStdString() << " in " << text.toStdString();
+                }
+                EXPECT_TRUE(record.contains(name) || (!sum && sample.variables.contains(name)))
+                    << name.toStdString() << " in " << text.toStdString();
+            }
+    }
+}
+
+TEST(DeliveredProjectsTest, EveryProjectPrintsItsSampleData)
+{
+    for (const QString& file : deliveredProjects()) {
+        SCOPED_TRACE(file.toStdString());
+        const auto entry = printProject(file, 2024);
+        ASSERT_TRUE(entry.has_value());
+        const Sample sample = sampleFor(entry->kind);
+        ReportJob job;
+        define(job, sample);
+        ReportError error;
+        ASSERT_TRUE(job.start(*projectKindOfFile(file), reportsDir() + QLatin1Char('/') + file, &error))
+            << error.text.toStdString();
+        job.print();
+        if (sample.record)
+            printList(job, sample, 3);
+        else
+            job.end();
+        ASSERT_GE(job.pageCount(), 1);
+        const QString header = pageTexts(job, 0, BandKind::PageHeader).join(QLatin1Char('\n'));
+        EXPECT_TRUE(header.contains(sample.variables.value(QStringLiteral("FIRMA_FIRMA1")))) << header.toStdString();
+        if (sample.record) {
+            EXPECT_EQ(job.recordCount(), 3);
+            EXPECT_EQ(job.pageCount(), 1);
+        }
+    }
+}
+
+// A long list runs over several pages; each page repeats the page header,
+// the column captions and its footer with "Seite n von m", and the total
+// comes once, on the last page.
+TEST(DeliveredProjectsTest, ALongListPaginatesWithItsHeaders)
+{
+    for (const QString& file : deliveredProjects()) {
+        const auto entry = printProject(file, 2024);
+        ASSERT_TRUE(entry.has_value());
+        const Sample sample = sampleFor(entry->kind);
+        if (!sample.record || *projectKindOfFile(file) != ProjectKind::List)
+            continue;
+        SCOPED_TRACE(file.toStdString());
+        ReportJob job;
+        define(job, sample);
+        ReportError error;
+        ASSERT_TRUE(job.start(ProjectKind::List, reportsDir() + QLatin1Char('/') + file, &error));
+        job.print();
+        printList(job, sample, 250);
+        const int pages = job.pageCount();
+        ASSERT_GE(pages, 3);
+        const QStringList captions = [&] {
+            QStringList c;
+            for (const ReportColumn& col : job.project().columns)
+                c << col.caption;
+            return c;
+        }();
+        int footers = 0;
+        for (int p = 0; p < pages; ++p) {
+            const QStringList head = pageTexts(job, p, BandKind::PageHeader);
+            EXPECT_TRUE(head.join(QLatin1Char('\n')).contains(sample.variables.value(QStringLiteral("FIRMA_FIRMA1"))))
+                << "page " << p + 1;
+            const QStringList listHead = pageTexts(job, p, BandKind::ListHeader);
+            for (const QString& caption : captions)
+                EXPECT_TRUE(listHead.contains(caption)) << "page " << p + 1 << " lacks " << caption.toStdString();
+            EXPECT_TRUE(pageTexts(job, p, BandKind::PageFooter)
+                            .contains(QStringLiteral("Seite %1 von %2").arg(p + 1).arg(pages))
+                        || pageTexts(job, p, BandKind::PageFooter)
+                               .join(QLatin1Char('\n'))
+                               .contains(QStringLiteral("Seite %1 von %2").arg(p + 1).arg(pages)))
+                << "page " << p + 1;
+            footers += pageTexts(job, p, BandKind::ListFooter).isEmpty() ? 0 : 1;
+        }
+        EXPECT_EQ(footers, 1);
+        EXPECT_FALSE(pageTexts(job, pages - 1, BandKind::ListFooter).isEmpty());
+    }
+}
+
+// The totals of the balance list add each column over all accounts.
+TEST(DeliveredProjectsTest, TheBalanceListTotalsItsColumns)
+{
+    const Sample sample = sampleFor(printkind::Account);
+    ReportJob job;
+    define(job, sample);
+    ReportError error;
+    ASSERT_TRUE(job.start(ProjectKind::List, reportsDir() + QStringLiteral("/SALDEN.LST"), &error));
+    job.print();
+    printList(job, sample, 4);
+    const QStringList footer = pageTexts(job, job.pageCount() - 1, BandKind::ListFooter);
+    // EB Soll 1.50 + 2.50 + 3.50 + 4.50, Saldo Haben 1.25 + ... + 4.25,
+    // Verkehrszahlen Soll 119.01 + 219.02 + 319.03 + 419.04.
+    EXPECT_TRUE(footer.contains(QStringLiteral("12,00"))) << footer.join(u'|').toStdString();
+    EXPECT_TRUE(footer.contains(QStringLiteral("11,00"))) << footer.join(u'|').toStdString();
+    EXPECT_TRUE(footer.contains(QStringLiteral("1.076,10"))) << footer.join(u'|').toStdString();
+}
+
+// The text headers of the balance sheet and the P&L name the company and
+// the period, and leave no reference unresolved.
+TEST(DeliveredProjectsTest, TheTextTemplatesNameCompanyAndPeriod)
+{
+    ReportValues values;
+    values.company.set(QStringLiteral("Firma1"), QStringLiteral("Muster Handel GmbH"));
+    values.company.set(QStringLiteral("Ort"), QStringLiteral("Kassel"));
+    values.company.set(QStringLiteral("Steuernummer"), QStringLiteral("026 123 45678"));
+    values.period = QStringLiteral("01.01.2024 - 31.12.2024");
+    values.evaluation = QStringLiteral("Auswertung in Euro");
+    for (const char* name : {"BILANZ.TXT", "GVRECH.TXT"}) {
+        SCOPED_TRACE(name);
+        const QString path = reportsDir() + QLatin1Char('/') + QString::fromLatin1(name);
+        ASSERT_TRUE(QFile::exists(path));
+        const QString text = fillTemplateFile(values, path);
+        EXPECT_TRUE(text.contains(QStringLiteral("Muster Handel GmbH")));
+        EXPECT_TRUE(text.contains(QStringLiteral("Zeitraum: 01.01.2024 - 31.12.2024")));
+        EXPECT_TRUE(text.contains(QStringLiteral("026 123 45678")));
+        EXPECT_FALSE(text.contains(QLatin1Char('{')));
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            EXPECT_LE(line.size(), 78) << line.toStdString();
+    }
+}
+
+} // namespace
+} // namespace kx
