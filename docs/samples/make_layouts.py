@@ -177,7 +177,7 @@ def open_items_list():
     cols = [col("Konto", "{OP_KONTONUMMER}", 18, "right"), col("Beleg", "  {OP_BELEGNUMMER}", 26),
             col("Datum", "{OP_OPDATUM}", 21), col("Bezeichnung", "{OP_BEZEICHNUNG}", 67),
             col("Skonto bis", "{OP_TERMIN1}", 21), col("fällig am", "{OP_TERMIN3}", 21),
-            col("Mahnst.", "{OP_STATUS}", 14, "center"), col("Betrag", "{OP_W_BETRAG}", 24, "right"),
+            col("Stufe", "{OP_STATUS}", 14, "center"), col("Betrag", "{OP_W_BETRAG}", 24, "right"),
             col("bezahlt", "{OP_W_BEZAHLT}", 24, "right"), col("offen", "{OP_W_OFFEN}", 26, "right")]
     sums = {7: "OP_BETRAG", 8: "OP_BEZAHLT", 9: "OP_OFFEN"}
     lf = [line(0, 1, width, 0, 0.5), text(0.8, 2, 120, 5, "Summe ({ANZAHL} offene Posten)", 8, True)]

@@ -119,6 +119,13 @@ Sample sampleFor(int kind)
         };
         break;
     case printkind::Dunning:
+        // A letter goes to one customer: its address, account and date are
+        // job-wide, since the letterhead is laid out before the first item.
+        s.variables.insert(sampleRecord(QStringLiteral("install/schema/start_jahr/ADRESSEN.schema"), QStringLiteral("KUNDEN_"), 1));
+        for (const char* name : {"OP_KONTONUMMER", "OP_MAHNUNG1", "OP_MAHNUNG2", "OP_MAHNUNG3", "OP_MAHNUNG4"})
+            s.variables.insert(QString::fromLatin1(name), sampleRecord(QStringLiteral("install/schema/start_jahr/OP.schema"),
+                                                                       QStringLiteral("OP_"), 1).value(QString::fromLatin1(name)));
+        [[fallthrough]];
     case printkind::OpenItemList:
         // The open-items module hands over the item and its customer's address.
         s.record = [](int n) {
@@ -239,6 +246,12 @@ TEST(DeliveredProjectsTest, EveryProjectPrintsItsSampleData)
         ASSERT_GE(job.pageCount(), 1);
         const QString header = pageTexts(job, 0, BandKind::PageHeader).join(QLatin1Char('\n'));
         EXPECT_TRUE(header.contains(sample.variables.value(QStringLiteral("FIRMA_FIRMA1")))) << header.toStdString();
+        if (entry->kind == printkind::Dunning) {
+            // the address window and the letter's date are filled
+            EXPECT_TRUE(header.contains(sample.variables.value(QStringLiteral("KUNDEN_FIRMA1")))) << header.toStdString();
+            EXPECT_TRUE(header.contains(sample.variables.value(QStringLiteral("KUNDEN_ORT")))) << header.toStdString();
+            EXPECT_TRUE(header.contains(sample.variables.value(QStringLiteral("OP_MAHNUNG1")))) << header.toStdString();
+        }
         if (sample.record) {
             EXPECT_EQ(job.recordCount(), 3);
             EXPECT_EQ(job.pageCount(), 1);
