@@ -59,6 +59,9 @@ TEST(ReportProjectTest, DeliveredProjectsAreValid)
     const QStringList files = reports.entryList(QDir::Files);
     ASSERT_FALSE(files.isEmpty());
     for (const QString& name : files) {
+        // the text templates (BILANZ.TXT, GVRECH.TXT) lie beside the projects
+        if (!projectKindOfFile(name))
+            continue;
         const ProjectRead read = readReportProject(reports.filePath(name));
         EXPECT_TRUE(read.project) << name.toStdString() << ": " << read.error.text.toStdString();
     }
