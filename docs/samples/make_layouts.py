@@ -89,9 +89,30 @@ def double_rule(columns, first, last, y):
     return [line(x0, y, x1 - x0, 0, 0.3), line(x0, y + 0.8, x1 - x0, 0, 0.3)]
 
 
+# The data gives stored dates ("2024-04-08") and some amounts in their plain
+# form ("18400.00"); the layouts show both the German way.
+DATES = ["BUCHUNG_DATUM", "OP_OPDATUM", "OP_TERMIN1", "OP_TERMIN3", "OP_MAHNUNG1", "OP_MAHNUNG2", "OP_MAHNUNG3",
+         "OP_MAHNUNG4"]
+AMOUNTS = ["KONTO.EB_SOLL", "KONTO.EB_HABEN", "KONTO.SALDO_SOLL", "KONTO.SALDO_HABEN", "Soll", "Haben", "Saldo",
+           "SALDO"]
+
+
+def german(value):
+    if isinstance(value, dict):
+        return {k: german(v) for k, v in value.items()}
+    if isinstance(value, list):
+        return [german(v) for v in value]
+    if isinstance(value, str):
+        for n in DATES:
+            value = value.replace("{" + n + "}", "{DATUM:" + n + "}")
+        for n in AMOUNTS:
+            value = value.replace("{" + n + "}", "{BETRAG:" + n + "}")
+    return value
+
+
 def write(name, project):
     with open(os.path.join(OUT, name), "w", encoding="utf-8") as f:
-        json.dump(project, f, ensure_ascii=False, indent=2)
+        json.dump(german(project), f, ensure_ascii=False, indent=2)
         f.write("\n")
 
 

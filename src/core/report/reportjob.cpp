@@ -11,6 +11,23 @@ namespace kx {
 namespace {
 
 const QString kSumPrefix = QStringLiteral("SUMME:");
+const QString kAmountPrefix = QStringLiteral("BETRAG:");
+const QString kDatePrefix = QStringLiteral("DATUM:");
+
+// A stored date ("2009-06-30", also with a time) as the German date; any
+// other text as it stands.
+QString germanDate(const QString& value)
+{
+    const QDate d = QDate::fromString(value.left(10), Qt::ISODate);
+    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : value;
+}
+
+// A number given with a decimal point or comma in the German amount format;
+// an empty text stays empty.
+QString germanAmount(const QString& value)
+{
+    return value.trimmed().isEmpty() ? QString() : amountText(2, Amount::fromText(value).toDouble());
+}
 
 // The names of {SUMME:NAME} references in a text, upper-cased.
 void collectSums(const QString& text, QStringList& names)
@@ -25,6 +42,14 @@ void collectSums(const QString& text, QStringList& names)
 }
 
 } // namespace
+
+// Fields before variables; an unknown name is empty.
+QString ReportJob::valueOf(const Values& values, const QString& name)
+{
+    if (const auto f = values.fields.constFind(name); f != values.fields.cend())
+        return *f;
+    return values.variables.value(name);
+}
 
 QString ReportJob::resolve(const QString& text, const Values& values, int pageNumber, int pageTotal)
 {
@@ -49,10 +74,12 @@ QString ReportJob::resolve(const QString& text, const Values& values, int pageNu
             out += QString::number(pageTotal);
         else if (name.startsWith(kSumPrefix))
             out += amountText(2, values.sums.value(name.mid(kSumPrefix.size()).trimmed()).toDouble());
-        else if (const auto f = values.fields.constFind(name); f != values.fields.cend())
-            out += *f;
+        else if (name.startsWith(kAmountPrefix))
+            out += germanAmount(valueOf(values, name.mid(kAmountPrefix.size()).trimmed()));
+        else if (name.startsWith(kDatePrefix))
+            out += germanDate(valueOf(values, name.mid(kDatePrefix.size()).trimmed()));
         else
-            out += values.variables.value(name);
+            out += valueOf(values, name);
         pos = close + 1;
     }
     return out;

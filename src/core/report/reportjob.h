@@ -78,12 +78,15 @@ public:
 
     // The text of a template with {NAME} references: fields before
     // variables, PAGE and PAGES, {SUMME:NAME} the running sum of a field
-    // over the records printed so far. Unknown names give an empty text.
+    // over the records printed so far, {BETRAG:NAME} a number in the German
+    // amount format ("1.234,50"), {DATUM:NAME} a stored date as "30.06.2009".
+    // Unknown names give an empty text.
     struct Values {
         QHash<QString, QString> variables, fields;
         QHash<QString, Amount> sums;
     };
     static QString resolve(const QString& text, const Values& values, int pageNumber, int pageTotal);
+    static QString valueOf(const Values& values, const QString& name);
 
 private:
     struct Instance {

@@ -213,6 +213,10 @@ TEST(DeliveredProjectsTest, EveryReferenceNamesWhatItsPrintKindSupplies)
             for (QString name : referencesOf(text)) {
                 if (name == QLatin1String("PAGE") || name == QLatin1String("PAGES"))
                     continue;
+                // A date or amount shown the German way names its plain value.
+                for (const char* format : {"DATUM:", "BETRAG:"})
+                    if (name.startsWith(QLatin1String(format)))
+                        name = name.mid(qsizetype(qstrlen(format))).trimmed();
                 const bool sum = name.startsWith(QLatin1String("SUMME:"));
                 if (sum) {
                     name = name.mid(6).trimmed();
@@ -250,7 +254,8 @@ TEST(DeliveredProjectsTest, EveryProjectPrintsItsSampleData)
             // the address window and the letter's date are filled
             EXPECT_TRUE(header.contains(sample.variables.value(QStringLiteral("KUNDEN_FIRMA1")))) << header.toStdString();
             EXPECT_TRUE(header.contains(sample.variables.value(QStringLiteral("KUNDEN_ORT")))) << header.toStdString();
-            EXPECT_TRUE(header.contains(sample.variables.value(QStringLiteral("OP_MAHNUNG1")))) << header.toStdString();
+            const QDate letterDate = QDate::fromString(sample.variables.value(QStringLiteral("OP_MAHNUNG1")), Qt::ISODate);
+            EXPECT_TRUE(header.contains(letterDate.toString(QStringLiteral("dd.MM.yyyy")))) << header.toStdString();
         }
         if (sample.record) {
             EXPECT_EQ(job.recordCount(), 3);

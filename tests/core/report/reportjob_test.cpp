@@ -134,6 +134,9 @@ TEST(ReportJobTest, ReferencesResolveCaseInsensitivelyAndMissingNamesAreEmpty)
     v.variables.insert(QStringLiteral("SOLL"), QStringLiteral("variable"));
     v.fields.insert(QStringLiteral("SOLL"), QStringLiteral("1200"));
     v.sums.insert(QStringLiteral("BETRAG"), Amount::fromText(QStringLiteral("-1234567.891")));
+    v.fields.insert(QStringLiteral("EB_SOLL"), QStringLiteral("18400.5"));
+    v.fields.insert(QStringLiteral("DATUM"), QStringLiteral("2009-06-30"));
+    v.fields.insert(QStringLiteral("LEER"), QString());
     struct Case {
         const char* in;
         const char* out;
@@ -148,6 +151,10 @@ TEST(ReportJobTest, ReferencesResolveCaseInsensitivelyAndMissingNamesAreEmpty)
         {"{PAGE}/{pages}", "2/7"},
         {"{SUMME:Betrag}", "-1.234.567,89"},
         {"{SUMME:NIE}", "0,00"},
+        {"{BETRAG:eb_soll}", "18.400,50"},
+        {"{BETRAG:LEER}|{BETRAG:NIE}", "|"},
+        {"{DATUM:Datum}", "30.06.2009"},
+        {"{DATUM:FIRMA}", "Muster & Söhne"}, // not a date: as it stands
         {"ohne Bezug", "ohne Bezug"},
     };
     for (const Case& c : cases)
