@@ -5,6 +5,12 @@
 #include "report/reportfiles.h"
 #include "report/reportpreview.h"
 #include "report/tdruckerausgabe.h"
+#include "report/tdruckeinstellung.h"
+
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
 
 #include <QFile>
 #include <QLabel>
@@ -160,6 +166,78 @@ TEST_F(PrintWindows, AccountListPrintsTheAccountsOfTheChosenNode)
     const QString html = QString::fromUtf8(read(out.filePath("konten.html")));
     EXPECT_TRUE(html.contains(">1200<")) << "the bank account of the node";
     EXPECT_FALSE(html.contains(">8400<")) << "revenue is no account of the node";
+}
+
+TEST_F(PrintWindows, LauncherWithoutAChoiceAsksForOne)
+{
+    TDruckeinstellung launcher(reportContextOf(state), state.AktJahr, ui);
+    launcher.show();
+    picture(&launcher, screenshotDir(out), "Druckeinstellung.png");
+    auto* tabs = launcher.findChild<QTabWidget*>("PC_Seiten");
+    ASSERT_TRUE(tabs);
+    QStringList pages;
+    for (int i = 0; i < tabs->count(); ++i)
+        pages << tabs->tabText(i);
+    EXPECT_EQ(pages, (QStringList{"Journale", "Zahnungsverkehr", "Werkzeuge"})) << "no VAT module in P";
+    auto* change = launcher.findChild<QPushButton*>("BB_Aendern");
+    ASSERT_TRUE(change->isDefault());
+    change->click();
+    ASSERT_EQ(ui.asked().size(), 1);
+    EXPECT_EQ(ui.asked().first().question.kind, Question::Kind::Warning);
+    EXPECT_EQ(ui.texts(), QStringList{"Wählen Sie bitte das Formular aus, welches Sie verändern möchten!"});
+}
+
+TEST_F(PrintWindows, DesignerChangesATextShowsItAndSavesTheProject)
+{
+    // A changed project goes to the program directory and is found there.
+    const QString saved = QDir(state.Programmverzeichnis).filePath("KONTEN.LST");
+    ASSERT_FALSE(QFile::exists(saved));
+    TDruckeinstellung launcher(reportContextOf(state), state.AktJahr, ui);
+    QRadioButton* accounts = nullptr;
+    for (QRadioButton* r : launcher.findChildren<QRadioButton*>())
+        if (r->text() == QStringLiteral("Kontenblätter"))
+            accounts = r;
+    ASSERT_TRUE(accounts);
+    accounts->setChecked(true);
+    bool opened = false;
+    launcher.setDesignerHook([&](ReportDesigner& designer) {
+        opened = true;
+        EXPECT_EQ(designer.windowTitle(), QStringLiteral("Kontenliste entwerfen"));
+        designer.show();
+        auto* tree = designer.findChild<QTreeWidget*>("TV_Baender");
+        const auto found = tree->findItems("Kontenliste", Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(found.isEmpty());
+        tree->setCurrentItem(found.first());
+        auto* text = designer.findChild<QLineEdit*>("ED_Text");
+        ASSERT_TRUE(text->isEnabled());
+        text->selectAll();
+        QTest::keyClicks(text, "Konten von {FIRMA_FIRMA1}");
+        EXPECT_TRUE(designer.previewTexts().contains("Konten von Konten GmbH"))
+            << designer.previewTexts().join('|').toStdString();
+
+        // An element higher than its band would not read back: shown, not saved.
+        auto* height = designer.findChild<QDoubleSpinBox*>("ED_Hoehe");
+        const double before = height->value();
+        height->setValue(500);
+        EXPECT_TRUE(designer.findChild<QLabel*>("LB_Fehler")->isVisibleTo(&designer));
+        EXPECT_FALSE(designer.save());
+        EXPECT_EQ(ui.asked().size(), 1);
+        height->setValue(before);
+        EXPECT_FALSE(designer.findChild<QLabel*>("LB_Fehler")->isVisibleTo(&designer));
+        picture(&designer, screenshotDir(out), "Designer.png");
+
+        designer.findChild<QPushButton*>("BB_Speichern")->click();
+    });
+    ASSERT_TRUE(launcher.changeLayout());
+    ASSERT_TRUE(opened);
+
+    const ProjectRead read = readReportProject(saved);
+    ASSERT_TRUE(read.project) << read.error.text.toStdString();
+    QStringList texts;
+    for (const ReportElement& e : read.project->pageHeader.elements)
+        texts << e.text;
+    EXPECT_TRUE(texts.contains("Konten von {FIRMA_FIRMA1}")) << texts.join('|').toStdString();
+    EXPECT_EQ(reportProjectPath(state.Programmverzeichnis, "konten.lst"), saved);
 }
 
 } // namespace
