@@ -80,7 +80,7 @@ ReportDesigner::ReportDesigner(const QString& title, ReportProject project, cons
     tree_->setObjectName(QStringLiteral("TV_Baender"));
     tree_->setHeaderLabels({QStringLiteral("Bereich / Element")});
 
-    auto* add = new QPushButton(QStringLiteral("Element &hinzufügen"), this);
+    auto* add = new QPushButton(QStringLiteral("Element hin&zufügen"), this);
     add->setObjectName(QStringLiteral("BB_Hinzufuegen"));
     remove_ = new QPushButton(QStringLiteral("Element &entfernen"), this);
     remove_->setObjectName(QStringLiteral("BB_Entfernen"));
@@ -136,7 +136,7 @@ ReportDesigner::ReportDesigner(const QString& title, ReportProject project, cons
     form->addRow(QStringLiteral("&Y:"), y_);
     form->addRow(QStringLiteral("&Breite:"), width_);
     form->addRow(QStringLiteral("Hö&he:"), height_);
-    form->addRow(QStringLiteral("&Schrift:"), family_);
+    form->addRow(QStringLiteral("Sch&rift:"), family_);
     form->addRow(QString(), style);
     form->addRow(QStringLiteral("&Ausrichtung:"), align_);
     pages_->addWidget(itemPage);
@@ -148,7 +148,7 @@ ReportDesigner::ReportDesigner(const QString& title, ReportProject project, cons
     for (const NamedText& n : names_.fields.items())
         if (!names_.variables.contains(n.name))
             namesList_->addItem(n.name + QStringLiteral(" = ") + n.text);
-    auto* insert = new QPushButton(QStringLiteral("Namen &einfügen"), this);
+    auto* insert = new QPushButton(QStringLiteral("Namen e&infügen"), this);
     insert->setObjectName(QStringLiteral("BB_Einfuegen"));
     auto* middle = new QWidget(this);
     auto* middleLayout = new QVBoxLayout(middle);
@@ -156,7 +156,9 @@ ReportDesigner::ReportDesigner(const QString& title, ReportProject project, cons
     auto* properties = new QGroupBox(QStringLiteral("Eigenschaften"), middle);
     (new QVBoxLayout(properties))->addWidget(pages_);
     middleLayout->addWidget(properties);
-    middleLayout->addWidget(new QLabel(QStringLiteral("Verfügbare &Namen:"), middle));
+    auto* namesLabel = new QLabel(QStringLiteral("Verfügbare &Namen:"), middle);
+    namesLabel->setBuddy(namesList_);
+    middleLayout->addWidget(namesLabel);
     middleLayout->addWidget(namesList_, 1);
     middleLayout->addWidget(insert);
 
