@@ -123,11 +123,11 @@ TKontoansicht::TKontoansicht(const AccountWindowsContext& context, QWidget* pare
     auto* bwa2 = button(QStringLiteral("BWA2"), QStringLiteral("nur dieses BWA2"), right);
     connect(bwaSet, &QPushButton::clicked, this, &TKontoansicht::setBwaForAll);
     connect(bwa2, &QPushButton::clicked, this, &TKontoansicht::setBwaForCurrent);
-    // Printing and the column designer come with the report engine and the
-    // grid layout keeper.
+    // The column designer comes with the grid layout keeper.
     auto* print = button(QStringLiteral("SP_Drucken"), QStringLiteral("Drucken"), right);
     auto* designer = button(QStringLiteral("SP_Spaltendesigner"), QStringLiteral("Spaltendesigner"), right);
-    print->setEnabled(false);
+    print->setEnabled(bool(ctx_.print));
+    connect(print, &QPushButton::clicked, this, &TKontoansicht::printAccounts);
     designer->setEnabled(false);
 
     auto* tools = new QHBoxLayout;
@@ -183,6 +183,17 @@ void TKontoansicht::moveSelection(int step)
     QTreeWidgetItem* next = step < 0 ? outline_->itemAbove(item) : outline_->itemBelow(item);
     if (next)
         outline_->setCurrentItem(next);
+}
+
+void TKontoansicht::printAccounts()
+{
+    // The accounts the grid lists: the chosen node's filter, bound, in the
+    // grid's order.
+    const int node = outlineNode(outline_->currentItem());
+    const SqlFragment filter = node >= 0 ? tree_.deepestLevelFilter(node) : SqlFragment{};
+    ctx_.print(this, printkind::Account, QStringLiteral("KONTEN.LST"),
+               {ctx_.yearDir, QStringLiteral("SELECT * FROM KONTEN") + filter.sql + QStringLiteral(" ORDER BY Kontonummer"),
+                filter.binds});
 }
 
 qint64 TKontoansicht::currentAccount() const

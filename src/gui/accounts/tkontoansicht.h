@@ -36,6 +36,7 @@ private:
     void reopenOn(qint64 kontonummer);
     void editAddress();
     void editBank();
+    void printAccounts();
     qint64 currentAccount() const;
 
     AccountWindowsContext ctx_;

@@ -5,12 +5,17 @@
 #include "accounts/tkontenbearbeitung.h"
 #include "accounts/tkontoansicht.h"
 #include "books/companystate.h"
+#include "report/tdruckerausgabe.h"
 
 namespace kx::gui {
 
 AccountWindowsContext THauptfenster::accountWindowsContext() const
 {
-    return {state().Jahrverzeichnis, state().Mandantverzeichnis, state().AktJahr, &ui_};
+    AccountWindowsContext context{state().Jahrverzeichnis, state().Mandantverzeichnis, state().AktJahr, &ui_};
+    context.print = [this](QWidget* parent, int kind, const QString& project, const ReportDataset& rows) {
+        showPrintDialog(state(), ui_, parent, kind, project, rows);
+    };
+    return context;
 }
 
 void THauptfenster::openAccountEditor(AccountGroup group)

@@ -5,6 +5,8 @@
 #include "accountmanager.h"
 #include "actiontable.h"
 #include "books/checkruns.h"
+#include "books/companystate.h"
+#include "report/tdruckeinstellung.h"
 #include "books/datasession.h"
 #include "optionswindow.h"
 #include "shortcutpanel.h"
@@ -73,6 +75,11 @@ void THauptfenster::installHandlers()
     };
     for (const auto& [name, handler] : table)
         setActionHandler(name, [this, handler = handler] { (this->*handler)(); });
+    // The designer's sample values come from the open year.
+    setActionHandler(QStringLiteral("Action_Ausdruckseinstellungen"), [this] {
+        if (state().hasOpenYear())
+            showDesignerLauncher(state(), ui_, this);
+    });
 }
 
 void THauptfenster::Action_CloseExecute()

@@ -1,0 +1,190 @@
+#include "tdruckerausgabe.h"
+
+#include "reportfiles.h"
+
+#include "books/companystate.h"
+#include "common/userquestions.h"
+#include "report/reportrender.h"
+#include "reports/printrun.h"
+#include "shell/waitingwindow.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kx::gui {
+
+namespace {
+
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setMinimumWidth(180);
+    return b;
+}
+
+} // namespace
+
+TDruckerausgabe::TDruckerausgabe(const ReportContext& context, UserQuestions& ui, int kind,
+                                 const QString& projectPath, std::optional<ReportDataset> dataset, QWidget* parent)
+    : QDialog(parent), context_(context), ui_(ui), kind_(kind), projectPath_(projectPath), dataset_(std::move(dataset))
+{
+    setObjectName(QStringLiteral("TDruckerausgabe"));
+    setWindowTitle(QStringLiteral("Druckerausgabe"));
+    chooseFile_ = [this](const QString& format) {
+        const QString suffix = format == QLatin1String("PDF") ? QStringLiteral("pdf") : QStringLiteral("html");
+        return QFileDialog::getSaveFileName(
+            this, format + QStringLiteral("-Ausgabe"),
+            QDir::home().filePath(QFileInfo(projectPath_).completeBaseName() + QLatin1Char('.') + suffix),
+            format + QStringLiteral(" (*.") + suffix + QLatin1Char(')'));
+    };
+
+    auto* project = new QLabel(QFileInfo(projectPath_).fileName(), this);
+    project->setObjectName(QStringLiteral("LB_Projekt"));
+    auto* print = button(QStringLiteral("BB_Drucken"), QStringLiteral("&Drucken"), this);
+    auto* preview = button(QStringLiteral("BB_Vorschau"), QStringLiteral("&Vorschau"), this);
+    auto* pdf = button(QStringLiteral("BB_PDF"), QStringLiteral("PDF-Ausgabe"), this);
+    auto* html = button(QStringLiteral("BB_HTML"), QStringLiteral("HTML-Ausgabe"), this);
+    auto* setup = button(QStringLiteral("BB_Einrichten"), QStringLiteral("&Drucker einrichten"), this);
+    auto* cancel = button(QStringLiteral("BB_Abbrechen"), QStringLiteral("Abbrechen"), this);
+    print->setDefault(true);
+    setup->setVisible(printerSetupOffered(projectTypeOf(projectPath_), kind_));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(project);
+    layout->addSpacing(6);
+    for (QWidget* w : std::initializer_list<QWidget*>{print, preview, pdf, html, setup})
+        layout->addWidget(w);
+    layout->addSpacing(6);
+    layout->addWidget(cancel);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    const auto runAndClose = [this](PrintDestination destination) {
+        if (run(destination))
+            accept();
+    };
+    connect(print, &QPushButton::clicked, this, [runAndClose] { runAndClose(PrintDestination::Print); });
+    connect(preview, &QPushButton::clicked, this, [runAndClose] { runAndClose(PrintDestination::Preview); });
+    connect(pdf, &QPushButton::clicked, this, [runAndClose] { runAndClose(PrintDestination::Pdf); });
+    connect(html, &QPushButton::clicked, this, [runAndClose] { runAndClose(PrintDestination::Html); });
+    connect(setup, &QPushButton::clicked, this, &TDruckerausgabe::setupPrinter);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+std::optional<ReportJob> TDruckerausgabe::printed()
+{
+    const QString file = QFileInfo(projectPath_).fileName();
+    QString error;
+    const ProjectType type = projectTypeOf(file);
+    std::optional<PrintJob> job;
+    if (type == ProjectType::List)
+        job = buildListJob(context_, {kind_, file, dataset_, {}}, &error);
+    else if (type == ProjectType::Card)
+        job = buildCardJob(context_, kind_, file, dataset_, &error);
+    else
+        error = QStringLiteral("\"%1\" ist kein Listen- (.LST) oder Karteikartenprojekt (.CRD).").arg(file);
+    if (!job) {
+        ui_.warning(error);
+        return std::nullopt;
+    }
+    ReportJob engine;
+    // A long list shows the waiting window as soon as the run reports progress.
+    TWarten waiting(this);
+    waiting.setCancellable(true);
+    const bool done = runPrintJob(*job, QFileInfo(projectPath_).absolutePath(), engine, &error, &waiting);
+    waiting.finish();
+    if (!done) {
+        if (!error.isEmpty()) // empty: the user stopped the run
+            ui_.warning(error);
+        return std::nullopt;
+    }
+    return engine;
+}
+
+bool TDruckerausgabe::run(PrintDestination destination)
+{
+    QString target;
+    if (destination == PrintDestination::Pdf || destination == PrintDestination::Html) {
+        target = chooseFile_(printStartFor(destination).exportFormat);
+        if (target.isEmpty())
+            return false;
+    }
+    std::optional<ReportJob> job = printed();
+    if (!job)
+        return false;
+    ReportError error;
+    switch (destination) {
+    case PrintDestination::Pdf:
+        if (!exportReportPdf(*job, target, &error)) {
+            ui_.warning(printFailureMessage(error, projectPath_));
+            return false;
+        }
+        return true;
+    case PrintDestination::Html:
+        if (!exportReportHtml(*job, target, &error)) {
+            ui_.warning(printFailureMessage(error, projectPath_));
+            return false;
+        }
+        return true;
+    case PrintDestination::Preview: {
+        ReportPreview preview(std::move(*job), ui_, this);
+        preview.setFileChooser(chooseFile_);
+        preview.exec();
+        return true;
+    }
+    case PrintDestination::Print: {
+        ReportPreview pages(std::move(*job), ui_, this);
+        pages.printPages();
+        return true;
+    }
+    }
+    return false;
+}
+
+void TDruckerausgabe::setupPrinter()
+{
+    ProjectRead read = readReportProject(projectPath_);
+    if (!read.project) {
+        ui_.warning(printFailureMessage(read.error, projectPath_));
+        return;
+    }
+    ReportProject& project = *read.project;
+    QPrinter printer;
+    if (!project.printer.printer.isEmpty() && !QPrinterInfo::printerInfo(project.printer.printer).isNull())
+        printer.setPrinterName(project.printer.printer);
+    printer.setCopyCount(project.printer.copies);
+    printer.setDuplex(project.printer.duplex ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Drucker einrichten"));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    project.printer = {printer.printerName(), printer.copyCount(), printer.duplex() != QPrinter::DuplexNone};
+    // The delivered project stays as shipped; the changed one goes to the
+    // program directory and is found there from now on.
+    const QString target = userProjectPath(context_.programDirectory, QFileInfo(projectPath_).fileName());
+    ReportError error;
+    if (!writeReportProject(project, target, &error)) {
+        ui_.warning(error.text);
+        return;
+    }
+    projectPath_ = target;
+}
+
+void showPrintDialog(const CompanyState& state, UserQuestions& ui, QWidget* parent, int kind, const QString& project,
+                     std::optional<ReportDataset> dataset)
+{
+    const ReportContext context = reportContextOf(state);
+    TDruckerausgabe dialog(context, ui, kind, reportProjectPath(context.programDirectory, project), std::move(dataset),
+                           parent);
+    dialog.exec();
+}
+
+} // namespace kx::gui
