@@ -185,8 +185,14 @@ NewYearResult createFiscalYear(const CompanyState& state, int year, UserQuestion
         r.refused = true;
         return r;
     };
+    // Another workstation placed the same year a moment ago and is still
+    // listing it: its directory carries the unfinished marker until then.
+    const auto takenByAnother = [&] {
+        return findFiscalYear(state.Mandantverzeichnis, year)
+               || QFileInfo::exists(QDir(target).filePath(kUnfinishedMarker));
+    };
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
-        return blocked();
+        return takenByAnother() ? refuse(QStringLiteral("Buchungsjahr schon vorhanden!")) : blocked();
 
     // The year is built completely beside its place, renamed into it, and
     // only then does BU_JAHR name it.
@@ -207,10 +213,7 @@ NewYearResult createFiscalYear(const CompanyState& state, int year, UserQuestion
     case DirectoryBuild::Placed::Done:
         break;
     case DirectoryBuild::Placed::Taken:
-        // Another workstation placed the same year a moment ago.
-        if (findFiscalYear(state.Mandantverzeichnis, year) || QFileInfo::exists(QDir(target).filePath(kUnfinishedMarker)))
-            return refuse(QStringLiteral("Buchungsjahr schon vorhanden!"));
-        return blocked();
+        return takenByAnother() ? refuse(QStringLiteral("Buchungsjahr schon vorhanden!")) : blocked();
     case DirectoryBuild::Placed::Failed:
         return fail(build.error());
     }
