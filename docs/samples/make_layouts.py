@@ -340,6 +340,94 @@ def text_templates():
             f.write("\n".join(lines) + "\n")
 
 
+# The BWA lines of docs/charts.md: (line, caption); a total is (line, caption, True).
+# The analysis computes 80, 85, 87, 90 and 93; results and percentages of
+# the lines are not part of its table, so they are not printed.
+BWA_FIRM = [
+    ("Leistung", [(1, "Umsatzerlöse"), (2, "Bestandsveränderungen und aktivierte Eigenleistungen"),
+                  (80, "Gesamtleistung", True), (3, "Material- und Wareneinkauf"),
+                  (4, "Bezogene Leistungen (Fremdleistungen)"), (5, "Sonstige betriebliche Erlöse"),
+                  (85, "Betrieblicher Rohertrag", True)]),
+    ("Kosten", [(6, "Personalkosten"), (7, "Raumkosten"), (8, "Betriebliche Steuern"),
+                (9, "Versicherungen und Beiträge"), (10, "Besondere Kosten"), (11, "Fahrzeugkosten"),
+                (12, "Werbe- und Reisekosten"), (13, "Kosten der Warenabgabe"), (14, "Abschreibungen"),
+                (15, "Reparatur und Instandhaltung"), (16, "Sonstige Kosten"), (87, "Gesamtkosten", True)]),
+    ("Neutraler Aufwand", [(30, "Zinsaufwand"), (31, "Sonstiger neutraler Aufwand"),
+                           (90, "Summe neutraler Aufwand", True)]),
+    ("Neutraler Ertrag und Steuern", [(33, "Zinserträge"), (34, "Sonstiger neutraler Ertrag"),
+                                      (35, "Verrechnete kalkulatorische Kosten"),
+                                      (40, "Steuern vom Einkommen und Ertrag"),
+                                      (93, "Summe neutraler Ertrag und Steuern", True)]),
+]
+
+BWA_CLUB = [
+    ("Einnahmen", [(1, "Beiträge, Spenden und Umsatzerlöse"), (2, "Bestandsveränderungen"),
+                   (80, "Gesamteinnahmen", True), (3, "Material- und Wareneinkauf"),
+                   (4, "Bezogene Leistungen"), (5, "Zuschüsse und sonstige Einnahmen"),
+                   (85, "Einnahmen nach Wareneinsatz", True)]),
+    ("Ausgaben", [(6, "Personalkosten und Übungsleiter"), (7, "Raumkosten und Sportstätten"),
+                  (8, "Steuern und Abgaben"), (9, "Versicherungen und Verbandsbeiträge"),
+                  (10, "Besondere Ausgaben"), (11, "Fahrzeug- und Fahrtkosten"),
+                  (12, "Werbe- und Reisekosten"), (13, "Kosten der Warenabgabe"), (14, "Abschreibungen"),
+                  (15, "Reparatur und Instandhaltung"), (16, "Sonstige Ausgaben"),
+                  (87, "Gesamtausgaben", True)]),
+    ("Neutraler Aufwand", [(30, "Zinsaufwand"), (31, "Sonstiger neutraler Aufwand"),
+                           (90, "Summe neutraler Aufwand", True)]),
+    ("Neutraler Ertrag und Steuern", [(33, "Zinserträge"), (34, "Sonstiger neutraler Ertrag"),
+                                      (35, "Verrechnete kalkulatorische Kosten"),
+                                      (40, "Steuern vom Einkommen und Ertrag"),
+                                      (93, "Summe neutraler Ertrag und Steuern", True)]),
+]
+
+
+def bwa(name, title, sub, sections):
+    """The whole analysis stands in the list footer: kind 20 prints no records,
+    its values are job-wide (BWA.n the period, BWA.100+n the year to date)."""
+    width = 175
+    x_nr, x_text, x_per, x_cum, w_amt = 0, 11, 95, 137, 36
+    lh = [box(0, 1, width, 9),
+          text(x_nr + 0.8, 3, 10, 5, "Zeile", 7.5, True),
+          text(x_text, 3, 80, 5, "Bezeichnung", 8.5, True),
+          text(x_per, 1.5, w_amt, 4, "Zeitraum", 8.5, True, align="right"),
+          text(x_per, 5.5, w_amt, 4, "{ZEITRAUM}", 6.5, align="right"),
+          text(x_cum, 1.5, w_amt, 4, "kumuliert", 8.5, True, align="right"),
+          text(x_cum, 5.5, w_amt, 4, "seit Beginn des Buchungsjahres", 6.5, align="right")]
+    els, y = [], 1.5
+    for heading, rows in sections:
+        els.append(text(x_text, y, 120, 5.5, heading, 9.5, True))
+        y += 6
+        for row in rows:
+            nr, caption = row[0], row[1]
+            total = len(row) > 2
+            if total:
+                els.append(line(x_per + 6, y + 0.2, w_amt - 6, 0, 0.3))
+                els.append(line(x_cum + 6, y + 0.2, w_amt - 6, 0, 0.3))
+                els.append(box(x_text - 1, y + 0.5, width - x_text + 1, 5.2))
+            els.append(text(x_nr + 0.8, y + 0.8, 9, 4.5, str(nr), 7, align="right"))
+            els.append(text(x_text + (0 if total else 3), y + 0.8, 80, 4.5, caption, 9, total))
+            els.append(text(x_per, y + 0.8, w_amt - 1, 4.5, "{BETRAG:BWA.%d}" % nr, 9, total, align="right"))
+            els.append(text(x_cum, y + 0.8, w_amt - 1, 4.5, "{BETRAG:BWA.%d}" % (100 + nr), 9, total,
+                            align="right"))
+            y += 5.6 if total else 5
+        y += 4
+    els.append(line(0, y - 2, width, 0, 0.5))
+    els.append(text(0, y - 1, width, 8,
+                    "Erlöse und Erträge positiv, Aufwendungen negativ; die Kosten stehen als positive Beträge. "
+                    "Werte in der Währung der Auswertung.", 7, italic=True, wrap=True))
+    y += 7
+    write(name, {
+        "format": 1, "kind": "list", "title": title, "page": page(False, 20, 12, 15, 12),
+        "printer": {"name": "", "copies": 1, "duplex": False},
+        "bands": {
+            "pageHeader": list_header_band(title, width, sub),
+            "listHeader": {"height": 11, "elements": lh},
+            "detail": {"height": 5, "elements": []},
+            "listFooter": {"height": round(y, 1), "elements": els},
+            "pageFooter": page_footer("BWA", width),
+        },
+    })
+
+
 if __name__ == "__main__":
     account_journal()
     cost_journal()
@@ -348,3 +436,5 @@ if __name__ == "__main__":
     for level in range(1, 5):
         dunning_letter(level)
     text_templates()
+    bwa("BWA.LST", "Betriebswirtschaftliche Auswertung", ["{AUSWERTUNG}"], BWA_FIRM)
+    bwa("BWAVerein.lst", "Betriebswirtschaftliche Auswertung", ["Vereinsauswertung", "{AUSWERTUNG}"], BWA_CLUB)

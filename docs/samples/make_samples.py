@@ -153,6 +153,31 @@ def item_records(account=None, level=0):
     return recs
 
 
+def bwa_values(period, cumulated):
+    """The line table as the analysis fills it: plain amounts, the totals
+    80, 85, 87, 90 and 93 derived from their lines."""
+    out = {}
+    for offset, lines in ((0, period), (100, cumulated)):
+        v = dict(lines)
+        v[80] = v.get(1, 0) + v.get(2, 0)
+        v[85] = v[80] + v.get(3, 0) + v.get(4, 0) + v.get(5, 0)
+        v[87] = sum(v.get(n, 0) for n in range(6, 20))
+        v[90] = sum(v.get(n, 0) for n in range(30, 33))
+        v[93] = sum(v.get(n, 0) for n in range(33, 41))
+        for n in list(range(1, 20)) + list(range(30, 41)) + [80, 85, 87, 90, 93]:
+            out["BWA.%d" % (offset + n)] = plain(v.get(n, 0))
+    return out
+
+
+# February 2024 and January to February (costs positive, revenue positive,
+# goods and neutral expenses negative)
+BWA_PERIOD = {1: 3650.00, 3: -600.00, 4: -180.00, 5: 45.00, 6: 8450.00, 7: 1800.00, 9: 112.40, 11: 236.15,
+              12: 120.00, 14: 310.00, 16: 164.25, 30: -38.20, 33: 4.15, 40: -410.00}
+BWA_CUMULATED = {1: 9550.00, 3: -1200.00, 4: -380.00, 5: 45.00, 6: 16900.00, 7: 3600.00, 8: 96.00, 9: 224.80,
+                 11: 471.30, 12: 240.00, 14: 620.00, 15: 185.00, 16: 339.55, 30: -76.40, 31: -12.50, 33: 8.30,
+                 34: 120.00, 40: -820.00}
+
+
 def jobs():
     ko = posting_records()
     ko = [r for r in ko if "1200" in (r["BUCHUNG_Soll"], r["BUCHUNG_Haben"])]
@@ -164,6 +189,10 @@ def jobs():
     yield "OPLISTE.LST", {}, item_records()
     for level in range(1, 5):
         yield f"MAHN{level}.LST", {}, item_records(10020, level)
+    values = bwa_values(BWA_PERIOD, BWA_CUMULATED)
+    values["ZEITRAUM"] = "Februar 2024"
+    yield "BWA.LST", values, []
+    yield "BWAVerein.lst", values, []
 
 
 os.makedirs(OUT, exist_ok=True)
