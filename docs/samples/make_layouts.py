@@ -380,18 +380,27 @@ BWA_CLUB = [
 ]
 
 
+def bwa_header(title, width, sub):
+    """Like the lists' header, with room for the long title."""
+    band = list_header_band(title, width, sub)
+    band["elements"][0] = text(0, 0, 112, 7, title, 13, True)
+    for e in band["elements"][1:4]:
+        e["x"], e["width"] = 112, width - 112
+    return band
+
+
 def bwa(name, title, sub, sections):
     """The whole analysis stands in the list footer: kind 20 prints no records,
     its values are job-wide (BWA.n the period, BWA.100+n the year to date)."""
     width = 175
-    x_nr, x_text, x_per, x_cum, w_amt = 0, 11, 95, 137, 36
+    x_nr, x_text, x_per, x_cum, w_amt = 0, 11, 109, 142, 33
     lh = [box(0, 1, width, 9),
           text(x_nr + 0.8, 3, 10, 5, "Zeile", 7.5, True),
           text(x_text, 3, 80, 5, "Bezeichnung", 8.5, True),
           text(x_per, 1.5, w_amt, 4, "Zeitraum", 8.5, True, align="right"),
           text(x_per, 5.5, w_amt, 4, "{ZEITRAUM}", 6.5, align="right"),
           text(x_cum, 1.5, w_amt, 4, "kumuliert", 8.5, True, align="right"),
-          text(x_cum, 5.5, w_amt, 4, "seit Beginn des Buchungsjahres", 6.5, align="right")]
+          text(x_cum, 5.5, w_amt, 4, "ab Beginn des Jahres", 6.5, align="right")]
     els, y = [], 1.5
     for heading, rows in sections:
         els.append(text(x_text, y, 120, 5.5, heading, 9.5, True))
@@ -404,7 +413,7 @@ def bwa(name, title, sub, sections):
                 els.append(line(x_cum + 6, y + 0.2, w_amt - 6, 0, 0.3))
                 els.append(box(x_text - 1, y + 0.5, width - x_text + 1, 5.2))
             els.append(text(x_nr + 0.8, y + 0.8, 9, 4.5, str(nr), 7, align="right"))
-            els.append(text(x_text + (0 if total else 3), y + 0.8, 80, 4.5, caption, 9, total))
+            els.append(text(x_text + (0 if total else 3), y + 0.8, 95, 4.5, caption, 9, total))
             els.append(text(x_per, y + 0.8, w_amt - 1, 4.5, "{BETRAG:BWA.%d}" % nr, 9, total, align="right"))
             els.append(text(x_cum, y + 0.8, w_amt - 1, 4.5, "{BETRAG:BWA.%d}" % (100 + nr), 9, total,
                             align="right"))
@@ -419,7 +428,7 @@ def bwa(name, title, sub, sections):
         "format": 1, "kind": "list", "title": title, "page": page(False, 20, 12, 15, 12),
         "printer": {"name": "", "copies": 1, "duplex": False},
         "bands": {
-            "pageHeader": list_header_band(title, width, sub),
+            "pageHeader": bwa_header(title, width, sub),
             "listHeader": {"height": 11, "elements": lh},
             "detail": {"height": 5, "elements": []},
             "listFooter": {"height": round(y, 1), "elements": els},

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextStream>
@@ -134,6 +135,14 @@ Sample sampleFor(int kind)
             return r;
         };
         break;
+    case printkind::Bwa:
+        // The analysis is job-wide: line n of the period and line 100 + n of
+        // the year to date, plain amounts; lines not computed stay empty.
+        for (int n = 0; n <= 200; ++n)
+            s.variables.insert(QStringLiteral("BWA.%1").arg(n),
+                               n == 0 || n >= 200 || (n > 40 && n < 80) || n > 193 ? QString()
+                                                                                   : QStringLiteral("%1.%2").arg(1000 * n + 7).arg(n % 100, 2, 10, QLatin1Char('0')));
+        break;
     default:
         break;
     }
@@ -193,7 +202,7 @@ TEST(DeliveredProjectsTest, TheJournalsListsAndLettersAreDelivered)
 {
     const QStringList files = deliveredProjects();
     for (const char* name : {"BU_JOUR.LST", "KO_JOUR.LST", "KOST_JOUR.LST", "SALDEN.LST", "KONTEN.LST", "OPLISTE.LST",
-                             "MAHN1.LST", "MAHN2.LST", "MAHN3.LST", "MAHN4.LST"})
+                             "MAHN1.LST", "MAHN2.LST", "MAHN3.LST", "MAHN4.LST", "BWA.LST", "BWAVerein.lst"})
         EXPECT_TRUE(files.contains(QString::fromLatin1(name))) << name;
 }
 
@@ -327,6 +336,38 @@ TEST(DeliveredProjectsTest, TheBalanceListTotalsItsColumns)
     EXPECT_TRUE(footer.contains(QStringLiteral("12,00"))) << footer.join(u'|').toStdString();
     EXPECT_TRUE(footer.contains(QStringLiteral("11,00"))) << footer.join(u'|').toStdString();
     EXPECT_TRUE(footer.contains(QStringLiteral("1.076,10"))) << footer.join(u'|').toStdString();
+}
+
+// The analysis fits one page and shows each computed total for the period
+// and the year to date in German form, next to its caption.
+TEST(DeliveredProjectsTest, TheBwaShowsItsTotalsForPeriodAndYear)
+{
+    for (const char* file : {"BWA.LST", "BWAVerein.lst"}) {
+        SCOPED_TRACE(file);
+        const Sample sample = sampleFor(printkind::Bwa);
+        ReportJob job;
+        define(job, sample);
+        ReportError error;
+        ASSERT_TRUE(job.start(ProjectKind::List, reportsDir() + QLatin1Char('/') + QString::fromLatin1(file), &error))
+            << error.text.toStdString();
+        job.print();
+        job.end();
+        ASSERT_EQ(job.pageCount(), 1);
+        const QStringList body = pageTexts(job, 0, BandKind::ListFooter);
+        // line n holds 1000 n + 7 with n as cents: 80 -> 80.007,80, 180 -> 180.007,80
+        for (int n : {1, 6, 40, 80, 85, 87, 90, 93}) {
+            const auto german = [](int line) {
+                return QLocale(QLocale::German).toString(1000 * line + 7) + QStringLiteral(",%1").arg(line % 100, 2, 10, QLatin1Char('0'));
+            };
+            EXPECT_TRUE(body.contains(german(n))) << "line " << n;
+            EXPECT_TRUE(body.contains(german(100 + n))) << "line " << 100 + n;
+        }
+        for (const char* caption : {"Zinsaufwand", "Summe neutraler Aufwand", "Steuern vom Einkommen und Ertrag"})
+            EXPECT_TRUE(body.contains(QString::fromUtf8(caption))) << caption;
+        const QString header = pageTexts(job, 0, BandKind::PageHeader).join(QLatin1Char('\n'));
+        EXPECT_TRUE(header.contains(QStringLiteral("Betriebswirtschaftliche Auswertung")));
+        EXPECT_TRUE(header.contains(QStringLiteral("Zeitraum: 01.01.2024 - 31.12.2024")));
+    }
 }
 
 // The text headers of the balance sheet and the P&L name the company and
