@@ -26,8 +26,8 @@ X_NO, W_NO = 0, 7                   # line number
 X_CAP, W_CAP = 8, 116               # caption
 X_KZ, W_KZ = 126, 10                # Kennzahl
 X_VAL, W_VAL = 137, WIDTH - 137     # value box
-CHARS_PER_LINE = 72                 # caption characters per line at 7.5 pt
-ROW = 4.2                           # height of one caption line
+CHARS_PER_LINE = 78                 # caption characters per line at 7.5 pt
+ROW = 4.6                           # height of one caption line
 
 SUPPLIED = set(range(100, 201)) | {1200, 1220, 1230, 1400}
 
@@ -220,9 +220,8 @@ def page_header(edition, page, pages, first_line):
     els += [line(right, 0, 0, HEADER_H - 3, 0.3),
             text(right + 2, 1.5, 58, 4, "{ZEITRAUM}", 7, align="right"),
             text(right + 2, 6, 58, 9, "Anlage EÜR", 18, True, align="right"),
-            text(right + 2, 16, 58, 8,
-                 "Einnahmenüberschussrechnung nach § 4 Abs. 3 EStG" if page == 1 else "Einnahmenüberschussrechnung",
-                 7, align="right", wrap=True),
+            text(right + 2, 16, 58, 4, "Einnahmenüberschussrechnung", 8, True, align="right"),
+            text(right + 2, 20, 58, 4, "nach § 4 Abs. 3 EStG", 7, align="right"),
             text(right + 2, HEADER_H - 9, 58, 4, f"Seite {page} von {pages}", 7, italic=True, align="right")]
     rows = [("Name / Firma", "{FIRMA_FIRMA1}"),
             ("Vorname, Name", "{FIRMA_VORNAME} {FIRMA_NAME}"),
@@ -251,7 +250,7 @@ def lines_of(caption):
 
 
 def detail(items, first_line):
-    els = [text(X_VAL, 0, W_VAL - 1, 3.5, "EUR           Ct", 6, align="right"),
+    els = [text(X_VAL, 0, W_VAL - 1, 3.5, "EUR", 6, align="right"),
            text(X_KZ, 0, W_KZ, 3.5, "Kz.", 6, align="center")]
     y = 4
     no = first_line
@@ -269,18 +268,17 @@ def detail(items, first_line):
         n = lines_of(caption)
         h = n * ROW + 1.2
         total = caption.startswith("Summe") or caption.startswith("Steuerpflichtiger Gewinn")
-        els += [text(X_NO, y + 0.6, W_NO, ROW, str(no), 7, align="right"),
-                text(X_CAP, y + 0.6, W_CAP, n * ROW, caption, 7.5, bold=total, wrap=n > 1)]
+        els += [text(X_NO, y + 0.9, W_NO, ROW, str(no), 7, align="right", wrap=True),
+                text(X_CAP, y + 0.6, W_CAP, n * ROW, caption, 7.5, bold=total, wrap=True)]
         if kz == "code":
-            els += [box(X_VAL + W_VAL - 10, y + 0.4, 10, h - 0.8)]
+            els += [box(X_VAL + W_VAL - 10, y + h - 5.2, 10, 4.8)]
         else:
             if kz is not None:
-                els.append(text(X_KZ, y + 0.6, W_KZ, ROW, str(kz), 7, True, align="center"))
-            els.append(box(X_VAL, y + 0.4, W_VAL, h - 0.8, lw=0.45 if total else 0.25))
-            # the cents stand apart from the euros, as on the printed form
-            els.append(line(X_VAL + W_VAL - 9, y + 0.4 + h - 0.8 - 1.8, 0, 1.8, 0.2))
+                els.append(text(X_KZ, y + h - 4.9, W_KZ, ROW, str(kz), 7, True, align="center"))
+            # the box stands on the caption's last line, as on the printed form
+            els.append(box(X_VAL, y + h - 5.2, W_VAL, 4.8, lw=0.45 if total else 0.25))
             if kz in SUPPLIED:
-                els.append(text(X_VAL + 1, y + 0.6, W_VAL - 2.5, ROW, "{BETRAG:EAR.%d}" % kz, 8.5, total,
+                els.append(text(X_VAL + 1, y + h - 4.9, W_VAL - 2.5, 4.2, "{BETRAG:EAR.%d}" % kz, 8.5, total,
                                 align="right"))
         els.append(line(0, y + h, X_VAL - 1, 0, 0.1))
         y += h + 0.3
@@ -314,5 +312,34 @@ def main():
         print(name, "lines", first, "-", next_line[(edition, pages)] - 1)
 
 
+# Sample values of a small cash-basis firm (the data side hands over each
+# line as text with two decimals; an unused line is a carriage return).
+SAMPLE = {112: 84250.00, 103: 1320.40, 140: 15997.50, 141: 412.00, 106: 2880.00, 100: 21430.15,
+          110: 3200.00, 120: 18450.00, 130: 2612.00, 132: 398.00, 150: 7200.00, 151: 1184.32, 145: 1021.80,
+          146: 2316.44, 164: 120.00, 165: 340.70, 185: 4711.03, 186: 9876.00, 194: 1450.00, 183: 3120.95}
+SAMPLE_FIRMA = {"FIRMA_Firma1": "Muster Bürobedarf", "FIRMA_Vorname": "Katrin", "FIRMA_Name": "Brandt",
+                "FIRMA_Steuernummer": "026 235 41078", "FIRMA_Ort": "Kassel", "FIRMA_Buchungsjahr": "2024",
+                "ZEITRAUM": "01.01.2024 - 31.12.2024", "AUSWERTUNG": "Auswertung in Euro"}
+
+
+def samples(cli, outdir):
+    """Prints every page with the sample values: OUTDIR/<page>.pdf."""
+    import subprocess
+    import tempfile
+    values = dict(SAMPLE_FIRMA)
+    for n in sorted(SUPPLIED):
+        values[f"EAR.{n}"] = f"{SAMPLE[n]:.2f}" if n in SAMPLE else "\r"
+    with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False, encoding="utf-8") as f:
+        json.dump({"variables": values, "records": []}, f, ensure_ascii=False)
+    for name, *_ in editions():
+        pdf = os.path.join(outdir, os.path.splitext(name)[0] + ".pdf")
+        subprocess.run([cli, "report", os.path.join(OUT, name), "--values", f.name, "--pdf", pdf], check=True)
+    os.unlink(f.name)
+
+
 if __name__ == "__main__":
-    main()
+    import sys
+    if len(sys.argv) == 3:
+        samples(sys.argv[1], sys.argv[2])
+    else:
+        main()
