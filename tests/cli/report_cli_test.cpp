@@ -58,8 +58,12 @@ TEST(ReportCliTest, ListsTheDeliveredProjectsWithTheirType)
     const QJsonArray rows = r.json().array();
     QStringList names;
     for (const auto& row : rows) {
-        names << row.toObject().value("Projekt").toString();
-        EXPECT_EQ(row.toObject().value("Typ").toString(), QStringLiteral("Liste"));
+        const QString name = row.toObject().value("Projekt").toString();
+        names << name;
+        EXPECT_EQ(row.toObject().value("Typ").toString(),
+                  name.endsWith(".crd", Qt::CaseInsensitive) ? QStringLiteral("Karte") : QStringLiteral("Liste"))
+            << name.toStdString();
+        EXPECT_GT(row.toObject().value("Druckart").toInt(), 0) << name.toStdString();
     }
     EXPECT_TRUE(names.contains("BU_JOUR.LST"));
     EXPECT_TRUE(names.contains("KONTEN.LST"));

@@ -71,6 +71,11 @@ QList<PrintProject> printProjects(int year)
     };
     for (int page = 1; page <= 5; ++page)
         out.append({QStringLiteral("EAR0%1.CRD").arg(page), card, printkind::CashBasisResult});
+    // The form's later editions: four pages each, chosen by the fiscal year.
+    for (const char* edition : {"2006", "2008", "2009"})
+        for (int page = 1; page <= 4; ++page)
+            out.append({QStringLiteral("EAR0%1_%2.crd").arg(page).arg(QLatin1String(edition)), card,
+                        printkind::CashBasisResult});
     for (int page = 1; page <= 2; ++page)
         out.append({QStringLiteral("UST_ZEM_%1_%2.CRD").arg(year).arg(page), card, printkind::VatReturn});
     for (int level = 1; level <= 4; ++level)

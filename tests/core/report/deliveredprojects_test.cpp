@@ -76,6 +76,60 @@ QHash<QString, QString> sampleRecord(const QString& schema, const QString& prefi
     return out;
 }
 
+// The print-kind entry of a delivered project; the yearly editions of the
+// cash-basis form ("EAR02_2009.crd") are pages of print kind 21 like the
+// generic "EAR02.CRD".
+std::optional<PrintProject> deliveredEntry(const QString& file)
+{
+    static const QRegularExpression edition(QStringLiteral("^(EAR0\\d)_\\d{4}\\.CRD$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const auto m = edition.match(file);
+    return printProject(m.hasMatch() ? m.captured(1) + QStringLiteral(".CRD") : file, 2024);
+}
+
+// The form lines of the cash-basis sample: Kennzahl -> plain value. Every
+// other supplied line is empty, which the data side hands over as a
+// carriage return.
+struct FormLine {
+    int kennzahl;
+    QString plain;  // as the data side hands it over
+    QString german; // as the form shows it
+};
+
+const QList<FormLine>& cashBasisSample()
+{
+    static const QList<FormLine> lines{
+        {112, QStringLiteral("84250.00"), QStringLiteral("84.250,00")},
+        {103, QStringLiteral("1320.40"), QStringLiteral("1.320,40")},
+        {140, QStringLiteral("15997.50"), QStringLiteral("15.997,50")},
+        {141, QStringLiteral("412.00"), QStringLiteral("412,00")},
+        {102, QStringLiteral("5000.00"), QStringLiteral("5.000,00")},
+        {106, QStringLiteral("2880.00"), QStringLiteral("2.880,00")},
+        {108, QStringLiteral("150.00"), QStringLiteral("150,00")},
+        {100, QStringLiteral("21430.15"), QStringLiteral("21.430,15")},
+        {110, QStringLiteral("3200.00"), QStringLiteral("3.200,00")},
+        {120, QStringLiteral("18450.00"), QStringLiteral("18.450,00")},
+        {130, QStringLiteral("2612.00"), QStringLiteral("2.612,00")},
+        {131, QStringLiteral("310.00"), QStringLiteral("310,00")},
+        {132, QStringLiteral("398.00"), QStringLiteral("398,00")},
+        {134, QStringLiteral("1800.00"), QStringLiteral("1.800,00")},
+        {136, QStringLiteral("2400.00"), QStringLiteral("2.400,00")},
+        {137, QStringLiteral("177.60"), QStringLiteral("177,60")},
+        {150, QStringLiteral("7200.00"), QStringLiteral("7.200,00")},
+        {151, QStringLiteral("1184.32"), QStringLiteral("1.184,32")},
+        {145, QStringLiteral("1021.80"), QStringLiteral("1.021,80")},
+        {146, QStringLiteral("2316.44"), QStringLiteral("2.316,44")},
+        {164, QStringLiteral("120.00"), QStringLiteral("120,00")},
+        {165, QStringLiteral("340.70"), QStringLiteral("340,70")},
+        {171, QStringLiteral("96.00"), QStringLiteral("96,00")},
+        {185, QStringLiteral("4711.03"), QStringLiteral("4.711,03")},
+        {186, QStringLiteral("9876.00"), QStringLiteral("9.876,00")},
+        {194, QStringLiteral("1450.00"), QStringLiteral("1.450,00")},
+        {183, QStringLiteral("-3120.95"), QStringLiteral("-3.120,95")},
+    };
+    return lines;
+}
+
 // What a job of each delivered project's kind defines: the company's names,
 // the job-wide names of every list, and the record names of the kind.
 struct Sample {
@@ -143,6 +197,15 @@ Sample sampleFor(int kind)
                                n == 0 || n >= 200 || (n > 40 && n < 80) || n > 193 ? QString()
                                                                                    : QStringLiteral("%1.%2").arg(1000 * n + 7).arg(n % 100, 2, 10, QLatin1Char('0')));
         break;
+    case printkind::CashBasisResult: {
+        for (int n = 100; n <= 200; ++n)
+            s.variables.insert(QStringLiteral("EAR.%1").arg(n), QStringLiteral("\r"));
+        for (int n : {1200, 1220, 1230, 1400})
+            s.variables.insert(QStringLiteral("EAR.%1").arg(n), QStringLiteral("\r"));
+        for (const FormLine& line : cashBasisSample())
+            s.variables.insert(QStringLiteral("EAR.%1").arg(line.kennzahl), line.plain);
+        break;
+    }
     default:
         break;
     }
@@ -212,7 +275,7 @@ TEST(DeliveredProjectsTest, EveryReferenceNamesWhatItsPrintKindSupplies)
 {
     for (const QString& file : deliveredProjects()) {
         SCOPED_TRACE(file.toStdString());
-        const auto entry = printProject(file, 2024);
+        const auto entry = deliveredEntry(file);
         ASSERT_TRUE(entry.has_value());
         const ProjectRead read = readReportProject(reportsDir() + QLatin1Char('/') + file);
         ASSERT_TRUE(read.project.has_value()) << read.error.text.toStdString();
@@ -243,7 +306,7 @@ TEST(DeliveredProjectsTest, EveryProjectPrintsItsSampleData)
 {
     for (const QString& file : deliveredProjects()) {
         SCOPED_TRACE(file.toStdString());
-        const auto entry = printProject(file, 2024);
+        const auto entry = deliveredEntry(file);
         ASSERT_TRUE(entry.has_value());
         const Sample sample = sampleFor(entry->kind);
         ReportJob job;
@@ -279,7 +342,7 @@ TEST(DeliveredProjectsTest, EveryProjectPrintsItsSampleData)
 TEST(DeliveredProjectsTest, ALongListPaginatesWithItsHeaders)
 {
     for (const QString& file : deliveredProjects()) {
-        const auto entry = printProject(file, 2024);
+        const auto entry = deliveredEntry(file);
         ASSERT_TRUE(entry.has_value());
         const Sample sample = sampleFor(entry->kind);
         if (!sample.record || *projectKindOfFile(file) != ProjectKind::List)
@@ -317,6 +380,42 @@ TEST(DeliveredProjectsTest, ALongListPaginatesWithItsHeaders)
         }
         EXPECT_EQ(footers, 1);
         EXPECT_FALSE(pageTexts(job, pages - 1, BandKind::ListFooter).isEmpty());
+    }
+}
+
+// Each edition of the cash-basis form prints one page per project, names
+// the taxpayer on every page, and shows every line the charts feed exactly
+// once in the German form, so no amount of the accounts is lost.
+TEST(DeliveredProjectsTest, TheCashBasisFormShowsEveryFedLineOnce)
+{
+    const Sample sample = sampleFor(printkind::CashBasisResult);
+    const QList<QPair<QString, int>> editions{
+        {QStringLiteral("EAR0%1.CRD"), 5}, {QStringLiteral("EAR0%1_2006.crd"), 4},
+        {QStringLiteral("EAR0%1_2008.crd"), 4}, {QStringLiteral("EAR0%1_2009.crd"), 4}};
+    for (const auto& [pattern, pages] : editions) {
+        SCOPED_TRACE(pattern.toStdString());
+        QStringList shown;
+        for (int page = 1; page <= pages; ++page) {
+            const QString file = pattern.arg(page);
+            ReportJob job;
+            define(job, sample);
+            ReportError error;
+            ASSERT_TRUE(job.start(ProjectKind::Card, reportsDir() + QLatin1Char('/') + file, &error))
+                << file.toStdString() << ": " << error.text.toStdString();
+            job.print();
+            job.end();
+            ASSERT_EQ(job.pageCount(), 1) << file.toStdString();
+            const QStringList header = pageTexts(job, 0, BandKind::PageHeader);
+            EXPECT_TRUE(header.contains(sample.variables.value(QStringLiteral("FIRMA_STEUERNUMMER"))))
+                << file.toStdString();
+            EXPECT_TRUE(header.contains(QStringLiteral("Anlage EÜR"))) << file.toStdString();
+            shown << pageTexts(job, 0, BandKind::Detail);
+        }
+        for (const FormLine& line : cashBasisSample()) {
+            EXPECT_EQ(shown.count(line.german), 1) << "EAR." << line.kennzahl << " = " << line.german.toStdString();
+            EXPECT_EQ(shown.count(QString::number(line.kennzahl)), 1) << "Kennzahl " << line.kennzahl;
+        }
+        EXPECT_FALSE(shown.contains(QStringLiteral("\r")));
     }
 }
 
