@@ -1,4 +1,5 @@
 #include "openitemsettlement.h"
+#include "postingamounts.h"
 
 #include "common/numbers.h"
 #include "store/database.h"
@@ -573,8 +574,10 @@ std::optional<GeneratedPosting> cashBasisTransfer(const OpenItem& item, const st
     if (method != TaxationMethod::CashBasis || !itemKey || itemKey->cashBasisAccount == 0)
         return std::nullopt;
     const QDate rateDate = item.opDatum.isValid() && item.opDatum >= QDate(1990, 1, 1) ? item.opDatum : today;
-    const double r = itemKey->rateOn(rateDate, method);
-    const Amount amount = round2(x - Amount::fromDouble(x.toDouble() / (r + 1)));
+    // The tax in the payment, x - x / (1 + r), computed exactly and rounded once.
+    const ExactValue paid = ExactValue::of(x);
+    const ExactValue factor = ExactValue::ofDecimal(itemKey->rateOn(rateDate, method)) + ExactValue::ofInteger(1);
+    const Amount amount = round2((paid - paid / factor).toAmount());
 
     GeneratedPosting g;
     g.kind = GeneratedPosting::Kind::VatTransfer;
