@@ -3,7 +3,6 @@
 #include "postingfields.h"
 
 #include "common/errorlist.h"
-#include "posting/keypreselection.h"
 #include "posting/postingengine.h"
 #include "posting/postingtable.h"
 #include "posting/storerequests.h"
@@ -117,8 +116,7 @@ int reverse(Context& c)
     const auto settings = postingSettings(c, &rc);
     if (!settings)
         return rc;
-    StoreRequest r = reversalRequest(*stored);
-    r.inputs.vatIndex = preselectedVatIndex(year, c.state().AktUstArt == 2, r.posting.soll, r.posting.haben);
+    StoreRequest r = reversalRequest(year, c.state().AktUstArt == 2, *stored);
     if (const int bad = applyOptions(c, year, o, r); bad != Success)
         return bad;
     return storeAndPrint(c, year, *settings, r);

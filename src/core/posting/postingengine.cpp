@@ -213,13 +213,20 @@ StoreResult PostingEngine::store(const StoreRequest& request)
     QString error;
     Transaction t(db_);
     PostingWriter writer(db_, settings_.receivables, settings_.payables, errors_);
-    if (!t.isActive() || !write(*prepared, writer, &error) || !t.commit()) {
+    const bool written = t.isActive() && write(*prepared, writer, &error) && t.commit();
+    return outcome(r, *prepared, written, error);
+}
+
+StoreResult PostingEngine::outcome(StoreResult r, const PreparedPosting& prepared, bool written,
+                                   const QString& error) const
+{
+    if (!written) {
         r.status = StoreStatus::Failed;
         r.error = error.isEmpty() ? db_.lastError() : error;
         return r;
     }
     r.status = StoreStatus::Stored;
-    r.posting = prepared->posting;
+    r.posting = prepared.posting;
     return r;
 }
 
@@ -240,14 +247,8 @@ StoreResult PostingEngine::storeInBatch(const StoreRequest& request)
     if (!prepared)
         return r;
     QString error;
-    if (!write(*prepared, *batch_, &error)) {
-        r.status = StoreStatus::Failed;
-        r.error = error.isEmpty() ? db_.lastError() : error;
-        return r;
-    }
-    r.status = StoreStatus::Stored;
-    r.posting = prepared->posting;
-    return r;
+    const bool written = write(*prepared, *batch_, &error);
+    return outcome(r, *prepared, written, error);
 }
 
 bool PostingEngine::commitBatch()

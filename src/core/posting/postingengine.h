@@ -109,6 +109,8 @@ private:
     std::optional<PreparedPosting> prepareGenerated(const GeneratedPosting& g, const QString& rangeName);
     // Inside the transaction: number, sort key, open item, row and balances.
     bool write(PreparedPosting& prepared, PostingWriter& writer, QString* error);
+    // The result of a write: the stored posting, or the failure with its text.
+    StoreResult outcome(StoreResult r, const PreparedPosting& prepared, bool written, const QString& error) const;
 
     Database& db_;
     const PostingSettings& settings_;

@@ -5,7 +5,7 @@
 
 namespace kx {
 
-StoreRequest reversalRequest(const PostingRecord& reversed)
+StoreRequest reversalRequest(Database& year, bool companyWithoutVat, const PostingRecord& reversed)
 {
     StoreRequest r;
     r.area = 1;
@@ -18,6 +18,8 @@ StoreRequest reversalRequest(const PostingRecord& reversed)
     r.inputs.mode = EntryMode::Gross;
     r.inputs.amountText = fixedDecimalsText(-reversed.brutto, 2);
     r.inputs.dateText = reversed.datum.toString(Qt::ISODate);
+    // The key the mask selects for these accounts: the check accepts no other.
+    r.inputs.vatIndex = preselectedVatIndex(year, companyWithoutVat, reversed.soll, reversed.haben);
     return r;
 }
 

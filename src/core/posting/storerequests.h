@@ -7,8 +7,9 @@ namespace kx {
 // reversed one, the text "<Storno von Beleg:" + its number + "> " + its text
 // and minus its gross amount, entered gross. It passes the check and store
 // like any posting, so key, tax accounts and balances are derived anew; the
-// reversed posting stays as it is. The caller chooses the VAT key.
-StoreRequest reversalRequest(const PostingRecord& reversed);
+// reversed posting stays as it is. The key is the one the entry mask
+// preselects for the two accounts, the only one the check accepts.
+StoreRequest reversalRequest(Database& year, bool companyWithoutVat, const PostingRecord& reversed);
 
 // A stored posting as the entry mask shows it for a change: pure tax when it
 // has a gross but no net amount, else gross; the amount of that mode with

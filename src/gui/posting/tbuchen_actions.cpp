@@ -94,9 +94,7 @@ void TBuchen::reversePosting()
     const auto stored = postingtable::read(database(), nr);
     if (!stored)
         return;
-    StoreRequest reversal = reversalRequest(*stored);
-    reversal.posting.mwst = stored->mwst;
-    fillMaskFrom(reversal);
+    fillMaskFrom(reversalRequest(database(), ctx_.state.AktUstArt == 2, *stored));
 }
 
 // A prepared entry (a reversal, a template line) in a new record, for the
@@ -114,8 +112,7 @@ void TBuchen::fillMaskFrom(const StoreRequest& r)
         datum_->setText(displayDate(date));
     kosten1_->setEditText(r.posting.kosten1);
     kosten2_->setEditText(r.posting.kosten2);
-    if (r.posting.mwst)
-        mwst_->setCurrentIndex(listIndexOfKey(database(), *r.posting.mwst).value_or(0));
+    mwst_->setCurrentIndex(r.inputs.vatIndex);
     loading_ = false;
     selectEntryMode(r.inputs.mode);
     accountTyped(true);

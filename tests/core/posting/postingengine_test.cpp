@@ -2,6 +2,7 @@
 
 #include "posting/openitem.h"
 #include "posting/openitemdelete.h"
+#include "posting/storerequests.h"
 
 using namespace kx;
 using namespace kx::test;
@@ -184,4 +185,22 @@ TEST_F(PostingFixture, AutomaticTaxPostingOfAClosedItemCannotBeDeleted)
     ui.addAnswer(0);
     EXPECT_EQ(remove(t.posting.buchNr).status, DeleteStatus::Refused);
     EXPECT_EQ(ui.texts().last(), kAutomaticTaxPostingMessage);
+}
+
+// A reversal takes the key the entry mask would select for its accounts,
+// so its tax undoes the booked tax; the command line and the posting window
+// build it with the same request.
+TEST_F(PostingFixture, AReversalUndoesTheBookedTax)
+{
+    StoreRequest sale = request(1200, 8400, "119", 1);
+    sale.area = 1;
+    const StoreResult stored = store(sale);
+    ASSERT_EQ(stored.status, StoreStatus::Stored) << ui.texts().join(" / ").toStdString();
+    const StoreRequest reversal = reversalRequest(*year, false, stored.posting);
+    EXPECT_EQ(reversal.inputs.vatIndex, 1);
+    const StoreResult reversed = store(reversal);
+    ASSERT_EQ(reversed.status, StoreStatus::Stored) << ui.texts().join(" / ").toStdString();
+    EXPECT_EQ(reversed.posting.ustBetrag, -stored.posting.ustBetrag);
+    EXPECT_EQ(field(1776, "Saldo"), Amount());
+    EXPECT_EQ(field(8400, "Saldo"), Amount());
 }

@@ -110,7 +110,7 @@ TEST_F(PostingFixture, RandomActionsKeepTheRunningBalancesEqualToARecomputation)
                 ++done[4];
             }
         } else { // a reversal
-            const StoreResult s = engine.store(reversalRequest(*postingtable::read(*year, stored.at(int(rng() % stored.size())))));
+            const StoreResult s = engine.store(reversalRequest(*year, false, *postingtable::read(*year, stored.at(int(rng() % stored.size())))));
             ASSERT_NE(s.status, StoreStatus::Failed) << s.error.toStdString();
             if (s.status == StoreStatus::Stored) {
                 stored.append(s.posting.buchNr);
