@@ -127,6 +127,13 @@ bool storeNewOpenItem(Database& db, OpenItem& item, PostingRecord& posting, cons
 
 bool storeEditedOpenItem(Database& db, OpenItem& item, const QDateTime& now, QString* error)
 {
+    // Read and written under one write lock: a payment stored meanwhile on
+    // another workstation is not overwritten with the window's old figures.
+    Transaction t(db);
+    if (!t.isActive()) {
+        setError(error, db.lastError());
+        return false;
+    }
     QString readError;
     std::optional<OpenItem> stored = openitemtable::read(db, item.nummer, &readError);
     if (!stored) {
@@ -153,6 +160,10 @@ bool storeEditedOpenItem(Database& db, OpenItem& item, const QDateTime& now, QSt
     stored->iUpdate = now;
     if (!openitemtable::update(db, *stored, error))
         return false;
+    if (!t.commit()) {
+        setError(error, db.lastError());
+        return false;
+    }
     item = *stored;
     return true;
 }

@@ -71,7 +71,8 @@ void prepareForStore(OpenItem& item);
 // Inside the caller's transaction.
 bool storeNewOpenItem(Database& db, OpenItem& item, PostingRecord& posting, const QDateTime& now, QString* error);
 
-// "Speichern" in edit mode: writes the item (step 5 applied, IUpdate now).
+// "Speichern" in edit mode: writes the item (step 5 applied, IUpdate now) in
+// its own write transaction.
 // A settled item has its fields disabled and is refused with
 // kOpenItemAlreadyClosed; a deleted one with kOpenItemMissing.
 bool storeEditedOpenItem(Database& db, OpenItem& item, const QDateTime& now, QString* error);

@@ -206,8 +206,7 @@ void TOp_Anlegen::save()
         return;
     }
     QString error;
-    Transaction t(database());
-    if (!t.isActive() || !storeEditedOpenItem(database(), item_, ctx_.clock.now(), &error) || !t.commit()) {
+    if (!storeEditedOpenItem(database(), item_, ctx_.clock.now(), &error)) {
         ctx_.ui.warning(error.isEmpty() ? database().lastError() : error);
         return;
     }
