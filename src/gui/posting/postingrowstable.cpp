@@ -129,8 +129,18 @@ PostingRowsTable::PostingRowsTable(const QList<PostingColumn>& columns, QWidget*
         horizontalHeader()->setSectionResizeMode(text, QHeaderView::Stretch);
 }
 
+bool PostingRowsTable::showList(Database& db, const PostingListFilter& filter, QString* error)
+{
+    const auto rows = listPostings(db, filter, error);
+    if (!rows)
+        return false;
+    showRows(*rows);
+    return true;
+}
+
 void PostingRowsTable::showRows(const QList<PostingRecord>& rows)
 {
+    rows_ = rows;
     setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < columns_.size(); ++c) {

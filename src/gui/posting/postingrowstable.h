@@ -1,8 +1,13 @@
 #pragma once
+#include "posting/postinglist.h"
 #include "posting/postingrecord.h"
 
 #include <QList>
 #include <QTableWidget>
+
+namespace kx {
+class Database;
+}
 
 namespace kx::gui {
 
@@ -36,9 +41,14 @@ public:
     PostingRowsTable(const QList<PostingColumn>& columns, QWidget* parent = nullptr);
 
     void showRows(const QList<PostingRecord>& rows);
+    // Reads the list's rows (posting/postinglist.h) and shows them; false
+    // with the error, the grid unchanged.
+    bool showList(Database& db, const PostingListFilter& filter, QString* error);
+    const QList<PostingRecord>& rows() const { return rows_; }
 
 private:
     QList<PostingColumn> columns_;
+    QList<PostingRecord> rows_;
 };
 
 } // namespace kx::gui

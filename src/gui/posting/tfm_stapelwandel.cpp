@@ -133,13 +133,11 @@ void TFM_Stapelwandel::refresh()
     filter_.from = from_->date();
     filter_.to = to_->date();
     QString error;
-    const auto rows = listPostings(database(), filter_, &error);
-    if (!rows) {
+    if (!list_->showList(database(), filter_, &error)) {
         context_.ui.error(error);
         return;
     }
-    rows_ = *rows;
-    list_->showRows(rows_);
+    rows_ = list_->rows();
     if (!rows_.isEmpty())
         list_->setCurrentCell(0, 0);
 }

@@ -117,13 +117,11 @@ void TMacro_li::refresh()
     filter_.search = search_->text();
     filter_.cashAccount = onlyAccount_->isChecked() ? account_ : 0;
     QString error;
-    const auto rows = listPostings(database(), filter_, &error);
-    if (!rows) {
+    if (!list_->showList(database(), filter_, &error)) {
         context_.ui.error(error);
         return;
     }
-    rows_ = *rows;
-    list_->showRows(rows_);
+    rows_ = list_->rows();
     if (!rows_.isEmpty())
         list_->setCurrentCell(0, 0);
 }

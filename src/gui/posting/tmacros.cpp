@@ -316,13 +316,11 @@ void TMacros::refresh()
     filter_.order = templateListOrders().value(order_->currentIndex(), PostingListOrder::DocumentNumber);
     filter_.search = search_->text();
     QString error;
-    const auto rows = listPostings(database(), filter_, &error);
-    if (!rows) {
+    if (!list_->showList(database(), filter_, &error)) {
         context_.ui.error(error);
         return;
     }
-    rows_ = *rows;
-    list_->showRows(rows_);
+    rows_ = list_->rows();
 }
 
 void TMacros::closeEvent(QCloseEvent* e)

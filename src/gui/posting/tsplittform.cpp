@@ -489,13 +489,7 @@ bool TSplittform::storeLine()
         context_.ui.error(result.error);
     if (result.status != StoreStatus::Stored)
         return false;
-    QString error;
-    if (!group_->reload(database(), &error))
-        context_.ui.error(error);
-    fillList();
-    showRemainder();
-    startNewLine();
-    showSide(); // the balances beside the accounts moved
+    groupChanged();
     line_->setFocus();
     return true;
 }
@@ -608,6 +602,14 @@ bool TSplittform::deleteLine()
         context_.ui.error(result.error);
     if (result.status != DeleteStatus::Deleted)
         return false;
+    groupChanged();
+    return true;
+}
+
+// After a line was stored or deleted: the group as stored now, its
+// remainder, a new line, and the balances beside the accounts.
+void TSplittform::groupChanged()
+{
     QString error;
     if (!group_->reload(database(), &error))
         context_.ui.error(error);
@@ -615,7 +617,6 @@ bool TSplittform::deleteLine()
     showRemainder();
     startNewLine();
     showSide();
-    return true;
 }
 
 bool TSplittform::finish()

@@ -57,6 +57,7 @@ private:
     void copyLine();
     void chooseLine(int row);
     void fillList();
+    void groupChanged();
     void showRemainder();
     void showSide();
     void showAccount(QLineEdit* field, QLabel* label, bool debit);
