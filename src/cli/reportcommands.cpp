@@ -1,12 +1,12 @@
 #include "context.h"
+#include "reportoutput.h"
 
 #include "books/companystate.h"
 #include "report/reportjob.h"
-#include "report/reportrender.h"
 #include "reportdata/printjob.h"
 #include "reportdata/printkinds.h"
+#include "reportdata/reportlocations.h"
 #include "reports/printrun.h"
-#include "store/paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +23,7 @@ namespace {
 // Job data larger than this is refused before it is read whole.
 constexpr qint64 kMaxDataBytes = 512 * 1024 * 1024;
 
-QString reportsDir() { return QDir(resolveShareDir()).filePath(QStringLiteral("reports")); }
+QString reportsDir() { return deliveredReportDirectory(); }
 
 // A project is a path, or the name of a delivered project (BU_JOUR.LST).
 QString projectPath(const QString& given)
@@ -145,8 +145,6 @@ std::optional<JobData> readJobData(const QString& path, QString* problem)
     return data;
 }
 
-int writeOutput(Context& c, ReportJob& job, const QString& path, const std::optional<QString>& pdf,
-                const std::optional<QString>& png, const std::optional<QString>& html);
 
 int printProject(Context& c)
 {
@@ -187,9 +185,7 @@ int printProject(Context& c)
         if (const int rc = c.openCurrentYear(); rc != Success)
             return rc;
         static const ReportValues noComputedValues;
-        const CompanyState& st = c.state();
-        const ReportContext context{st.Programmverzeichnis, st.Mandantverzeichnis, st.Jahrverzeichnis, st.AktMandant,
-                                    st.Buchungswaehrung, &noComputedValues, {}};
+        const ReportContext context = reportContextOf(c.state(), noComputedValues);
         const QString file = QFileInfo(path).fileName();
         QString problem;
         const std::optional<PrintJob> printJob =
@@ -199,7 +195,7 @@ int printProject(Context& c)
             return c.fail(DataError, problem);
         if (!runPrintJob(*printJob, QFileInfo(path).absolutePath(), job, &problem))
             return c.fail(DataError, problem);
-        return writeOutput(c, job, path, pdf, png, html);
+        return writeReportOutput(c, job, path, pdf, png, html);
     }
     // The job as the print windows run it: define, start, print the page
     // objects, each record's fields (again on the next page when full), end.
@@ -220,34 +216,7 @@ int printProject(Context& c)
         }
     }
     job.end();
-    return writeOutput(c, job, path, pdf, png, html);
-}
-
-int writeOutput(Context& c, ReportJob& job, const QString& path, const std::optional<QString>& pdf,
-                const std::optional<QString>& png, const std::optional<QString>& html)
-{
-    ReportError error;
-    bool done = false;
-    QString written;
-    if (pdf) {
-        done = exportReportPdf(job, *pdf, &error);
-        written = *pdf;
-    } else if (html) {
-        done = exportReportHtml(job, *html, &error);
-        written = *html;
-    } else {
-        if (!QDir().mkpath(*png))
-            return c.fail(DataError, QStringLiteral("Das Verzeichnis \"%1\" kann nicht angelegt werden.").arg(*png));
-        done = exportReportImages(job, *png, QFileInfo(path).completeBaseName(), "PNG", 150, &error);
-        written = *png;
-    }
-    if (!done)
-        return c.fail(DataError, printFailureMessage(error, path));
-    c.out().record({{QStringLiteral("Projekt"), QFileInfo(path).fileName()},
-                    {QStringLiteral("Datensaetze"), job.recordCount()},
-                    {QStringLiteral("Seiten"), job.pageCount()},
-                    {QStringLiteral("Ausgabe"), written}});
-    return Success;
+    return writeReportOutput(c, job, path, pdf, png, html);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "printjob.h"
 
+#include "reportlocations.h"
+
 #include "store/database.h"
 #include "store/rowcursor.h"
 
@@ -416,9 +418,7 @@ std::optional<PrintJob> buildCardJob(const ReportContext& context, int kindNumbe
 
 QString templateFilePath(const QString& programDirectory, const QString& name)
 {
-    const QDir dir(programDirectory);
-    const QStringList found = dir.entryList({name}, QDir::Files);
-    return dir.filePath(found.isEmpty() ? name : found.first());
+    return reportProjectPath(programDirectory, name);
 }
 
 } // namespace kx

@@ -98,8 +98,8 @@ std::optional<PrintJob> buildCardJob(const ReportContext& context, int kind, con
 std::optional<CurrencyRecords> readCurrencyRecords(const QString& companyDirectory, qint64 activeCurrency,
                                                    QString* error);
 
-// The path of a template file of the program directory, whatever the case
-// of its name on disk.
+// The path of a text template: the user's in the program directory, else the
+// delivered one (as report projects are found).
 QString templateFilePath(const QString& programDirectory, const QString& name);
 
 } // namespace kx

@@ -84,7 +84,9 @@ std::optional<ReportJob> TDruckerausgabe::printed()
     QString error;
     const ProjectType type = projectTypeOf(file);
     std::optional<PrintJob> job;
-    if (type == ProjectType::List)
+    if (buildJob_)
+        job = buildJob_(&error);
+    else if (type == ProjectType::List)
         job = buildListJob(context_, {kind_, file, dataset_, {}}, &error);
     else if (type == ProjectType::Card)
         job = buildCardJob(context_, kind_, file, dataset_, &error);
@@ -184,6 +186,16 @@ void showPrintDialog(const CompanyState& state, UserQuestions& ui, QWidget* pare
     const ReportContext context = reportContextOf(state);
     TDruckerausgabe dialog(context, ui, kind, reportProjectPath(context.programDirectory, project), std::move(dataset),
                            parent);
+    dialog.exec();
+}
+
+void showPrintDialog(const CompanyState& state, UserQuestions& ui, QWidget* parent, int kind, const QString& project,
+                     TDruckerausgabe::JobBuilder buildJob)
+{
+    const ReportContext context = reportContextOf(state);
+    TDruckerausgabe dialog(context, ui, kind, reportProjectPath(context.programDirectory, project), std::nullopt,
+                           parent);
+    dialog.setJobBuilder(std::move(buildJob));
     dialog.exec();
 }
 

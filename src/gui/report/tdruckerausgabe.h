@@ -6,6 +6,7 @@
 #include "reportfiles.h"
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 namespace kx::gui {
@@ -17,9 +18,16 @@ namespace kx::gui {
 class TDruckerausgabe : public QDialog {
     Q_OBJECT
 public:
+    // Builds the job of an evaluation that computes its own records and
+    // names; nothing with a German error when it cannot.
+    using JobBuilder = std::function<std::optional<PrintJob>(QString* error)>;
+
     // projectPath: the project file (see reportProjectPath).
     TDruckerausgabe(const ReportContext& context, UserQuestions& ui, int kind, const QString& projectPath,
                     std::optional<ReportDataset> dataset, QWidget* parent = nullptr);
+
+    // The job comes from the evaluation instead of the kind's source.
+    void setJobBuilder(JobBuilder builder) { buildJob_ = std::move(builder); }
 
     // Runs the job to the destination; false when it could not start (the
     // message has been shown) or the user cancelled.
@@ -40,11 +48,15 @@ private:
     QString projectPath_;
     std::optional<ReportDataset> dataset_;
     ReportPreview::FileChooser chooseFile_;
+    JobBuilder buildJob_;
 };
 
 // Opens the print dialog for a project of the open year (found as
 // reportProjectPath does).
 void showPrintDialog(const CompanyState& state, UserQuestions& ui, QWidget* parent, int kind, const QString& project,
                      std::optional<ReportDataset> dataset);
+// The same for an evaluation that builds its own job.
+void showPrintDialog(const CompanyState& state, UserQuestions& ui, QWidget* parent, int kind, const QString& project,
+                     TDruckerausgabe::JobBuilder buildJob);
 
 } // namespace kx::gui

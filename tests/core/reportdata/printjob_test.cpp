@@ -4,6 +4,7 @@
 
 #include "reportdata/designerchoices.h"
 #include "reportdata/printjob.h"
+#include "reportdata/reportlocations.h"
 
 #include <gtest/gtest.h>
 
@@ -283,6 +284,14 @@ TEST(TemplateFiles, AreFoundWhateverTheCaseOfTheirName)
     f.close();
     EXPECT_EQ(templateFilePath(dir.path(), kBalanceSheetTemplate), dir.filePath("Bilanz.txt"));
     EXPECT_EQ(templateFilePath(dir.path(), kVatReturnTemplate), dir.filePath("UStvor.TXT"));
+}
+
+TEST(TemplateFiles, TheDeliveredTemplateServesWhenTheProgramDirectoryHasNone)
+{
+    TempDir dir;
+    const QString path = templateFilePath(dir.path(), kProfitAndLossTemplate);
+    EXPECT_TRUE(path.startsWith(deliveredReportDirectory())) << path.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
 }
 
 } // namespace
