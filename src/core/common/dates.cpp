@@ -98,4 +98,15 @@ DateRange quarterPeriod(int currentYear, int fiscalStartMonth, int quarter)
     return wholeMonths(year, firstMonth, 3);
 }
 
+const QStringList& monthNames()
+{
+    static const QStringList months = {
+        QStringLiteral("Januar"),  QStringLiteral("Februar"),  QStringLiteral("März"),
+        QStringLiteral("April"),   QStringLiteral("Mai"),      QStringLiteral("Juni"),
+        QStringLiteral("Juli"),    QStringLiteral("August"),   QStringLiteral("September"),
+        QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("Dezember"),
+    };
+    return months;
+}
+
 } // namespace kx

@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 // Date texts and the periods of a fiscal year. The period functions are pure:
 // the data session reads the year and company records and passes their values.
@@ -46,5 +47,8 @@ DateRange monthPeriod(int currentYear, int fiscalStartMonth, int month);
 // Quarter q (0..3) of that fiscal year: three months from the start month
 // + 3q, wrapping into the next year. Invalid for q outside 0..3.
 DateRange quarterPeriod(int currentYear, int fiscalStartMonth, int quarter);
+
+// "Januar" .. "Dezember".
+const QStringList& monthNames();
 
 } // namespace kx

@@ -21,17 +21,6 @@ int wizardStartPage(WizardMode mode)
     }
 }
 
-const QStringList& monthNames()
-{
-    static const QStringList months = {
-        QStringLiteral("Januar"),  QStringLiteral("Februar"),  QStringLiteral("März"),
-        QStringLiteral("April"),   QStringLiteral("Mai"),      QStringLiteral("Juni"),
-        QStringLiteral("Juli"),    QStringLiteral("August"),   QStringLiteral("September"),
-        QStringLiteral("Oktober"), QStringLiteral("November"), QStringLiteral("Dezember"),
-    };
-    return months;
-}
-
 QList<int> wizardYears(int shownYear, int currentYear)
 {
     int first = 1995, last = 2010;

@@ -17,8 +17,6 @@ int wizardStartPage(WizardMode mode);
 // Chart and currency are chosen once, when the company is made.
 inline bool chartChoiceEnabled(WizardMode mode) { return mode == WizardMode::NewCompany; }
 
-// "Januar" .. "Dezember".
-const QStringList& monthNames();
 
 // The years offered for the first fiscal year: 1995 to 2010 as always,
 // widened so that the company's year and the current year are in the list.

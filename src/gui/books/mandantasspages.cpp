@@ -1,6 +1,7 @@
 #include "mandantasspages.h"
 
 #include "books/companies.h"
+#include "common/dates.h"
 #include "shell/companyform.h"
 
 #include <QButtonGroup>
