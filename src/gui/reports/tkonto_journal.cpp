@@ -301,6 +301,8 @@ void TKonto_Journal::buildWidgets()
     order1_->setObjectName(QStringLiteral("CB_Sortierung1"));
     order2_ = new QComboBox(orderBox);
     order2_->setObjectName(QStringLiteral("CB_Sortierung2"));
+    // The second order can be taken back: its first entry is none.
+    order2_->addItem(QStringLiteral("(keine)"));
     for (QComboBox* c : {order1_, order2_}) {
         c->addItems(journalOrderNames());
         c->setCurrentIndex(-1);
@@ -532,8 +534,8 @@ JournalFilter TKonto_Journal::filter() const
     if (!period.wholeYear())
         f.period = period.range;
     f.first = journalOrderOf(order1_->currentIndex());
-    if (order2_->currentIndex() >= 0)
-        f.second = journalOrderOf(order2_->currentIndex());
+    if (order2_->currentIndex() >= 1)
+        f.second = journalOrderOf(order2_->currentIndex() - 1);
     f.receivablesCollective = ctx_.state.SammelkontoForderungen;
     f.payablesCollective = ctx_.state.SammelkontoVerbindlichkeiten;
     return f;
