@@ -262,6 +262,8 @@ void TKonto_Journal::buildWidgets()
     to_->setObjectName(QStringLiteral("DP_bis"));
     to_->setCalendarPopup(true);
     to_->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    from_->setMinimumWidth(115);
+    to_->setMinimumWidth(115);
     auto* pg = new QGridLayout(periodBox);
     pg->addWidget(monthChoice_, 0, 0);
     pg->addWidget(months_, 0, 1);
