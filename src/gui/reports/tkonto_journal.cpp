@@ -4,7 +4,11 @@
 #include "accounts/costcentres.h"
 #include "books/companystate.h"
 #include "books/fiscalyearbounds.h"
+#include "common/errorlist.h"
 #include "common/numbers.h"
+#include "posting/postingengine.h"
+#include "posting/postingsettings.h"
+#include "posting/storerequests.h"
 #include "common/userquestions.h"
 #include "posting/accountfield.h"
 #include "posting/tbu_suche.h"
@@ -31,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -108,6 +113,21 @@ private:
 };
 
 namespace {
+
+// The second grid hands over a cell still being typed in when "w&eiter" is
+// pressed through its mnemonic, which leaves the focus where it is.
+class EditGrid : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+    void commitOpenEditor()
+    {
+        if (QWidget* editor = indexWidget(currentIndex()))
+            commitData(editor);
+    }
+};
+
+// The columns of the second grid (F7) and what they change.
+enum EditColumn { EditDate, EditNumber, EditDebit, EditCredit, EditText, EditAmount, EditCost1, EditCost2, EditColumns };
 
 const PlacementDefaults kPlacementDefaults{1180, 700, 900, 520, QStringLiteral("-1")};
 
@@ -322,6 +342,35 @@ void TKonto_Journal::buildWidgets()
     choices->addWidget(periodBox, 3);
     choices->addWidget(orderBox, 1);
 
+    // The second grid: one posting changed in place (F7).
+    editPart_ = new QWidget(this);
+    editPart_->setObjectName(QStringLiteral("PA_Aendern"));
+    editGrid_ = new EditGrid(1, EditColumns, editPart_);
+    editGrid_->setObjectName(QStringLiteral("DBGrid_Aendern"));
+    editGrid_->setHorizontalHeaderLabels({QStringLiteral("Datum"), QStringLiteral("Belegnummer"), QStringLiteral("Soll"),
+                                          QStringLiteral("Haben"), QStringLiteral("Buchungstext"),
+                                          QStringLiteral("Betrag"), QStringLiteral("Kostenstelle"),
+                                          QStringLiteral("Kostenträger")});
+    editGrid_->verticalHeader()->setVisible(false);
+    editGrid_->horizontalHeader()->setSectionResizeMode(EditText, QHeaderView::Stretch);
+    editGrid_->setFixedHeight(editGrid_->horizontalHeader()->sizeHint().height() + 30);
+    editGrid_->installEventFilter(this);
+    auto* further = new QPushButton(QStringLiteral("w&eiter"), editPart_);
+    further->setObjectName(QStringLiteral("BT_Weiter"));
+    further->setToolTip(QStringLiteral("speichert die Änderung und baut die Liste neu auf"));
+    auto* cancel = new QPushButton(QStringLiteral("Abbrechen"), editPart_);
+    cancel->setObjectName(QStringLiteral("BT_AendernAbbrechen"));
+    connect(further, &QPushButton::clicked, this, [this] { storeEdit(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { cancelEdit(); });
+    auto* eh = new QHBoxLayout(editPart_);
+    eh->setContentsMargins(0, 0, 0, 0);
+    eh->addWidget(editGrid_, 1);
+    auto* eb = new QVBoxLayout;
+    eb->addWidget(further);
+    eb->addWidget(cancel);
+    eh->addLayout(eb);
+    editPart_->hide();
+
     // The grid.
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("DBGrid_Journal"));
@@ -367,7 +416,7 @@ void TKonto_Journal::buildWidgets()
     searchLabel->setBuddy(searchColumn_);
     searchField_ = new QLineEdit(this);
     searchField_->setObjectName(QStringLiteral("ED_Suchen"));
-    searchField_->setToolTip(QStringLiteral("F5 Liste neu aufbauen, F8 suchen, F9 weitersuchen und markieren, "
+    searchField_->setToolTip(QStringLiteral("F5 Liste neu aufbauen, F7 Buchung ändern, F8 suchen, F9 weitersuchen und markieren, "
                                             "F11 Buchung markieren, F12 Markierung entfernen"));
     searchField_->setMinimumWidth(220);
     searchField_->installEventFilter(this);
@@ -375,7 +424,7 @@ void TKonto_Journal::buildWidgets()
     searchAll_->setObjectName(QStringLiteral("CB_AllesDurchsuchen"));
     searchState_ = new QLabel(this);
     searchState_->setObjectName(QStringLiteral("LB_Suchstatus"));
-    auto* keys = new QLabel(QStringLiteral("F5 neu · F8 suchen · F9 weiter + markieren · F11 markieren · F12 Markierung weg"),
+    auto* keys = new QLabel(QStringLiteral("F5 neu · F7 ändern · F8 suchen · F9 weiter + markieren · F11/F12 markieren/Markierung weg"),
                             this);
     keys->setObjectName(QStringLiteral("LB_Tasten"));
     keys->setEnabled(false);
@@ -395,6 +444,7 @@ void TKonto_Journal::buildWidgets()
         delete top;
     v->addLayout(choices);
     v->addLayout(searchRow);
+    v->addWidget(editPart_);
     v->addWidget(grid_, 1);
     v->addLayout(totals);
 
@@ -639,6 +689,11 @@ void TKonto_Journal::mark(bool on)
 
 bool TKonto_Journal::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == editGrid_ && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        cancelEdit();
+        return true;
+    }
     if ((watched == searchField_ || watched == grid_) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         switch (key) {
@@ -650,6 +705,9 @@ bool TKonto_Journal::eventFilter(QObject* watched, QEvent* event)
             return true;
         case Qt::Key_F5:
             rebuild();
+            return true;
+        case Qt::Key_F7:
+            editCurrent();
             return true;
         case Qt::Key_F8:
             search(false);
@@ -737,6 +795,84 @@ void TKonto_Journal::findPosting()
             return;
         }
     searchState_->setText(QStringLiteral("Die Buchung ist nicht in dieser Liste."));
+}
+
+void TKonto_Journal::editCurrent()
+{
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    editing_ = list_.rows.at(row);
+    const PostingRecord& p = *editing_;
+    const bool pureTax = !p.brutto.isZero() && p.netto.isZero();
+    const QString texts[EditColumns] = {shortDateText(p.datum),
+                                        p.buchungsnummer,
+                                        QString::number(p.soll),
+                                        QString::number(p.haben),
+                                        p.buchungstext,
+                                        amountText(2, (pureTax ? p.ustBetrag : p.brutto).toDouble()),
+                                        p.kosten1,
+                                        p.kosten2};
+    for (int c = 0; c < EditColumns; ++c)
+        editGrid_->setItem(0, c, new QTableWidgetItem(texts[c]));
+    editPart_->show();
+    editGrid_->setCurrentCell(0, EditText);
+    editGrid_->setFocus(Qt::OtherFocusReason);
+}
+
+void TKonto_Journal::cancelEdit()
+{
+    editing_.reset();
+    editPart_->hide();
+    searchField_->setFocus(Qt::OtherFocusReason);
+}
+
+bool TKonto_Journal::storeEdit()
+{
+    if (!editing_)
+        return false;
+    static_cast<EditGrid*>(editGrid_)->commitOpenEditor();
+    const auto text = [this](int c) { return editGrid_->item(0, c) ? editGrid_->item(0, c)->text().trimmed() : QString(); };
+    QString error;
+    const auto settings = readPostingSettings(ctx_.state, &error);
+    if (!settings) {
+        ctx_.ui.error(error);
+        return false;
+    }
+    StoreRequest r = changeRequestOf(database(), *editing_);
+    const QDate date = QDate::fromString(text(EditDate), QStringLiteral("dd.MM.yyyy"));
+    if (!date.isValid()) {
+        ctx_.ui.warning(QStringLiteral("Das Datum ist ungültig: ") + text(EditDate));
+        return false;
+    }
+    const auto debit = parseAccountNumber(text(EditDebit));
+    const auto credit = parseAccountNumber(text(EditCredit));
+    if (!debit || !credit) {
+        ctx_.ui.warning(QStringLiteral("Bitte eine gültige Kontonummer eingeben."));
+        return false;
+    }
+    r.inputs.dateText = date.toString(Qt::ISODate);
+    r.posting.datum = date;
+    r.posting.buchungsnummer = text(EditNumber);
+    r.posting.soll = *debit;
+    r.posting.haben = *credit;
+    r.posting.buchungstext = text(EditText);
+    r.inputs.amountText = text(EditAmount);
+    r.posting.kosten1 = text(EditCost1);
+    r.posting.kosten2 = text(EditCost2);
+    ErrorList hints;
+    PostingHooks hooks;
+    PostingEngine engine(database(), *settings, ctx_.ui, hooks, ctx_.clock, hints);
+    const StoreResult result = engine.store(r);
+    if (!hints.isEmpty())
+        ctx_.ui.inform(Question::Kind::Warning, QStringLiteral("Hinweisfenster"), hints.lines().join(QLatin1Char('\n')));
+    if (result.status == StoreStatus::Failed)
+        ctx_.ui.error(result.error);
+    if (result.status != StoreStatus::Stored)
+        return false;
+    cancelEdit();
+    rebuild();
+    return true;
 }
 
 } // namespace kx::gui

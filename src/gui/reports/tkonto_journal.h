@@ -18,6 +18,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTableView;
+class QTableWidget;
 
 namespace kx::gui {
 
@@ -48,6 +49,11 @@ public:
     void print();
     void exportPdf();
     void findPosting();
+    // F7: the current posting in the second grid for a direct change;
+    // "w&eiter" stores it through the posting engine and rebuilds the list.
+    void editCurrent();
+    bool storeEdit();
+    void cancelEdit();
 
     // The file "PDF-Export" writes to (tests answer it; empty cancels).
     void setFileChooser(std::function<QString(const QString& format)> chooser) { chooseFile_ = std::move(chooser); }
@@ -99,6 +105,9 @@ private:
     QLineEdit* searchField_ = nullptr;
     QCheckBox* searchAll_ = nullptr;
     QLabel* searchState_ = nullptr;
+    QWidget* editPart_ = nullptr;
+    QTableWidget* editGrid_ = nullptr;
+    std::optional<PostingRecord> editing_;
 };
 
 // The window's caption for a mode and scope ("Stapel-Kontenjournal").

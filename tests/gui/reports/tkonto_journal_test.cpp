@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 
 namespace kx::test {
 namespace {
@@ -113,6 +115,42 @@ TEST_F(JournalWindow, TheAccountJournalShowsTheAccountsTotalsAndTheKeysSearchAnd
     EXPECT_EQ(w.currentRow(), at + 1);
     key(w, Qt::Key_Up);
     EXPECT_EQ(w.currentRow(), at);
+}
+
+TEST_F(JournalWindow, F7ChangesABatchPostingInTheSecondGridAndRefusesADialogPosting)
+{
+    TKonto_Journal w(*context, JournalMode::Postings, JournalScope::All);
+    showList(w);
+    auto* edit = child<QTableWidget>(&w, "DBGrid_Aendern");
+    const auto rowOf = [&w](const QString& text) {
+        for (int i = 0; i < w.list().rows.size(); ++i)
+            if (w.list().rows.at(i).buchungstext == text)
+                return i;
+        return -1;
+    };
+    w.setCurrentRow(rowOf("Miete Büro"));
+    const qint64 rent = w.list().rows.at(w.currentRow()).buchNr;
+    key(w, Qt::Key_F7);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->item(0, 5)->text(), "50,00");
+    edit->item(0, 4)->setText("Miete Lager");
+    edit->item(0, 5)->setText("59,50");
+    QTest::mouseClick(child<QPushButton>(&w, "BT_Weiter"), Qt::LeftButton);
+    EXPECT_FALSE(edit->isVisible()) << ui.texts().join('|').toStdString();
+    EXPECT_EQ(storedText(rent), "Miete Lager");
+    EXPECT_DOUBLE_EQ(year->scalar("SELECT Brutto FROM BUCHUNG WHERE BuchNr = ?", {rent}).toDouble(), 59.5);
+    EXPECT_EQ(field(1200, "Haben"), Amount::fromText("59,50")) << "the balances follow the change";
+    EXPECT_EQ(w.list().rows.at(w.currentRow()).buchungstext, "Miete Lager") << "the list is rebuilt on it";
+
+    w.setCurrentRow(rowOf("Verkauf Dienst"));
+    key(w, Qt::Key_F7);
+    edit->item(0, 4)->setText("geändert");
+    QTest::mouseClick(child<QPushButton>(&w, "BT_Weiter"), Qt::LeftButton);
+    EXPECT_TRUE(ui.texts().join('|').contains("Dialogbereich")) << ui.texts().join('|').toStdString();
+    EXPECT_TRUE(edit->isVisible()) << "a refused change stays in the second grid";
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_EQ(rowOf("geändert"), -1);
 }
 
 TEST_F(JournalWindow, ScopeAndPeriodLimitThePostingJournal)
