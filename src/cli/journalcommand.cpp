@@ -2,6 +2,7 @@
 #include "postingfields.h"
 #include "reportoutput.h"
 
+#include "accounts/costcentres.h"
 #include "books/companystate.h"
 #include "books/fiscalyearbounds.h"
 #include "common/amount.h"
@@ -156,7 +157,15 @@ int runJournal(Context& c)
     if (pdf) {
         ReportValues values;
         values.period = period.text;
-        values.account = filter.costNumber.isEmpty() ? list->accountText() : filter.costNumber;
+        values.account = list->accountText();
+        if (!filter.costNumber.isEmpty()) {
+            // "Konto" of a cost journal is the entry of the window's cost list.
+            values.account = filter.costNumber;
+            const auto kind = filter.mode == JournalMode::CostCentre ? CostKind::CostCentre : CostKind::CostUnit;
+            for (const CostCentre& cost : listCostCentres(db, kind, CostCentreOrder::Nummer))
+                if (cost.nummer.trimmed() == filter.costNumber)
+                    values.account = cost.nummer + QStringLiteral(" | ") + cost.kostenstelle;
+        }
         const auto job = buildJournalPrintJob(reportContextOf(state, values), filter, *list, &problem);
         if (!job)
             return problem.isEmpty() ? c.fail(Refused, QStringLiteral("Die Liste ist leer, es wird nichts gedruckt."))
