@@ -4,6 +4,7 @@
 #include "common/clock.h"
 #include "posting/postingwindowlinks.h"
 #include "posting/postingwindowscontext.h"
+#include "reports/journal.h"
 #include "shell/actionconditions.h"
 #include "viewflags.h"
 
@@ -169,6 +170,16 @@ private:
     void Action_OP_AllExecute();
     void Action_OP_DebExecute();
     void Action_OP_KredExecute();
+    // Journals (hauptfenster_journals.cpp).
+    void openJournal(JournalMode mode, JournalScope scope);
+    void Action_BuchungsjournalExecute();
+    void Action_KontenjournalExecute();
+    void Action_StapelBuchungsjournalExecute();
+    void Action_StapelKontenjournalExecute();
+    void Action_DialogBuchungsjournalExecute();
+    void Action_DialogKontenjournalExecute();
+    void Action_AusKostenstellenExecute();
+    void Action_AusKostentraegerExecute();
     // Opens another year of the open company, or the open one anew; true when opened.
     bool openYear(int year);
     void offerBalanceRecomputation();

@@ -72,6 +72,14 @@ void THauptfenster::installHandlers()
         {QStringLiteral("Action_OP_All"), &THauptfenster::Action_OP_AllExecute},
         {QStringLiteral("Action_OP_Deb"), &THauptfenster::Action_OP_DebExecute},
         {QStringLiteral("Action_OP_Kred"), &THauptfenster::Action_OP_KredExecute},
+        {QStringLiteral("Action_Buchungsjournal"), &THauptfenster::Action_BuchungsjournalExecute},
+        {QStringLiteral("Action_Kontenjournal"), &THauptfenster::Action_KontenjournalExecute},
+        {QStringLiteral("Action_StapelBuchungsjournal"), &THauptfenster::Action_StapelBuchungsjournalExecute},
+        {QStringLiteral("Action_StapelKontenjournal"), &THauptfenster::Action_StapelKontenjournalExecute},
+        {QStringLiteral("Action_DialogBuchungsjournal"), &THauptfenster::Action_DialogBuchungsjournalExecute},
+        {QStringLiteral("Action_DialogKontenjournal"), &THauptfenster::Action_DialogKontenjournalExecute},
+        {QStringLiteral("Action_AusKostenstellen"), &THauptfenster::Action_AusKostenstellenExecute},
+        {QStringLiteral("Action_AusKostentraeger"), &THauptfenster::Action_AusKostentraegerExecute},
     };
     for (const auto& [name, handler] : table)
         setActionHandler(name, [this, handler = handler] { (this->*handler)(); });

@@ -84,7 +84,7 @@ TEST_F(ShortcutTest, NewButtonIsSetInTheEditorAndRemovedThere)
         EXPECT_EQ(editor->windowTitle(), QStringLiteral("Verknüpfung einstellen"));
         auto* actions = editor->findChild<QComboBox*>(QStringLiteral("CB_Aktion"));
         EXPECT_GE(actions->findText(QStringLiteral("Action_Optionen--> Optionen")), 0);
-        EXPECT_LT(actions->findText(QStringLiteral("Action_Buchungsjournal--> Buchungsjournal")), 0); // disabled
+        EXPECT_LT(actions->findText(QStringLiteral("Action_OnlineUpdate--> Onlineupdate")), 0); // disabled
         editor->findChild<QRadioButton*>(QStringLiteral("RB_Internet"))->setChecked(true);
         editor->findChild<QLineEdit*>(QStringLiteral("ED_Internet"))->setText(QStringLiteral("www.zem-software.de"));
         QTest::mouseClick(editor->findChild<QPushButton*>(QStringLiteral("BB_Umsetzen")), Qt::LeftButton);

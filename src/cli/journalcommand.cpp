@@ -1,0 +1,223 @@
+#include "context.h"
+#include "postingfields.h"
+#include "reportoutput.h"
+
+#include "accounts/costcentres.h"
+#include "books/companystate.h"
+#include "books/fiscalyearbounds.h"
+#include "common/amount.h"
+#include "common/progress.h"
+#include "reports/evaluationperiod.h"
+#include "reports/journal.h"
+#include "store/database.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+namespace kx::cli {
+
+namespace {
+
+const QString kBadDate = QStringLiteral("Das Datum ist ungültig (JJJJ-MM-TT oder TT.MM.JJJJ): ");
+
+QJsonValue jsonOf(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QJsonValue::Null;
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().toString(Qt::ISODate);
+    return QJsonValue::fromVariant(v);
+}
+
+double cents(Amount a)
+{
+    return a.round(2).toDouble();
+}
+
+// A whole number option within bounds; Usage with the German text otherwise.
+std::optional<int> boundedOption(Context& c, const QString& name, int low, int high, int* rc)
+{
+    const auto text = c.option(name);
+    if (!text)
+        return std::nullopt;
+    const auto n = parseInteger(*text);
+    if (!n || *n < low || *n > high) {
+        *rc = c.fail(Usage, QStringLiteral("--%1 erwartet eine Zahl von %2 bis %3: %4").arg(name).arg(low).arg(high).arg(*text));
+        return std::nullopt;
+    }
+    return n;
+}
+
+} // namespace
+
+// journal [--mode 0..3] [--scope all|batch|dialog] [--account N] [--cost N]
+//         [--from D --to D | --month M | --quarter Q] [--order COL[,COL2]] [--pdf FILE]
+int runJournal(Context& c)
+{
+    if (c.line().words.size() != 1)
+        return c.fail(Usage, QStringLiteral("journal erwartet keine weiteren Wörter."));
+    int rc = Success;
+    JournalFilter filter;
+    const auto mode = boundedOption(c, QStringLiteral("mode"), 0, 3, &rc);
+    if (rc != Success)
+        return rc;
+    filter.mode = JournalMode(mode.value_or(0));
+    if (const auto scope = c.option(QStringLiteral("scope"))) {
+        if (*scope == QLatin1String("batch"))
+            filter.scope = JournalScope::Batch;
+        else if (*scope == QLatin1String("dialog"))
+            filter.scope = JournalScope::Dialog;
+        else if (*scope != QLatin1String("all"))
+            return c.fail(Usage, QStringLiteral("--scope erwartet all, batch oder dialog: ") + *scope);
+    }
+    if (const auto account = c.option(QStringLiteral("account"))) {
+        const auto n = parseInteger(*account);
+        if (!n || *n <= 0)
+            return c.fail(Usage, QStringLiteral("--account erwartet eine Kontonummer: ") + *account);
+        if (filter.mode != JournalMode::Account && filter.mode != JournalMode::Postings)
+            return c.fail(Usage, QStringLiteral("--account gilt nur für die Journale 0 und 1."));
+        filter.mode = JournalMode::Account;
+        filter.account = *n;
+    }
+    if (const auto cost = c.option(QStringLiteral("cost"))) {
+        if (filter.mode != JournalMode::CostCentre && filter.mode != JournalMode::CostUnit)
+            return c.fail(Usage, QStringLiteral("--cost gilt nur für die Journale 2 und 3."));
+        filter.costNumber = cost->trimmed();
+    }
+    if (const auto order = c.option(QStringLiteral("order"))) {
+        const QStringList columns = order->split(QLatin1Char(','));
+        if (columns.size() > 2)
+            return c.fail(Usage, QStringLiteral("--order erwartet eine oder zwei Spalten: ") + *order);
+        for (int i = 0; i < columns.size(); ++i) {
+            const auto o = journalOrderFromColumn(columns.at(i));
+            if (!o)
+                return c.fail(Usage, QStringLiteral("Nach dieser Spalte kann nicht sortiert werden: ") + columns.at(i));
+            if (i == 0)
+                filter.first = *o;
+            else
+                filter.second = *o;
+        }
+    }
+    const auto from = c.option(QStringLiteral("from"));
+    const auto to = c.option(QStringLiteral("to"));
+    const auto month = boundedOption(c, QStringLiteral("month"), 1, 12, &rc);
+    if (rc != Success)
+        return rc;
+    const auto quarter = boundedOption(c, QStringLiteral("quarter"), 1, 4, &rc);
+    if (rc != Success)
+        return rc;
+    if (int(bool(from || to)) + int(bool(month)) + int(bool(quarter)) > 1)
+        return c.fail(Usage, QStringLiteral("Bitte nur einen Zeitraum angeben: --from/--to, --month oder --quarter."));
+    if (bool(from) != bool(to))
+        return c.fail(Usage, QStringLiteral("Ein freier Zeitraum braucht --from und --to."));
+    const auto pdf = c.option(QStringLiteral("pdf"));
+    if (const int unused = c.rejectUnusedOptions(); unused != Success)
+        return unused;
+    if (const int opened = c.openCurrentYear(); opened != Success)
+        return opened;
+
+    const CompanyState& state = c.state();
+    QString problem;
+    const DateRange year =
+        readFiscalYearBounds(state.Programmverzeichnis, state.Mandantverzeichnis, state.AktMandant, state.AktJahr, &problem);
+    if (!year.isValid())
+        return c.fail(DataError, problem);
+    EvaluationPeriod period = fiscalYearEvaluationPeriod(state.AktJahr, year);
+    if (month)
+        period = monthEvaluationPeriod(state.AktJahr, year, *month);
+    else if (quarter)
+        period = quarterEvaluationPeriod(state.AktJahr, year, *quarter - 1);
+    else if (from) {
+        const QDate start = parseDate(*from), end = parseDate(*to);
+        if (!start.isValid())
+            return c.fail(Usage, kBadDate + *from);
+        if (!end.isValid())
+            return c.fail(Usage, kBadDate + *to);
+        const auto free = freeEvaluationPeriod(start, end, &problem);
+        if (!free)
+            return c.fail(Usage, problem);
+        period = *free;
+    }
+    if (!period.wholeYear())
+        filter.period = period.range;
+    filter.receivablesCollective = state.SammelkontoForderungen;
+    filter.payablesCollective = state.SammelkontoVerbindlichkeiten;
+
+    Database db(state.Jahrverzeichnis, Database::Mode::ReadOnly);
+    if (!db.isOpen())
+        return c.fail(DataError, db.lastError());
+    NullProgress progress;
+    const auto list = readJournal(db, filter, &progress, &problem);
+    if (!list)
+        return c.fail(DataError, problem);
+
+    if (pdf) {
+        ReportValues values;
+        values.period = period.text;
+        values.account = list->accountText();
+        if (!filter.costNumber.isEmpty()) {
+            // "Konto" of a cost journal is the entry of the window's cost list.
+            values.account = filter.costNumber;
+            const auto kind = filter.mode == JournalMode::CostCentre ? CostKind::CostCentre : CostKind::CostUnit;
+            for (const CostCentre& cost : listCostCentres(db, kind, CostCentreOrder::Nummer))
+                if (cost.nummer.trimmed() == filter.costNumber)
+                    values.account = cost.nummer + QStringLiteral(" | ") + cost.kostenstelle;
+        }
+        const auto job = buildJournalPrintJob(reportContextOf(state, values), filter, *list, &problem);
+        if (!job)
+            return problem.isEmpty() ? c.fail(Refused, QStringLiteral("Die Liste ist leer, es wird nichts gedruckt."))
+                                     : c.fail(Refused, problem);
+        return printJobToPdf(c, *job, *pdf);
+    }
+
+    QList<Fields> rows;
+    rows.reserve(list->rows.size());
+    for (const PostingRecord& p : list->rows)
+        rows.append(postingFields(p));
+    QList<QPair<QString, double>> totals;
+    if (list->totals) {
+        if (list->totals->withAccount)
+            totals = {{QStringLiteral("Soll"), cents(list->totals->debit)},
+                      {QStringLiteral("Haben"), cents(list->totals->credit)},
+                      {QStringLiteral("Saldo"), cents(list->totals->balance)}};
+        else
+            totals = {{QStringLiteral("Gesamtbrutto"), cents(list->totals->gross)},
+                      {QStringLiteral("MwSt-Summe"), cents(list->totals->tax)}};
+    }
+    if (c.out().json()) {
+        QJsonArray array;
+        for (const Fields& row : rows) {
+            QJsonObject o;
+            for (const auto& [name, value] : row)
+                o.insert(name, jsonOf(value));
+            array.append(o);
+        }
+        QJsonObject sums;
+        for (const auto& [name, value] : totals)
+            sums.insert(name, value);
+        QJsonObject root{{QStringLiteral("Zeitraum"), period.text}, {QStringLiteral("rows"), array},
+                         {QStringLiteral("totals"), sums}};
+        if (list->account)
+            root.insert(QStringLiteral("Konto"), list->accountText());
+        QTextStream(stdout) << QJsonDocument(root).toJson(QJsonDocument::Indented);
+        return Success;
+    }
+    c.out().list(rows, postingColumns());
+    QTextStream out(stdout);
+    out << "Zeitraum: " << period.text << "\n";
+    if (list->account)
+        out << "Konto: " << list->accountText() << "\n";
+    const QHash<QString, QString> captions = {{QStringLiteral("Soll"), QStringLiteral("Soll:")},
+                                              {QStringLiteral("Haben"), QStringLiteral("Haben:")},
+                                              {QStringLiteral("Saldo"), QStringLiteral("Saldo aus der Buchungsliste:")},
+                                              {QStringLiteral("Gesamtbrutto"), QStringLiteral("Gesamtbrutto:")},
+                                              {QStringLiteral("MwSt-Summe"), QStringLiteral("MwSt-Summe:")}};
+    for (const auto& [name, value] : totals)
+        out << captions.value(name) << " " << QString::number(value, 'f', 2) << "\n";
+    return Success;
+}
+
+} // namespace kx::cli

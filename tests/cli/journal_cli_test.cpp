@@ -1,0 +1,118 @@
+#include "clirunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+namespace kx::test {
+namespace {
+
+// A company on SKR 03 with three postings: two sales with output tax in
+// June (one with cost centre 100), and a batch posting of rent in July.
+struct JournalCli : ::testing::Test {
+    CliRunner cli;
+
+    void SetUp() override
+    {
+        ASSERT_EQ(cli.run({"company", "create", "--firma1", "Journal GmbH", "--chart", "SKR 03", "--year", "2009"})
+                      .exitCode,
+                  0);
+        ASSERT_EQ(cli.run({"company", "open", "1"}).exitCode, 0);
+        const QList<QStringList> postings = {
+            {"--date", "2009-06-10", "--debit", "1200", "--credit", "8400", "--amount", "1190", "--text", "Verkauf A",
+             "--kind", "dialog", "--cost1", "100"},
+            {"--date", "2009-06-20", "--debit", "1200", "--credit", "8400", "--amount", "238", "--text", "Verkauf B",
+             "--kind", "dialog"},
+            {"--date", "2009-07-01", "--debit", "4210", "--credit", "1200", "--amount", "500", "--text", "Miete",
+             "--kind", "batch"},
+        };
+        for (const QStringList& p : postings) {
+            const auto r = cli.run(QStringList{"post"} + p);
+            ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        }
+    }
+
+    QJsonObject json(const QStringList& args)
+    {
+        const auto r = cli.run(QStringList{"--format", "json", "journal"} + args);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return r.json().object();
+    }
+
+    static QStringList texts(const QJsonObject& o)
+    {
+        QStringList out;
+        for (const QJsonValue& row : o.value("rows").toArray())
+            out.append(row.toObject().value("Buchungstext").toString());
+        return out;
+    }
+};
+
+TEST_F(JournalCli, ListsWithTotalsOfTheAccountOrOfTheWholeList)
+{
+    const QJsonObject all = json({});
+    EXPECT_EQ(texts(all), (QStringList{"Verkauf A", "Verkauf B", "Miete"}));
+    EXPECT_EQ(all.value("Zeitraum").toString(), "Gesamtjahr 2009");
+    const QJsonObject gross = all.value("totals").toObject();
+    EXPECT_DOUBLE_EQ(gross.value("Gesamtbrutto").toDouble(), 1928.0);
+    // the rent carries 79.83 input tax
+    EXPECT_DOUBLE_EQ(gross.value("MwSt-Summe").toDouble(), 307.83);
+    const QJsonObject row = all.value("rows").toArray().at(0).toObject();
+    EXPECT_EQ(row.value("Datum").toString(), "2009-06-10");
+    EXPECT_DOUBLE_EQ(row.value("Netto").toDouble(), 1000.0);
+
+    const QJsonObject bank = json({"--account", "1200", "--month", "6", "--order", "Brutto"});
+    EXPECT_EQ(texts(bank), (QStringList{"Verkauf B", "Verkauf A"}));
+    EXPECT_EQ(bank.value("Zeitraum").toString(), "Juni 2009");
+    const QJsonObject totals = bank.value("totals").toObject();
+    EXPECT_DOUBLE_EQ(totals.value("Soll").toDouble(), 1428.0);
+    EXPECT_DOUBLE_EQ(totals.value("Haben").toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(totals.value("Saldo").toDouble(), 1428.0);
+
+    // The output tax account is never debit or credit: its tax is listed.
+    const QJsonObject vat = json({"--mode", "1", "--account", "1776", "--quarter", "2"});
+    EXPECT_EQ(texts(vat), (QStringList{"Verkauf A", "Verkauf B"}));
+    EXPECT_DOUBLE_EQ(vat.value("totals").toObject().value("Saldo").toDouble(), 228.0);
+
+    EXPECT_EQ(texts(json({"--scope", "batch", "--from", "01.07.2009", "--to", "2009-07-31"})), QStringList{"Miete"});
+    EXPECT_EQ(texts(json({"--mode", "2", "--cost", "100"})), QStringList{"Verkauf A"});
+    EXPECT_TRUE(json({"--scope", "batch", "--month", "1"}).value("totals").toObject().isEmpty());
+}
+
+TEST_F(JournalCli, PrintsThePdfAndRefusesWhatCannotBeRun)
+{
+    const QDir out(cli.home());
+    const auto pdf = cli.run({"journal", "--account", "1200", "--pdf", out.filePath("konto.pdf")});
+    ASSERT_EQ(pdf.exitCode, 0) << pdf.err.toStdString();
+    EXPECT_TRUE(pdf.out.contains("KO_JOUR.LST")) << pdf.out.toStdString();
+    QFile file(out.filePath("konto.pdf"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("%PDF"));
+
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--mode", "2", "--pdf", out.filePath("k.pdf")}, 1, "Bitte eine Kostenstelle wählen!"},
+        {{"--month", "1", "--pdf", out.filePath("leer.pdf")}, 1, "nichts gedruckt"},
+        {{"--order", "Soll;DELETE FROM BUCHUNG"}, 2, "Nach dieser Spalte"},
+        {{"--mode", "4"}, 2, "--mode"},
+        {{"--scope", "stapel"}, 2, "--scope"},
+        {{"--month", "3", "--quarter", "1"}, 2, "nur einen Zeitraum"},
+        {{"--from", "2009-05-01"}, 2, "--from und --to"},
+    };
+    for (const Case& c : cases) {
+        const auto r = cli.run(QStringList{"journal"} + c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(out.filePath("k.pdf")));
+    EXPECT_EQ(texts(json({})).size(), 3) << "the refused order changed nothing";
+}
+
+} // namespace
+} // namespace kx::test
