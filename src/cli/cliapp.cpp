@@ -42,6 +42,8 @@ const char* kUsage =
     "  reverse N [--date DATUM] [--vat-key N]   Dialogbuchung stornieren\n"
     "  balances [--recompute]    laufende Kontosalden (neu berechnen: --answer \"neu berechnen=Ja\")\n"
     "  period-balances [--from DATUM] [--to DATUM] [--euro]   (--euro: in die andere Währung)\n"
+    "  balance-list [--group 0..3] [--from DATUM --to DATUM | --month M | --quarter Q] [--range VON-BIS]\n"
+    "       [--only-balance] [--with-carry] [--order konto|name|vortrag|soll|haben|saldo] [--euro] [--pdf DATEI]\n"
     "  transfer-batch N... | --all [--from DATUM] [--to DATUM]   Stapel in den Dialog übernehmen\n"
     "  split show G | add G [--total BETRAG] [--side soll|haben] [Optionen wie post] | close G   (G 0: neue Gruppe)\n"
     "  template list | add [Optionen wie post] [--group G] | apply N [--date DATUM]\n"
@@ -56,7 +58,8 @@ const char* kUsage =
 const QSet<QString> kFlags = {QStringLiteral("euro"), QStringLiteral("national-currency"), QStringLiteral("tree"),
                               QStringLiteral("full"), QStringLiteral("help"),
                               QStringLiteral("version"), QStringLiteral("reopen"),
-                              QStringLiteral("recompute"), QStringLiteral("all")};
+                              QStringLiteral("recompute"), QStringLiteral("all"),
+                              QStringLiteral("only-balance"), QStringLiteral("with-carry")};
 
 // Options with a value that some command takes; the company's fields follow
 // from the delivered layout of the company list.
@@ -85,7 +88,9 @@ QSet<QString> valueOptions()
                            QStringLiteral("total"),        QStringLiteral("side"),
                            QStringLiteral("view"),         QStringLiteral("sort"),
                            QStringLiteral("pdf"),          QStringLiteral("png"),
-                           QStringLiteral("html"),         QStringLiteral("values")};
+                           QStringLiteral("html"),         QStringLiteral("values"),
+                           QStringLiteral("month"),        QStringLiteral("quarter"),
+                           QStringLiteral("order")};
     Database layout(QDir(resolveShareDir()).filePath(QStringLiteral("MAN_ST")), Database::Mode::ReadOnly);
     if (const auto def = layout.isOpen() ? readTableDef(layout, QStringLiteral("MANDANT")) : std::nullopt)
         for (const FieldDef& f : def->fields)
@@ -168,6 +173,8 @@ int run(const QStringList& arguments, const Clock& clock)
         rc = runBalances(c);
     else if (command == QLatin1String("period-balances"))
         rc = runPeriodBalances(c);
+    else if (command == QLatin1String("balance-list"))
+        rc = runBalanceList(c);
     else if (command == QLatin1String("transfer-batch"))
         rc = runTransferBatch(c);
     else if (command == QLatin1String("split"))
