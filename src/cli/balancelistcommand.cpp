@@ -4,6 +4,7 @@
 
 #include "common/errorlist.h"
 #include "common/progress.h"
+#include "accounts/accountgroups.h"
 #include "posting/balances.h"
 #include "reports/balancelist.h"
 #include "store/database.h"
@@ -81,7 +82,7 @@ int balanceList(Context& c)
         const auto g = parseInteger(*group);
         if (!g || *g < 0 || *g > 3)
             return c.fail(Usage, QStringLiteral("--group erwartet 0 bis 3: ") + *group);
-        const AccountRange r = preselectionRange(preselectionOfGroup(*g));
+        const AccountRange r = balanceListPreset(AccountGroup(*g)).range;
         request.fromText = QString::number(r.from);
         request.toText = QString::number(r.to);
     }

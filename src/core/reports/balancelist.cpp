@@ -43,45 +43,6 @@ void split(bool creditNatured, Amount value, QString& debit, QString& credit)
 
 } // namespace
 
-AccountRange preselectionRange(AccountPreselection preselection)
-{
-    switch (preselection) {
-    case AccountPreselection::All:
-        return {0, 1000000};
-    case AccountPreselection::GeneralLedger:
-        return {0, 8999};
-    case AccountPreselection::CarryForward:
-        return {9000, 9999};
-    case AccountPreselection::Debtors:
-        return {10000, 69999};
-    case AccountPreselection::Creditors:
-        return {70000, 99999};
-    }
-    return {0, 1000000};
-}
-
-const QStringList& preselectionNames()
-{
-    static const QStringList names{QStringLiteral("alle Konten"), QStringLiteral("Sachkonten"),
-                                   QStringLiteral("Saldenvorträge"), QStringLiteral("Debitoren"),
-                                   QStringLiteral("Kreditoren")};
-    return names;
-}
-
-AccountPreselection preselectionOfGroup(int group)
-{
-    switch (group) {
-    case 1:
-        return AccountPreselection::GeneralLedger;
-    case 2:
-        return AccountPreselection::Debtors;
-    case 3:
-        return AccountPreselection::Creditors;
-    default:
-        return AccountPreselection::All;
-    }
-}
-
 const QStringList& orderNames()
 {
     static const QStringList names{QStringLiteral("nach Kontonummer"),   QStringLiteral("nach Kontobezeichnung"),

@@ -24,17 +24,7 @@ inline const QString kBalanceListCaption = QStringLiteral("Saldenliste");
 inline const QString kBalanceListReportFile = QStringLiteral("SALDEN.LST");
 inline constexpr int kBalanceListPrintKind = 2;
 
-// "Kontenauswahl:" and the account-number range each entry sets.
-enum class AccountPreselection { All, GeneralLedger, CarryForward, Debtors, Creditors };
-struct AccountRange {
-    qint64 from = 0;
-    qint64 to = 0;
-};
-AccountRange preselectionRange(AccountPreselection preselection);
-const QStringList& preselectionNames(); // "alle Konten", "Sachkonten", ...
-// The pre-selection an account group (0 all, 1 general ledger, 2 debtors,
-// 3 creditors) opens with.
-AccountPreselection preselectionOfGroup(int group);
+// "Kontenauswahl:" with its ranges: balanceListPresets() of accounts/accountgroups.h.
 
 enum class BalanceListFilter {
     None,

@@ -169,6 +169,12 @@ private:
     void Action_OP_AllExecute();
     void Action_OP_DebExecute();
     void Action_OP_KredExecute();
+    // Balance list (hauptfenster_balancelist.cpp).
+    void openBalanceList(int group);
+    void Action_SaldenlisteExecute();
+    void Action_Saldenliste_SachkontenExecute();
+    void Action_Saldenliste_DebitorenExecute();
+    void Action_Saldenliste_KreditorenExecute();
     // Opens another year of the open company, or the open one anew; true when opened.
     bool openYear(int year);
     void offerBalanceRecomputation();

@@ -72,6 +72,10 @@ void THauptfenster::installHandlers()
         {QStringLiteral("Action_OP_All"), &THauptfenster::Action_OP_AllExecute},
         {QStringLiteral("Action_OP_Deb"), &THauptfenster::Action_OP_DebExecute},
         {QStringLiteral("Action_OP_Kred"), &THauptfenster::Action_OP_KredExecute},
+        {QStringLiteral("Action_Saldenliste"), &THauptfenster::Action_SaldenlisteExecute},
+        {QStringLiteral("Action_Saldenliste_Sachkonten"), &THauptfenster::Action_Saldenliste_SachkontenExecute},
+        {QStringLiteral("Action_Saldenliste_Debitoren"), &THauptfenster::Action_Saldenliste_DebitorenExecute},
+        {QStringLiteral("Action_Saldenliste_Kreditoren"), &THauptfenster::Action_Saldenliste_KreditorenExecute},
     };
     for (const auto& [name, handler] : table)
         setActionHandler(name, [this, handler = handler] { (this->*handler)(); });
