@@ -49,6 +49,7 @@ const char* kUsage =
     "  template list | add [Optionen wie post] [--group G] | apply N [--date DATUM]\n"
     "  op list [--account KONTO | --view all|debtors|creditors] [--sort SPALTE]\n"
     "  op create BUCHNR [--op-amount BETRAG] | settle OP [Optionen wie post] | dun OP STUFE | remove OP\n"
+    "  op list ... --pdf DATEI | op dun OP STUFE --pdf DATEI   OP-Liste bzw. Mahnschreiben als PDF\n"
     "  range list | add BELEG [--nummer N] [--aktiv 0|1] | set ZAEHLER [--beleg B] [--nummer N] [--aktiv 0|1]\n"
     "        | delete ZAEHLER   Belegnummernkreise\n"
     "  report list               die Berichtsprojekte mit Typ und Druckart\n"
