@@ -336,6 +336,13 @@ void TSaldenliste::evaluate()
 
 void TSaldenliste::reloadList()
 {
+    // Before the first computation the period fields hold another
+    // evaluation's figures: the grid stays empty until then.
+    if (!computed_) {
+        rows_.clear();
+        grid_->setRowCount(0);
+        return;
+    }
     QString error;
     const auto rows = readBalanceList(database(), request(), &error);
     rows_ = rows.value_or(QList<BalanceListRow>());

@@ -53,9 +53,12 @@ TEST_F(BalanceListWindow, GroupPresetsTheRangeAndAMonthCarriesEarlierPostings)
     child<QRadioButton>(&w, "RB_Monat")->setChecked(true);
     auto* month = child<QComboBox>(&w, "CB_Monat");
     month->setCurrentIndex(month->findText("Juni"));
+    auto* grid = child<QTableWidget>(&w, "DBGrid_Salden");
+    child<QCheckBox>(&w, "CHB_EBoderSaldo")->setChecked(true);
+    EXPECT_EQ(grid->rowCount(), 0) << "nothing computed yet";
+    child<QCheckBox>(&w, "CHB_EBoderSaldo")->setChecked(false);
     child<QPushButton>(&w, "BB_Auswertung")->click();
     EXPECT_EQ(sessionReportValues().period, "Juni 2009");
-    auto* grid = child<QTableWidget>(&w, "DBGrid_Salden");
     const int bank = int(column(grid, 0).indexOf("1200"));
     ASSERT_GE(bank, 0);
     EXPECT_EQ(grid->item(bank, 2)->text(), "119,00") << "March goes into the carry-forward";
