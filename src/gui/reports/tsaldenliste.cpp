@@ -234,6 +234,12 @@ TSaldenliste::TSaldenliste(const PostingWindowsContext& ctx, int group, QWidget*
     connect(order_, &QComboBox::currentIndexChanged, this, &TSaldenliste::reloadList);
     for (QCheckBox* c : {onlyBalance_, withCarry_})
         connect(c, &QCheckBox::toggled, this, &TSaldenliste::reloadList);
+    // The account the list stands on gives the program-wide "KONTO." values
+    // that text templates and later prints look up.
+    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (row >= 0 && row < rows_.size())
+            setAccountPrintValues(sessionReportValues().accountValues, accountPrintValues(rows_[row]));
+    });
     connect(start, &QPushButton::clicked, this, &TSaldenliste::evaluate);
     connect(print_, &QPushButton::clicked, this, &TSaldenliste::print);
     connect(close, &QPushButton::clicked, this, [this] { frame()->close(); });

@@ -65,6 +65,10 @@ TEST_F(BalanceListWindow, GroupPresetsTheRangeAndAMonthCarriesEarlierPostings)
     EXPECT_EQ(grid->item(bank, 3)->text(), "238,00");
     EXPECT_EQ(grid->item(bank, 4)->text(), "59,50");
     EXPECT_EQ(grid->item(bank, 5)->text(), "297,50");
+    // Standing on an account sets the program-wide "KONTO." values.
+    grid->setCurrentCell(int(column(grid, 0).indexOf("8400")), 0);
+    EXPECT_EQ(lookupReportValue(sessionReportValues(), "KONTO.SALDO_HABEN"), "300.00");
+    EXPECT_EQ(lookupReportValue(sessionReportValues(), "KONTO.EB_HABEN"), "100.00");
 
     // Filters and orders re-read the list on the same balances.
     child<QCheckBox>(&w, "CHB_NurSaldo")->setChecked(true);
