@@ -42,11 +42,14 @@ const char* kUsage =
     "  reverse N [--date DATUM] [--vat-key N]   Dialogbuchung stornieren\n"
     "  balances [--recompute]    laufende Kontosalden (neu berechnen: --answer \"neu berechnen=Ja\")\n"
     "  period-balances [--from DATUM] [--to DATUM] [--euro]   (--euro: in die andere Währung)\n"
+    "  balance-list [--group 0..3] [--from DATUM --to DATUM | --month M | --quarter Q] [--range VON-BIS]\n"
+    "       [--only-balance] [--with-carry] [--order konto|name|vortrag|soll|haben|saldo] [--euro] [--pdf DATEI]\n"
     "  transfer-batch N... | --all [--from DATUM] [--to DATUM]   Stapel in den Dialog übernehmen\n"
     "  split show G | add G [--total BETRAG] [--side soll|haben] [Optionen wie post] | close G   (G 0: neue Gruppe)\n"
     "  template list | add [Optionen wie post] [--group G] | apply N [--date DATUM]\n"
     "  op list [--account KONTO | --view all|debtors|creditors] [--sort SPALTE]\n"
     "  op create BUCHNR [--op-amount BETRAG] | settle OP [Optionen wie post] | dun OP STUFE | remove OP\n"
+    "  op list ... --pdf DATEI | op dun OP STUFE --pdf DATEI   OP-Liste bzw. Mahnschreiben als PDF\n"
     "  range list | add BELEG [--nummer N] [--aktiv 0|1] | set ZAEHLER [--beleg B] [--nummer N] [--aktiv 0|1]\n"
     "        | delete ZAEHLER   Belegnummernkreise\n"
     "  report list               die Berichtsprojekte mit Typ und Druckart\n"
@@ -58,7 +61,8 @@ const char* kUsage =
 const QSet<QString> kFlags = {QStringLiteral("euro"), QStringLiteral("national-currency"), QStringLiteral("tree"),
                               QStringLiteral("full"), QStringLiteral("help"),
                               QStringLiteral("version"), QStringLiteral("reopen"),
-                              QStringLiteral("recompute"), QStringLiteral("all")};
+                              QStringLiteral("recompute"), QStringLiteral("all"),
+                              QStringLiteral("only-balance"), QStringLiteral("with-carry")};
 
 // Options with a value that some command takes; the company's fields follow
 // from the delivered layout of the company list.
@@ -172,6 +176,8 @@ int run(const QStringList& arguments, const Clock& clock)
         rc = runBalances(c);
     else if (command == QLatin1String("period-balances"))
         rc = runPeriodBalances(c);
+    else if (command == QLatin1String("balance-list"))
+        rc = runBalanceList(c);
     else if (command == QLatin1String("transfer-batch"))
         rc = runTransferBatch(c);
     else if (command == QLatin1String("split"))

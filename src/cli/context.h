@@ -96,5 +96,6 @@ int runTemplate(Context& c);
 int runOp(Context& c);
 int runReport(Context& c);
 int runJournal(Context& c);
+int runBalanceList(Context& c);
 
 } // namespace kx::cli

@@ -1,8 +1,10 @@
 #include "context.h"
 #include "entryoptions.h"
+#include "reportoutput.h"
 
 #include "posting/openitemforposting.h"
 #include "posting/openitemlist.h"
+#include "reports/openitemprints.h"
 #include "store/database.h"
 
 namespace kx::cli {
@@ -61,8 +63,8 @@ std::optional<qint64> number(Context& c, const QString& word, int* rc)
 
 } // namespace
 
-// op list [--account N | --view all|debtors|creditors] [--sort SPALTE]
-// op create BUCHNR [--op-amount BETRAG] | settle OP [post options] | dun OP STUFE | remove OP
+// op list [--account N | --view all|debtors|creditors] [--sort SPALTE] [--pdf DATEI]
+// op create BUCHNR [--op-amount BETRAG] | settle OP [post options] | dun OP STUFE [--pdf DATEI] | remove OP
 int runOp(Context& c)
 {
     const QStringList& w = c.line().words;
@@ -78,7 +80,9 @@ int runOp(Context& c)
     if (sub != QLatin1String("list") && !(n = number(c, w[2], &rc)))
         return rc;
     EntryOptions o;
-    std::optional<QString> account, view, sort, amount;
+    std::optional<QString> account, view, sort, amount, pdf;
+    if (sub == QLatin1String("list") || sub == QLatin1String("dun"))
+        pdf = c.option(QStringLiteral("pdf"));
     if (sub == QLatin1String("list")) {
         account = c.option(QStringLiteral("account"));
         view = c.option(QStringLiteral("view"));
@@ -114,6 +118,14 @@ int runOp(Context& c)
         if (!s)
             return c.fail(Usage, QStringLiteral("--sort erwartet Kontonummer, Belegnummer, Bezeichnung, Betrag, Offen "
                                                 "oder Termin3: ") + *sort);
+        if (pdf) {
+            // "&Liste drucken": the items this view shows.
+            ReportValues values;
+            const auto job = openItemListJob(reportContextOf(c.state(), values), openItemsQuery(v, k, *s), &error);
+            if (!job)
+                return c.fail(DataError, error);
+            return printJobToPdf(c, *job, *pdf);
+        }
         return list(c, year, v, k, *s);
     }
     if (sub == QLatin1String("create")) {
@@ -141,6 +153,14 @@ int runOp(Context& c)
             return c.fail(Usage, kDunningLevelInvalid);
         if (!dunOpenItemNow(year, *n, *level, c.clock().now(), &error))
             return c.fail(error == kOpenItemMissing || error == kDunningLevelInvalid ? Refused : DataError, error);
+        if (pdf) {
+            // The letter of the level, as the window's dunning button prints it.
+            ReportValues values;
+            const auto job = dunningLetterJob(reportContextOf(c.state(), values), *n, *level, &error);
+            if (!job)
+                return c.fail(DataError, error);
+            return printJobToPdf(c, *job, *pdf);
+        }
         return Success;
     }
     if (!removeOpenItemAndLink(year, *n, &error))

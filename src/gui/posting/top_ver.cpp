@@ -5,6 +5,8 @@
 #include "common/numbers.h"
 #include "common/userquestions.h"
 #include "posting/openitemforposting.h"
+#include "report/reportfiles.h"
+#include "reports/openitemprints.h"
 #include "store/database.h"
 
 #include <QAction>
@@ -23,10 +25,6 @@
 namespace kx::gui {
 
 namespace {
-
-// Shown after a dunning level was raised: the letters come with the report engine.
-const QString kDunningPrintMissing =
-    QStringLiteral("Die Mahnstufe ist gespeichert. Der Druck des Mahnschreibens ist noch nicht verfügbar.");
 
 QString dateText(const QDate& d)
 {
@@ -137,9 +135,21 @@ TOP_Ver::TOP_Ver(const PostingWindowsContext& ctx, OpenItemListKind kind, qint64
         dh->addWidget(b);
     }
 
+    auto* printList = new QPushButton(QStringLiteral("&Liste drucken"), this);
+    printList->setObjectName(QStringLiteral("BB_ListeDrucken"));
+    printList->setAutoDefault(false);
+    connect(printList, &QPushButton::clicked, this, &TOP_Ver::printList);
+    // The grid exports come with the export functions; until then the button stays off.
+    auto* excel = new QPushButton(QStringLiteral("Excel-Export"), this);
+    excel->setObjectName(QStringLiteral("BB_Excel"));
+    excel->setAutoDefault(false);
+    excel->setEnabled(false);
+
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(dunning_);
     buttons->addStretch(1);
+    buttons->addWidget(printList);
+    buttons->addWidget(excel);
     if (isPickMode(kind)) {
         auto* take = new QPushButton(QStringLiteral("Aus&wählen"), this);
         take->setObjectName(QStringLiteral("BB_Auswaehlen"));
@@ -194,6 +204,9 @@ TOP_Ver::TOP_Ver(const PostingWindowsContext& ctx, OpenItemListKind kind, qint64
     connect(itemSearch_, &QLineEdit::returnPressed, this, &TOP_Ver::searchItem);
     connect(searchButton, &QPushButton::clicked, this, &TOP_Ver::searchItem);
     itemGrid_->installEventFilter(this);
+    printRequest_ = [this](int kind, const QString& project, const TDruckerausgabe::JobBuilder& build) {
+        showPrintDialog(ctx_.state, ctx_.ui, this, kind, project, build);
+    };
     loadItems();
     resize(1000, 640);
     itemGrid_->setFocus();
@@ -307,8 +320,30 @@ void TOP_Ver::dun(int level)
         ctx_.ui.error(error.isEmpty() ? database().lastError() : error);
         return;
     }
+    const qint64 nummer = item->nummer;
     loadItems();
-    ctx_.ui.information(kDunningPrintMissing);
+    const CompanyState& state = ctx_.state;
+    printRequest_(kDunningPrintKind, dunningReportFile(level), [&state, nummer, level](QString* error) {
+        return dunningLetterJob(reportContextOf(state), nummer, level, error);
+    });
+}
+
+SqlFragment TOP_Ver::shownItemsQuery() const
+{
+    const OpenItemView view = allItems_->isChecked() ? allItemsView(kind_) : OpenItemView::OneAccount;
+    return openItemsQuery(view, currentAccount(), OpenItemSort(sort_->currentData().toInt()));
+}
+
+void TOP_Ver::printList()
+{
+    // An empty list prints nothing.
+    if (items_.isEmpty())
+        return;
+    const CompanyState& state = ctx_.state;
+    const SqlFragment shown = shownItemsQuery();
+    printRequest_(kOpenItemListPrintKind, kOpenItemListReportFile, [&state, shown](QString* error) {
+        return openItemListJob(reportContextOf(state), shown, error);
+    });
 }
 
 void TOP_Ver::removeItem()

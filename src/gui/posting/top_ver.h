@@ -3,6 +3,7 @@
 
 #include "common/connectedwindow.h"
 #include "posting/openitemlist.h"
+#include "report/tdruckerausgabe.h"
 
 #include <QDialog>
 #include <optional>
@@ -33,6 +34,12 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // How a letter or the list goes to the print dialog; tests look at the
+    // job here instead of a modal dialog.
+    using PrintRequest =
+        std::function<void(int kind, const QString& project, const TDruckerausgabe::JobBuilder& build)>;
+    void setPrintRequest(PrintRequest request) { printRequest_ = std::move(request); }
+
 private:
     void loadAccounts();
     void loadItems();
@@ -43,6 +50,9 @@ private:
     void dun(int level);
     void removeItem();
     void pick();
+    void printList();
+    // The query of the items the lower grid shows now.
+    SqlFragment shownItemsQuery() const;
 
     PostingWindowsContext ctx_;
     OpenItemListKind kind_;
@@ -61,6 +71,7 @@ private:
     QTableWidget* itemGrid_ = nullptr;
     QLabel* sum_ = nullptr;
     QWidget* dunning_ = nullptr;
+    PrintRequest printRequest_;
 };
 
 // The pick of the posting window (leaving an account field, "OP-Ausgleich"):

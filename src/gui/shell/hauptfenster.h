@@ -180,6 +180,12 @@ private:
     void Action_DialogKontenjournalExecute();
     void Action_AusKostenstellenExecute();
     void Action_AusKostentraegerExecute();
+    // Balance list (hauptfenster_balancelist.cpp).
+    void openBalanceList(int group);
+    void Action_SaldenlisteExecute();
+    void Action_Saldenliste_SachkontenExecute();
+    void Action_Saldenliste_DebitorenExecute();
+    void Action_Saldenliste_KreditorenExecute();
     // Opens another year of the open company, or the open one anew; true when opened.
     bool openYear(int year);
     void offerBalanceRecomputation();

@@ -80,6 +80,10 @@ void THauptfenster::installHandlers()
         {QStringLiteral("Action_DialogKontenjournal"), &THauptfenster::Action_DialogKontenjournalExecute},
         {QStringLiteral("Action_AusKostenstellen"), &THauptfenster::Action_AusKostenstellenExecute},
         {QStringLiteral("Action_AusKostentraeger"), &THauptfenster::Action_AusKostentraegerExecute},
+        {QStringLiteral("Action_Saldenliste"), &THauptfenster::Action_SaldenlisteExecute},
+        {QStringLiteral("Action_Saldenliste_Sachkonten"), &THauptfenster::Action_Saldenliste_SachkontenExecute},
+        {QStringLiteral("Action_Saldenliste_Debitoren"), &THauptfenster::Action_Saldenliste_DebitorenExecute},
+        {QStringLiteral("Action_Saldenliste_Kreditoren"), &THauptfenster::Action_Saldenliste_KreditorenExecute},
     };
     for (const auto& [name, handler] : table)
         setActionHandler(name, [this, handler = handler] { (this->*handler)(); });

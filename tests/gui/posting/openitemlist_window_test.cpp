@@ -97,15 +97,40 @@ TEST_F(OpenItemListWindow, DebtorViewSortsAndPicturesAtTheScreenSize)
     picture(&w, "TOP_Ver.png");
 }
 
+// What the window handed to the print dialog, with the job its builder made.
+struct PrintSeen {
+    int kind = 0;
+    QString project;
+    std::optional<PrintJob> job;
+    QString error;
+};
+
+void watchPrints(TOP_Ver& w, QList<PrintSeen>& seen)
+{
+    w.setPrintRequest([&seen](int kind, const QString& project, const TDruckerausgabe::JobBuilder& build) {
+        PrintSeen s{kind, project, std::nullopt, {}};
+        s.job = build(&s.error);
+        seen.append(s);
+    });
+}
+
 TEST_F(OpenItemListWindow, DunningRaisesTheLevelAndNeverLowersIt)
 {
     const qint64 nummer = invoice("119,00");
     TOP_Ver w(ctx, OpenItemListKind::ManageAll);
+    QList<PrintSeen> prints;
+    watchPrints(w, prints);
     w.show();
     QTest::mouseClick(child<QPushButton>(&w, "BT_Mahnung3"), Qt::LeftButton);
     EXPECT_EQ(item(nummer).status, 3);
     EXPECT_EQ(item(nummer).mahnung[2], clock.today());
-    EXPECT_TRUE(ui.texts().last().contains("noch nicht verfügbar"));
+    // The letter of that level, with the raised level and its date.
+    ASSERT_EQ(prints.size(), 1);
+    EXPECT_EQ(prints[0].kind, 11);
+    EXPECT_EQ(prints[0].project, "MAHN3.LST");
+    ASSERT_TRUE(prints[0].job) << prints[0].error.toStdString();
+    EXPECT_EQ(prints[0].job->variables.value("OP_STATUS"), "3");
+    EXPECT_EQ(prints[0].job->variables.value("OP_MAHNUNG3"), clock.today().toString(Qt::ISODate));
     QTest::mouseClick(child<QPushButton>(&w, "BT_Mahnung2"), Qt::LeftButton);
     EXPECT_EQ(item(nummer).status, 3);
     EXPECT_EQ(item(nummer).mahnung[1], clock.today());
@@ -118,6 +143,30 @@ TEST_F(OpenItemListWindow, DunningRaisesTheLevelAndNeverLowersIt)
     ASSERT_EQ(child<QTableWidget>(&w, "DBGrid_OP")->rowCount(), 0);
     QTest::mouseClick(child<QPushButton>(&w, "BT_Mahnung1"), Qt::LeftButton);
     EXPECT_EQ(ui.texts().last(), "Sie haben keinen OP ausgewählt!");
+    EXPECT_EQ(prints.size(), 2) << "nothing printed without an item";
+}
+
+TEST_F(OpenItemListWindow, ListeDruckenPrintsTheItemsTheGridShows)
+{
+    invoice("119,00", 10000, "Rechnung Meier 1");
+    invoice("40,00", 10010, "Rechnung Schmidt");
+    bill("59,50", "Lieferung Papier");
+    TOP_Ver w(ctx, OpenItemListKind::Debtors);
+    QList<PrintSeen> prints;
+    watchPrints(w, prints);
+    w.show();
+    child<QRadioButton>(&w, "RB_AlleOP")->click();
+    QTest::mouseClick(child<QPushButton>(&w, "BB_ListeDrucken"), Qt::LeftButton);
+    ASSERT_EQ(prints.size(), 1);
+    EXPECT_EQ(prints[0].kind, 12);
+    EXPECT_EQ(prints[0].project, "OPLISTE.LST");
+    ASSERT_TRUE(prints[0].job) << prints[0].error.toStdString();
+    QStringList texts;
+    auto records = prints[0].job->openRecords();
+    while (records->next())
+        texts << records->names().value("OP_BEZEICHNUNG");
+    EXPECT_EQ(texts, QStringList({"Rechnung Meier 1", "Rechnung Schmidt"})) << "the debtors' items only";
+    EXPECT_FALSE(child<QPushButton>(&w, "BB_Excel")->isEnabled());
 }
 
 TEST_F(OpenItemListWindow, OpEntfernenDeletesTheItemAndItsLink)

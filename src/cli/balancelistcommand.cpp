@@ -1,0 +1,184 @@
+#include "context.h"
+#include "entryoptions.h"
+#include "reportoutput.h"
+
+#include "common/errorlist.h"
+#include "common/progress.h"
+#include "accounts/accountgroups.h"
+#include "posting/balances.h"
+#include "reports/balancelist.h"
+#include "store/database.h"
+
+namespace kx::cli {
+
+namespace {
+
+const QString kBadDate = QStringLiteral("Das Datum ist ungültig (JJJJ-MM-TT oder TT.MM.JJJJ): ");
+
+struct OrderName {
+    const char* option;
+    BalanceListOrder order;
+};
+const OrderName kOrders[] = {{"konto", BalanceListOrder::Kontonummer},   {"name", BalanceListOrder::Kontobezeichnung},
+                             {"vortrag", BalanceListOrder::Saldenvortrag}, {"soll", BalanceListOrder::Soll},
+                             {"haben", BalanceListOrder::Haben},          {"saldo", BalanceListOrder::Saldo}};
+
+QString currencyName(const PostingSettings& s, int zaehler)
+{
+    const Currency* c = s.currencies.find(zaehler);
+    return c ? c->kurzbezeichnung : QString();
+}
+
+// The period of the options: --month, --quarter, --from/--to, else the fiscal year.
+std::optional<EvaluationPeriod> periodOf(Context& c, const DateRange& year, int* rc)
+{
+    const auto month = c.option(QStringLiteral("month"));
+    const auto quarter = c.option(QStringLiteral("quarter"));
+    const auto from = c.option(QStringLiteral("from"));
+    const auto to = c.option(QStringLiteral("to"));
+    if (int(bool(month)) + int(bool(quarter)) + int(bool(from || to)) > 1) {
+        *rc = c.fail(Usage, QStringLiteral("Bitte nur einen Zeitraum angeben: --month, --quarter oder --from/--to."));
+        return std::nullopt;
+    }
+    if (month) {
+        const auto m = parseInteger(*month);
+        if (!m || *m < 1 || *m > 12) {
+            *rc = c.fail(Usage, QStringLiteral("--month erwartet einen Monat 1 bis 12: ") + *month);
+            return std::nullopt;
+        }
+        return monthEvaluationPeriod(c.state().AktJahr, year, *m);
+    }
+    if (quarter) {
+        const auto q = parseInteger(*quarter);
+        if (!q || *q < 1 || *q > 4) {
+            *rc = c.fail(Usage, QStringLiteral("--quarter erwartet ein Quartal 1 bis 4: ") + *quarter);
+            return std::nullopt;
+        }
+        return quarterEvaluationPeriod(c.state().AktJahr, year, *q - 1);
+    }
+    if (from || to) {
+        // A missing end of the free range is the fiscal year's, as the window presets it.
+        const QDate start = from ? parseDate(*from) : year.first;
+        const QDate end = to ? parseDate(*to) : year.last;
+        if (!start.isValid() || !end.isValid()) {
+            *rc = c.fail(Usage, kBadDate + (start.isValid() ? *to : *from));
+            return std::nullopt;
+        }
+        QString problem;
+        auto p = freeEvaluationPeriod(start, end, &problem);
+        if (!p)
+            *rc = c.fail(Usage, problem);
+        return p;
+    }
+    return fiscalYearEvaluationPeriod(c.state().AktJahr, year);
+}
+
+int balanceList(Context& c)
+{
+    if (c.line().words.size() != 1)
+        return c.fail(Usage, QStringLiteral("balance-list erwartet keine weiteren Wörter."));
+    BalanceListRequest request;
+    if (const auto group = c.option(QStringLiteral("group"))) {
+        const auto g = parseInteger(*group);
+        if (!g || *g < 0 || *g > 3)
+            return c.fail(Usage, QStringLiteral("--group erwartet 0 bis 3: ") + *group);
+        const AccountRange r = balanceListPreset(AccountGroup(*g)).range;
+        request.fromText = QString::number(r.from);
+        request.toText = QString::number(r.to);
+    }
+    if (const auto range = c.option(QStringLiteral("range"))) {
+        // As typed into "von Konto" / "bis Konto": a part that is no number gives an empty list.
+        const qsizetype dash = range->indexOf(QLatin1Char('-'), 1);
+        request.fromText = dash < 0 ? *range : range->left(dash);
+        request.toText = dash < 0 ? *range : range->mid(dash + 1);
+    }
+    if (c.flag(QStringLiteral("with-carry")))
+        request.filter = BalanceListFilter::WithBalanceOrCarry;
+    else if (c.flag(QStringLiteral("only-balance")))
+        request.filter = BalanceListFilter::WithBalance;
+    if (const auto order = c.option(QStringLiteral("order"))) {
+        bool known = false;
+        for (const OrderName& o : kOrders)
+            if (order->compare(QLatin1String(o.option), Qt::CaseInsensitive) == 0) {
+                request.order = o.order;
+                known = true;
+            }
+        if (!known)
+            return c.fail(Usage, QStringLiteral("--order erwartet konto, name, vortrag, soll, haben oder saldo: ")
+                                     + *order);
+    }
+    const bool inOtherCurrency = c.flag(QStringLiteral("euro"));
+    const auto pdf = c.option(QStringLiteral("pdf"));
+    if (const int rc = c.openCurrentYear(); rc != Success)
+        return rc;
+    int rc = Success;
+    const auto settings = postingSettings(c, &rc);
+    if (!settings)
+        return rc;
+    const auto period = periodOf(c, settings->fiscalYear, &rc);
+    if (!period)
+        return rc;
+    if (const int unused = c.rejectUnusedOptions(); unused != Success)
+        return unused;
+
+    std::optional<PeriodConversion> convert;
+    if (inOtherCurrency)
+        convert = PeriodConversion{settings->currencies, settings->euroCurrency, settings->bookCurrency,
+                                   settings->otherCurrency};
+    Database year(c.state().Jahrverzeichnis, Database::Mode::ExistingOnly);
+    ErrorList hints;
+    NullProgress progress;
+    if (!computeBalanceListBalances(year, *period, c.state().SammelkontoForderungen,
+                                    c.state().SammelkontoVerbindlichkeiten, convert ? &*convert : nullptr, hints,
+                                    progress))
+        return c.fail(DataError, year.lastError());
+    if (hasPeriodFindings(hints))
+        c.ui().showHints(hints);
+
+    ReportValues values;
+    values.period = period->text;
+    values.evaluation =
+        evaluationText(currencyName(*settings, inOtherCurrency ? settings->otherCurrency : settings->bookCurrency));
+    if (pdf) {
+        QString problem;
+        const auto job = balanceListPrintJob(reportContextOf(c.state(), values), request, &problem);
+        if (!job)
+            return c.fail(DataError, problem);
+        return printJobToPdf(c, *job, *pdf);
+    }
+
+    QString error;
+    const auto rows = readBalanceList(year, request, &error);
+    if (!rows)
+        return c.fail(DataError, error);
+    const QStringList columns = {"Kontonummer", "Kontobezeichnung", "B_VSaldo",       "B_Soll",
+                                 "B_Haben",     "B_Saldo",          "KONTO.KLASSE",   "KONTO.ART",
+                                 "KONTO.EB_SOLL", "KONTO.EB_HABEN", "KONTO.SALDO_SOLL", "KONTO.SALDO_HABEN"};
+    ListWriter out(c.out(), columns);
+    for (const BalanceListRow& row : *rows) {
+        const AccountPrintValues v = accountPrintValues(row);
+        out.row({{columns[0], row.kontonummer},
+                 {columns[1], row.kontobezeichnung},
+                 {columns[2], row.vSaldo.toDouble()},
+                 {columns[3], row.soll.toDouble()},
+                 {columns[4], row.haben.toDouble()},
+                 {columns[5], row.saldo.toDouble()},
+                 {columns[6], v.klasse},
+                 {columns[7], v.art},
+                 {columns[8], v.ebSoll},
+                 {columns[9], v.ebHaben},
+                 {columns[10], v.saldoSoll},
+                 {columns[11], v.saldoHaben}});
+    }
+    out.finish();
+    return Success;
+}
+
+} // namespace
+
+int runBalanceList(Context& c)
+{
+    return balanceList(c);
+}
+
+} // namespace kx::cli

@@ -1,0 +1,98 @@
+#include "clirunner.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+using namespace kx::test;
+
+namespace {
+
+// An SKR 03 company in 2009 with a sale in February and an expense in March.
+struct BalanceListCli : ::testing::Test {
+    CliRunner cli;
+
+    void SetUp() override
+    {
+        auto r = cli.run({"company", "create", "--firma1", "Salden GmbH", "--chart", "SKR 03", "--year", "2009"});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        ASSERT_EQ(cli.run({"company", "open", "1"}).exitCode, 0);
+        for (const QStringList& p : {QStringList{"--date", "2009-02-10", "--debit", "1200", "--credit", "8400"},
+                                     QStringList{"--date", "2009-03-15", "--debit", "4200", "--credit", "1200"}}) {
+            r = cli.run(QStringList{"post", "--amount", "119", "--kind", "dialog"} + p);
+            ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        }
+    }
+
+    // Account number -> its row of the list.
+    QMap<int, QJsonObject> list(const QStringList& args)
+    {
+        const auto r = cli.run(QStringList{"--format", "json", "balance-list"} + args);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QMap<int, QJsonObject> rows;
+        for (const auto& v : r.json().array())
+            rows.insert(v.toObject().value("Kontonummer").toInt(), v.toObject());
+        return rows;
+    }
+};
+
+} // namespace
+
+TEST_F(BalanceListCli, MonthCarriesEarlierPostingsAndSplitsByNature)
+{
+    const auto rows = list({"--month", "3", "--range", "1200-8400"});
+    ASSERT_TRUE(rows.contains(1200) && rows.contains(8400) && rows.contains(4200));
+    EXPECT_FALSE(rows.contains(1000)) << "below the range";
+    const QJsonObject bank = rows[1200];
+    EXPECT_DOUBLE_EQ(bank["B_VSaldo"].toDouble(), 119);
+    EXPECT_DOUBLE_EQ(bank["B_Soll"].toDouble(), 0);
+    EXPECT_DOUBLE_EQ(bank["B_Haben"].toDouble(), 119);
+    EXPECT_DOUBLE_EQ(bank["B_Saldo"].toDouble(), 0);
+    EXPECT_EQ(bank["KONTO.EB_SOLL"].toString(), "119.00");
+    EXPECT_EQ(bank["KONTO.KLASSE"].toString(), "01");
+    const QJsonObject revenue = rows[8400];
+    EXPECT_EQ(revenue["Kontobezeichnung"].toString().isEmpty(), false);
+    EXPECT_EQ(revenue["KONTO.ART"].toString(), "1");
+    EXPECT_EQ(revenue["KONTO.EB_HABEN"].toString(), "100.00");
+    EXPECT_EQ(revenue["KONTO.SALDO_SOLL"].toString(), "0");
+    EXPECT_EQ(revenue["KONTO.SALDO_HABEN"].toString(), "100.00");
+    EXPECT_DOUBLE_EQ(rows[4200]["B_Soll"].toDouble(), 100);
+
+    // Only balances: the bank, back at 0, drops out; with the carry-forward it stays.
+    EXPECT_EQ(list({"--month", "3", "--range", "1200-8400", "--only-balance"}).keys(),
+              (QList<int>{1576, 1776, 4200, 8400}));
+    EXPECT_TRUE(list({"--month", "3", "--range", "1200-8400", "--with-carry"}).contains(1200));
+    // The whole year, ordered by balance: the revenue's 100 after the others.
+    const auto r = cli.run({"--format", "json", "balance-list", "--only-balance", "--order", "saldo"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QList<int> order;
+    for (const auto& v : r.json().array())
+        order.append(v.toObject()["Kontonummer"].toInt());
+    EXPECT_EQ(order, (QList<int>{1576, 1776, 4200, 8400}));
+}
+
+TEST_F(BalanceListCli, RangeThatIsNoNumberListsNothingAndBadOptionsAreRefused)
+{
+    EXPECT_TRUE(list({"--range", "12a-9999"}).isEmpty());
+    EXPECT_TRUE(list({"--group", "3"}).isEmpty()) << "no creditors in the chart";
+    for (const QStringList& bad : {QStringList{"--order", "Kontonummer; DROP TABLE KONTEN"},
+                                   QStringList{"--month", "13"}, QStringList{"--group", "4"},
+                                   QStringList{"--month", "2", "--quarter", "1"},
+                                   QStringList{"--from", "2009-05-01", "--to", "2009-04-01"}}) {
+        const auto r = cli.run(QStringList{"balance-list"} + bad);
+        EXPECT_EQ(r.exitCode, 2) << bad.join(' ').toStdString();
+        EXPECT_FALSE(r.err.isEmpty());
+    }
+}
+
+TEST_F(BalanceListCli, PdfPrintsTheList)
+{
+    const QString pdf = cli.home() + "/salden.pdf";
+    const auto r = cli.run({"balance-list", "--quarter", "1", "--only-balance", "--pdf", pdf});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+    EXPECT_TRUE(r.out.contains("SALDEN.LST")) << r.out.toStdString();
+}

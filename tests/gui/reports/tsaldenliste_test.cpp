@@ -1,0 +1,114 @@
+#include "../posting/postingwindowfixture.h"
+
+#include "report/reportfiles.h"
+#include "reports/tsaldenliste.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+namespace kx::gui {
+namespace {
+
+struct BalanceListWindow : test::PostingWindowFixture {
+    void SetUp() override
+    {
+        PostingWindowFixture::SetUp();
+        // March: a sale; June: rent paid from the bank and a customer invoice.
+        for (const auto& [soll, haben, amount, key, date] :
+             {std::tuple{1200, 8400, "119", 1, "2009-03-10"}, std::tuple{4200, 1200, "59.50", 2, "2009-06-05"},
+              std::tuple{1200, 8400, "238", 1, "2009-06-20"}}) {
+            StoreRequest r = request(soll, haben, amount, key);
+            r.inputs.dateText = date;
+            const StoreResult done = store(r);
+            ASSERT_EQ(done.status, StoreStatus::Stored) << done.error.toStdString();
+        }
+    }
+
+    static QStringList column(QTableWidget* grid, int c)
+    {
+        QStringList out;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            out.append(grid->item(r, c)->text());
+        return out;
+    }
+};
+
+TEST_F(BalanceListWindow, GroupPresetsTheRangeAndAMonthCarriesEarlierPostings)
+{
+    {
+        TSaldenliste w(*context, 2);
+        EXPECT_EQ(w.windowTitle(), "Saldenliste");
+        EXPECT_EQ(child<QComboBox>(&w, "CB_Kontenauswahl")->currentText(), "Debitoren");
+        EXPECT_EQ(child<QLineEdit>(&w, "ED_VonKonto")->text(), "10000");
+        EXPECT_EQ(child<QLineEdit>(&w, "ED_BisKonto")->text(), "69999");
+        EXPECT_TRUE(child<QRadioButton>(&w, "RB_Buchungsjahr")->isChecked());
+        EXPECT_FALSE(child<QPushButton>(&w, "BB_Excel")->isEnabled());
+    }
+    TSaldenliste w(*context, 0);
+    EXPECT_EQ(child<QLineEdit>(&w, "ED_BisKonto")->text(), "1000000");
+    child<QRadioButton>(&w, "RB_Monat")->setChecked(true);
+    auto* month = child<QComboBox>(&w, "CB_Monat");
+    month->setCurrentIndex(month->findText("Juni"));
+    auto* grid = child<QTableWidget>(&w, "DBGrid_Salden");
+    child<QCheckBox>(&w, "CHB_EBoderSaldo")->setChecked(true);
+    EXPECT_EQ(grid->rowCount(), 0) << "nothing computed yet";
+    child<QCheckBox>(&w, "CHB_EBoderSaldo")->setChecked(false);
+    child<QPushButton>(&w, "BB_Auswertung")->click();
+    EXPECT_EQ(sessionReportValues().period, "Juni 2009");
+    const int bank = int(column(grid, 0).indexOf("1200"));
+    ASSERT_GE(bank, 0);
+    EXPECT_EQ(grid->item(bank, 2)->text(), "119,00") << "March goes into the carry-forward";
+    EXPECT_EQ(grid->item(bank, 3)->text(), "238,00");
+    EXPECT_EQ(grid->item(bank, 4)->text(), "59,50");
+    EXPECT_EQ(grid->item(bank, 5)->text(), "297,50");
+    // Standing on an account sets the program-wide "KONTO." values.
+    grid->setCurrentCell(int(column(grid, 0).indexOf("8400")), 0);
+    EXPECT_EQ(lookupReportValue(sessionReportValues(), "KONTO.SALDO_HABEN"), "300.00");
+    EXPECT_EQ(lookupReportValue(sessionReportValues(), "KONTO.EB_HABEN"), "100.00");
+
+    // Filters and orders re-read the list on the same balances.
+    child<QCheckBox>(&w, "CHB_NurSaldo")->setChecked(true);
+    EXPECT_EQ(column(grid, 0), (QStringList{"1200", "1576", "1776", "4200", "8400"}));
+    child<QComboBox>(&w, "CB_Sortierung")->setCurrentIndex(5); // "nach Kontosaldo"
+    EXPECT_EQ(column(grid, 0), (QStringList{"1576", "4200", "1776", "1200", "8400"}));
+    // A range that is no number: an empty grid and no message.
+    auto* from = child<QLineEdit>(&w, "ED_VonKonto");
+    from->setText("12x");
+    QTest::keyClick(from, Qt::Key_Return);
+    EXPECT_EQ(grid->rowCount(), 0);
+    EXPECT_TRUE(ui.texts().isEmpty()) << ui.texts().join('\n').toStdString();
+}
+
+TEST_F(BalanceListWindow, KeepsOrderAndBalanceFilterButStartsOnTheWholeYear)
+{
+    {
+        TSaldenliste w(*context, 0);
+        w.show();
+        child<QRadioButton>(&w, "RB_Quartal")->setChecked(true);
+        child<QComboBox>(&w, "CB_Sortierung")->setCurrentIndex(1);
+        child<QCheckBox>(&w, "CHB_NurSaldo")->setChecked(true);
+        w.close();
+    }
+    TSaldenliste w(*context, 0);
+    w.show();
+    EXPECT_EQ(child<QComboBox>(&w, "CB_Sortierung")->currentText(), "nach Kontobezeichnung");
+    EXPECT_TRUE(child<QCheckBox>(&w, "CHB_NurSaldo")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(&w, "RB_Buchungsjahr")->isChecked());
+    child<QPushButton>(&w, "BB_Auswertung")->click();
+    auto* grid = child<QTableWidget>(&w, "DBGrid_Salden");
+    EXPECT_EQ(column(grid, 1).first(), "Bank");
+    w.resize(1100, 640);
+    const QString dir = qEnvironmentVariable("KONTORIX_SCREENSHOT_DIR", QDir::currentPath());
+    QTest::qWait(50);
+    EXPECT_LE(w.width(), 1280);
+    EXPECT_LE(w.height(), 800);
+    EXPECT_TRUE(w.grab().toImage().save(QDir(dir).filePath("TSaldenliste.png")));
+    w.close();
+}
+
+} // namespace
+} // namespace kx::gui
