@@ -50,13 +50,16 @@ const char* kUsage =
     "  range list | add BELEG [--nummer N] [--aktiv 0|1] | set ZAEHLER [--beleg B] [--nummer N] [--aktiv 0|1]\n"
     "        | delete ZAEHLER   Belegnummernkreise\n"
     "  report list               die Berichtsprojekte mit Typ und Druckart\n"
-    "  report PROJEKT [--kind K | --values DATEI] --pdf DATEI | --png VERZEICHNIS | --html DATEI\n";
+    "  report PROJEKT [--kind K | --values DATEI] --pdf DATEI | --png VERZEICHNIS | --html DATEI\n"
+    "  balance-sheet|pl|cash-basis [--from DATUM --to DATUM | --month M | --quarter Q | --year JAHR]\n"
+    "       [--depth 1..3] [--all-accounts] [--pdf DATEI] [--euro]   Bilanz, GuV, Einnahme-Ausgabe-Rechnung\n";
 
 // Options that take no value, whatever the command.
 const QSet<QString> kFlags = {QStringLiteral("euro"), QStringLiteral("national-currency"), QStringLiteral("tree"),
                               QStringLiteral("full"), QStringLiteral("help"),
                               QStringLiteral("version"), QStringLiteral("reopen"),
-                              QStringLiteral("recompute"), QStringLiteral("all")};
+                              QStringLiteral("recompute"), QStringLiteral("all"),
+                              QStringLiteral("all-accounts")};
 
 // Options with a value that some command takes; the company's fields follow
 // from the delivered layout of the company list.
@@ -85,7 +88,9 @@ QSet<QString> valueOptions()
                            QStringLiteral("total"),        QStringLiteral("side"),
                            QStringLiteral("view"),         QStringLiteral("sort"),
                            QStringLiteral("pdf"),          QStringLiteral("png"),
-                           QStringLiteral("html"),         QStringLiteral("values")};
+                           QStringLiteral("html"),         QStringLiteral("values"),
+                           QStringLiteral("month"),        QStringLiteral("quarter"),
+                           QStringLiteral("depth")};
     Database layout(QDir(resolveShareDir()).filePath(QStringLiteral("MAN_ST")), Database::Mode::ReadOnly);
     if (const auto def = layout.isOpen() ? readTableDef(layout, QStringLiteral("MANDANT")) : std::nullopt)
         for (const FieldDef& f : def->fields)
@@ -180,6 +185,12 @@ int run(const QStringList& arguments, const Clock& clock)
         rc = runRange(c);
     else if (command == QLatin1String("report"))
         rc = runReport(c);
+    else if (command == QLatin1String("balance-sheet"))
+        rc = runBalanceSheet(c);
+    else if (command == QLatin1String("pl"))
+        rc = runProfitAndLoss(c);
+    else if (command == QLatin1String("cash-basis"))
+        rc = runCashBasis(c);
     else
         return usage(QStringLiteral("Unbekannter Befehl: ") + command);
     return rc;

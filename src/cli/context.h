@@ -95,5 +95,8 @@ int runSplit(Context& c);
 int runTemplate(Context& c);
 int runOp(Context& c);
 int runReport(Context& c);
+int runBalanceSheet(Context& c);
+int runProfitAndLoss(Context& c);
+int runCashBasis(Context& c);
 
 } // namespace kx::cli

@@ -5,6 +5,9 @@
 #include "reportdata/printjob.h"
 #include "store/database.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 namespace kx {
 
 bool prepareStatement(Database& year, const StatementBalances& request, StatementData& out, ErrorList& errors,
@@ -27,6 +30,22 @@ bool prepareStatement(Database& year, const StatementBalances& request, Statemen
 QStringList statementTemplate(const ReportValues& values, const QString& programDirectory, const QString& name)
 {
     return templateLines(fillTemplateFile(values, templateFilePath(programDirectory, name)));
+}
+
+bool readCompanyValues(const QString& programDirectory, int company, NameList& out, QString* error)
+{
+    Database db(programDirectory, Database::Mode::ReadOnly);
+    out = NameList();
+    const bool ok = db.forEachRow(QStringLiteral("SELECT * FROM MANDANT WHERE Mandant = ?"), {company},
+                                  [&](const QSqlQuery& q) {
+                                      const QSqlRecord r = q.record();
+                                      for (int i = 0; i < r.count(); ++i)
+                                          out.set(r.fieldName(i), q.value(i).toString());
+                                      return false;
+                                  });
+    if (!ok && error)
+        *error = db.lastError();
+    return ok;
 }
 
 QString evaluationText(const QString& currency) { return QStringLiteral("Auswertung in ") + currency; }

@@ -31,6 +31,10 @@ bool prepareStatement(Database& year, const StatementBalances& request, Statemen
 // with the report values, as lines; a missing file gives none.
 QStringList statementTemplate(const ReportValues& values, const QString& programDirectory, const QString& name);
 
+// The fields of the company's MANDANT record for the "FIRMA." names of the
+// templates; false with a German text when the record cannot be read.
+bool readCompanyValues(const QString& programDirectory, int company, NameList& out, QString* error);
+
 // "Auswertung in " + the currency.
 QString evaluationText(const QString& currency);
 
