@@ -10,10 +10,11 @@ int main(int argc, char** argv)
 {
     // Reports are painted (PDF, page images), which needs a graphical
     // application; the command line never shows a window, so it needs no
-    // display. Every other command keeps the plain application.
+    // display. Every other command (an evaluation without --pdf) keeps the
+    // plain application.
     bool paints = false;
     for (int i = 1; i < argc; ++i)
-        paints = paints || std::strcmp(argv[i], "report") == 0;
+        paints = paints || std::strcmp(argv[i], "report") == 0 || std::strncmp(argv[i], "--pdf", 5) == 0;
     std::unique_ptr<QCoreApplication> app;
     if (paints) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
