@@ -72,6 +72,8 @@ void THauptfenster::installHandlers()
         {QStringLiteral("Action_OP_All"), &THauptfenster::Action_OP_AllExecute},
         {QStringLiteral("Action_OP_Deb"), &THauptfenster::Action_OP_DebExecute},
         {QStringLiteral("Action_OP_Kred"), &THauptfenster::Action_OP_KredExecute},
+        {QStringLiteral("Action_Bilanz"), &THauptfenster::Action_BilanzExecute},
+        {QStringLiteral("Action_EAR"), &THauptfenster::Action_EARExecute},
     };
     for (const auto& [name, handler] : table)
         setActionHandler(name, [this, handler = handler] { (this->*handler)(); });
