@@ -1,4 +1,5 @@
 #include "core/books/sessionfixture.h"
+#include "support/datadir_helpers.h"
 
 #include "report/reportfiles.h"
 #include "reports/tbilanz_form.h"
