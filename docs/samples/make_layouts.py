@@ -450,6 +450,9 @@ def text_statement():
         "bands": {
             "pageHeader": list_header_band("{TEXT.TITEL}", width, ["{AUSWERTUNG}"]),
             "detail": {"height": 3.6, "elements": [detail]},
+            "listFooter": {"height": 8, "elements": [
+                line(0, 2, width, 0, 0.3),
+                text(0, 3, width, 4.5, "Ende der Auswertung: {TEXT.TITEL}, {ZEITRAUM}", 7, italic=True)]},
             "pageFooter": page_footer("{TEXT.TITEL}", width),
         },
     })
