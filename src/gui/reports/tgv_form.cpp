@@ -12,6 +12,8 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -145,8 +147,23 @@ void TGV_Form::evaluate()
     total_->setText(QStringLiteral("Jahresüberschuß: ") + totalText(pl.result));
     if (mode_ == ProfitAndLossMode::CashBasisForm) {
         context_.values.cashBasis = cashBasisLines(*data);
+        showDeveloperList();
         renderForm();
     }
+}
+
+// With the developer's marker file in the program directory the window also
+// lists every non-zero line of the form (line number, blank, value).
+void TGV_Form::showDeveloperList()
+{
+    if (!QFile::exists(QDir(context_.state.Programmverzeichnis).filePath(QStringLiteral("zementwickler.mod"))))
+        return;
+    QStringList list;
+    for (const auto& [line, amount] : cashBasisEntries(context_.values.cashBasis))
+        list << QStringLiteral("%1 %2").arg(line).arg(context_.values.cashBasis.at(line));
+    memo_->setPlainText(list.join(QLatin1Char('\n')));
+    memo_->setMaximumHeight(140);
+    memo_->show();
 }
 
 void TGV_Form::renderForm()

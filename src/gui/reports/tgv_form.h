@@ -33,6 +33,7 @@ private:
     void periodChoiceChanged();
     void showPage(int index);
     void renderForm();
+    void showDeveloperList();
 
     ProfitAndLossMode mode_;
     DateRange year_;

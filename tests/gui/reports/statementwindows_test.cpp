@@ -147,6 +147,14 @@ TEST_F(StatementWindows, ProfitAndLossForAMonthAndTheCashBasisForm)
         EXPECT_FALSE(child<QLabel>(&w, "IM_Seite")->pixmap().isNull());
         w.resize(1000, 760);
         picture(&w, "TGV_Form_EAR.png");
+        EXPECT_FALSE(child<QPlainTextEdit>(&w, "Memo")->isVisible());
+        // The developer's marker file adds the list of the form's lines.
+        QFile marker(QDir(state.Programmverzeichnis).filePath("zementwickler.mod"));
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+        marker.close();
+        child<QPushButton>(&w, "BB_Auswertung")->click();
+        EXPECT_TRUE(child<QPlainTextEdit>(&w, "Memo")->isVisible());
+        EXPECT_TRUE(child<QPlainTextEdit>(&w, "Memo")->toPlainText().startsWith("112 1000.00\n140 190.00"));
         child<QPushButton>(&w, "BB_Drucken")->click();
         ASSERT_EQ(printed.size(), 4) << "one print per page of the form";
         EXPECT_EQ(printed.first().project, "EAR01_2009.crd");
