@@ -437,6 +437,27 @@ def bwa(name, title, sub, sections):
     })
 
 
+def text_statement():
+    """Balance sheet and profit-and-loss text, one fixed-pitch line per record
+    (the statement's own layout of 78 characters, five blanks before it)."""
+    width = 175
+    mono = {"family": "DejaVu Sans Mono", "size": 8, "bold": False, "italic": False}
+    detail = text(0, 0, width, 3.6, "{TEXT.ZEILE}", 8)
+    detail["font"] = mono
+    write("TEXTAUSW.LST", {
+        "format": 1, "kind": "list", "title": "Textauswertung", "page": page(False, 20, 12, 15, 12),
+        "printer": {"name": "", "copies": 1, "duplex": False},
+        "bands": {
+            "pageHeader": list_header_band("{TEXT.TITEL}", width, ["{AUSWERTUNG}"]),
+            "detail": {"height": 3.6, "elements": [detail]},
+            "listFooter": {"height": 8, "elements": [
+                line(0, 2, width, 0, 0.3),
+                text(0, 3, width, 4.5, "Ende der Auswertung: {TEXT.TITEL}, {ZEITRAUM}", 7, italic=True)]},
+            "pageFooter": page_footer("{TEXT.TITEL}", width),
+        },
+    })
+
+
 if __name__ == "__main__":
     account_journal()
     cost_journal()
@@ -447,3 +468,4 @@ if __name__ == "__main__":
     text_templates()
     bwa("BWA.LST", "Betriebswirtschaftliche Auswertung", ["{AUSWERTUNG}"], BWA_FIRM)
     bwa("BWAVerein.lst", "Betriebswirtschaftliche Auswertung", ["Vereinsauswertung", "{AUSWERTUNG}"], BWA_CLUB)
+    text_statement()

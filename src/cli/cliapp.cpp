@@ -55,14 +55,17 @@ const char* kUsage =
     "  report list               die Berichtsprojekte mit Typ und Druckart\n"
     "  report PROJEKT [--kind K | --values DATEI] --pdf DATEI | --png VERZEICHNIS | --html DATEI\n"
     "  journal [--mode 0..3] [--scope all|batch|dialog] [--account KONTO] [--cost NUMMER]\n"
-    "          [--from DATUM --to DATUM | --month M | --quarter Q] [--order SPALTE[,SPALTE2]] [--pdf DATEI]\n";
+    "          [--from DATUM --to DATUM | --month M | --quarter Q] [--order SPALTE[,SPALTE2]] [--pdf DATEI]\n"
+    "  balance-sheet|pl|cash-basis [--from DATUM --to DATUM | --month M | --quarter Q | --year JAHR]\n"
+    "       [--depth 1..3] [--all-accounts] [--pdf DATEI] [--euro]   Bilanz, GuV, Einnahme-Ausgabe-Rechnung\n";
 
 // Options that take no value, whatever the command.
 const QSet<QString> kFlags = {QStringLiteral("euro"), QStringLiteral("national-currency"), QStringLiteral("tree"),
                               QStringLiteral("full"), QStringLiteral("help"),
                               QStringLiteral("version"), QStringLiteral("reopen"),
                               QStringLiteral("recompute"), QStringLiteral("all"),
-                              QStringLiteral("only-balance"), QStringLiteral("with-carry")};
+                              QStringLiteral("only-balance"), QStringLiteral("with-carry"),
+                              QStringLiteral("all-accounts")};
 
 // Options with a value that some command takes; the company's fields follow
 // from the delivered layout of the company list.
@@ -93,7 +96,7 @@ QSet<QString> valueOptions()
                            QStringLiteral("pdf"),          QStringLiteral("png"),
                            QStringLiteral("html"),         QStringLiteral("values")};
     names += {QStringLiteral("scope"), QStringLiteral("cost"), QStringLiteral("month"), QStringLiteral("quarter"),
-              QStringLiteral("order")};
+              QStringLiteral("order"), QStringLiteral("depth")};
     Database layout(QDir(resolveShareDir()).filePath(QStringLiteral("MAN_ST")), Database::Mode::ReadOnly);
     if (const auto def = layout.isOpen() ? readTableDef(layout, QStringLiteral("MANDANT")) : std::nullopt)
         for (const FieldDef& f : def->fields)
@@ -192,6 +195,12 @@ int run(const QStringList& arguments, const Clock& clock)
         rc = runReport(c);
     else if (command == QLatin1String("journal"))
         rc = runJournal(c);
+    else if (command == QLatin1String("balance-sheet"))
+        rc = runBalanceSheet(c);
+    else if (command == QLatin1String("pl"))
+        rc = runProfitAndLoss(c);
+    else if (command == QLatin1String("cash-basis"))
+        rc = runCashBasis(c);
     else
         return usage(QStringLiteral("Unbekannter Befehl: ") + command);
     return rc;

@@ -97,5 +97,8 @@ int runOp(Context& c);
 int runReport(Context& c);
 int runJournal(Context& c);
 int runBalanceList(Context& c);
+int runBalanceSheet(Context& c);
+int runProfitAndLoss(Context& c);
+int runCashBasis(Context& c);
 
 } // namespace kx::cli

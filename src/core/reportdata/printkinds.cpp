@@ -68,6 +68,9 @@ QList<PrintProject> printProjects(int year)
         {QStringLiteral("KONTEN.LST"), list, printkind::Account},
         {QStringLiteral("BWA.LST"), list, printkind::Bwa},
         {QStringLiteral("BWAVerein.lst"), list, printkind::Bwa},
+        // The text statements (balance sheet, profit and loss) line by line
+        // under the company's header.
+        {QStringLiteral("TEXTAUSW.LST"), list, printkind::Company},
     };
     for (int page = 1; page <= 5; ++page)
         out.append({QStringLiteral("EAR0%1.CRD").arg(page), card, printkind::CashBasisResult});

@@ -186,6 +186,11 @@ private:
     void Action_Saldenliste_SachkontenExecute();
     void Action_Saldenliste_DebitorenExecute();
     void Action_Saldenliste_KreditorenExecute();
+    // The statements (hauptfenster_statements.cpp): balance sheet, profit and
+    // loss, cash-basis result by the company's kind of accounts.
+    void Action_BilanzExecute();
+    void Action_EARExecute();
+    void openProfitAndLoss(int mode);
     // Opens another year of the open company, or the open one anew; true when opened.
     bool openYear(int year);
     void offerBalanceRecomputation();

@@ -84,6 +84,8 @@ void THauptfenster::installHandlers()
         {QStringLiteral("Action_Saldenliste_Sachkonten"), &THauptfenster::Action_Saldenliste_SachkontenExecute},
         {QStringLiteral("Action_Saldenliste_Debitoren"), &THauptfenster::Action_Saldenliste_DebitorenExecute},
         {QStringLiteral("Action_Saldenliste_Kreditoren"), &THauptfenster::Action_Saldenliste_KreditorenExecute},
+        {QStringLiteral("Action_Bilanz"), &THauptfenster::Action_BilanzExecute},
+        {QStringLiteral("Action_EAR"), &THauptfenster::Action_EARExecute},
     };
     for (const auto& [name, handler] : table)
         setActionHandler(name, [this, handler = handler] { (this->*handler)(); });

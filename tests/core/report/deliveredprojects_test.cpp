@@ -149,6 +149,13 @@ Sample sampleFor(int kind)
     for (const char* total : {"SOLL", "HABEN", "SALDO"})
         s.variables.insert(QString::fromLatin1(total), QStringLiteral("0.00"));
     switch (kind) {
+    case printkind::Company:
+        // A text statement: one line per record under its title.
+        s.variables.insert(QStringLiteral("TEXT.TITEL"), QStringLiteral("Bilanz"));
+        s.record = [](int n) {
+            return QHash<QString, QString>{{QStringLiteral("TEXT.ZEILE"), QStringLiteral("     Zeile %1 .......").arg(n)}};
+        };
+        break;
     case printkind::Posting:
         s.record = [](int n) {
             auto r = sampleRecord(QStringLiteral("install/schema/start_jahr/BUCHUNG.schema"), QStringLiteral("BUCHUNG_"), n);

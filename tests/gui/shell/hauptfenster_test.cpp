@@ -103,7 +103,7 @@ TEST_F(MainWindowTest, ActionsCarryTheirCaptionsAndShortcuts)
 
 TEST_F(MainWindowTest, ActionsWhoseWindowsComeLaterAreDisabled)
 {
-    for (const char* name : {"Action_Mandant", "Action_Bilanz", "Action_UST", "Action_Sichern", "Action_OnlineUpdate"})
+    for (const char* name : {"Action_Mandant", "Action_UST", "Action_Sichern", "Action_OnlineUpdate"})
         EXPECT_FALSE(act(name)->isEnabled()) << name;
     for (const char* name : {"Action_Close", "Action_Optionen", "Action_About", "Action_Info", "Action_HTree_Order_Bez",
                              "Action_MainPass", "Action_Buchungsjournal"})

@@ -1,0 +1,116 @@
+#include "clirunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+using namespace kx::test;
+
+namespace {
+
+// A company on the SKR 03 chart with capital, a sale with output VAT in June
+// and rent with input VAT in July.
+struct StatementCli : testing::Test {
+    CliRunner cli;
+
+    void SetUp() override
+    {
+        ASSERT_EQ(cli.run({"company", "create", "--firma1", "Statement GmbH", "--chart", "SKR 03", "--year", "2009"})
+                      .exitCode,
+                  0);
+        ASSERT_EQ(cli.run({"company", "open", "1"}).exitCode, 0);
+        const QList<QStringList> postings = {
+            {"--date", "2009-01-02", "--debit", "1200", "--credit", "880", "--amount", "5000"},
+            {"--date", "2009-06-30", "--debit", "1200", "--credit", "8400", "--amount", "1190"},
+            {"--date", "2009-07-30", "--debit", "4210", "--credit", "1200", "--amount", "300"},
+        };
+        for (const QStringList& p : postings) {
+            const auto r = cli.run(QStringList{"post"} + p);
+            ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        }
+    }
+
+    QJsonObject json(const QStringList& args)
+    {
+        const auto r = cli.run(QStringList{"--format", "json"} + args);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return r.json().object();
+    }
+};
+
+TEST_F(StatementCli, StatementsAnswerWithTheirLinesAndTotals)
+{
+    const QJsonObject sheet = json({"balance-sheet"});
+    // Bank 5890 + input VAT 47.90 against capital 5000, output VAT 190 and the profit 747.90.
+    EXPECT_DOUBLE_EQ(sheet["Summe der Aktiva"].toDouble(), 5937.90);
+    EXPECT_DOUBLE_EQ(sheet["Summe der Passiva"].toDouble(), 5937.90);
+    const QJsonArray lines = sheet["lines"].toArray();
+    EXPECT_TRUE(lines.contains(QString("Summe der Aktiva : 5.937,90")));
+    EXPECT_TRUE(lines.contains(QString("  Zeitraum: Gesamtjahr 2009"))) << "the template is filled";
+
+    const struct {
+        QStringList period;
+        double result;
+    } cases[] = {{{}, 747.90}, {{"--month", "6"}, 1000}, {{"--quarter", "3"}, -252.10},
+                 {{"--from", "2009-07-01", "--to", "2009-12-31"}, -252.10}, {{"--year", "2009"}, 747.90}};
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(json(QStringList{"pl"} + c.period)["Jahresüberschuß"].toDouble(), c.result)
+            << c.period.join(' ').toStdString();
+
+    // The text output is the statement itself; the coarse one lists no accounts.
+    const auto text = cli.run({"pl", "--depth", "1"});
+    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    EXPECT_TRUE(text.out.contains("Jahresüberschuß : 747,90\n"));
+    EXPECT_FALSE(text.out.contains("8400 Erlöse"));
+}
+
+TEST_F(StatementCli, CashBasisGivesTheFormLinesAndPrintsTheFormPages)
+{
+    const QJsonObject cash = json({"cash-basis"});
+    // Output VAT counts as a receipt and input VAT as a payment.
+    EXPECT_DOUBLE_EQ(cash["Jahresüberschuß"].toDouble(), 890);
+    const QJsonObject ear = cash["EAR"].toObject();
+    EXPECT_DOUBLE_EQ(ear["112"].toDouble(), 1000);
+    EXPECT_DOUBLE_EQ(ear["140"].toDouble(), 190);
+    EXPECT_DOUBLE_EQ(ear["159"].toDouble(), 1190);
+    EXPECT_DOUBLE_EQ(ear["219"].toDouble(), 890);
+    EXPECT_TRUE(cash["lines"].toArray().contains(QString("  Einnahme - Ausgaberechnung")));
+
+    const QString pdf = QDir(cli.home()).filePath("ear.pdf");
+    const auto form = cli.run({"--format", "json", "cash-basis", "--pdf", pdf});
+    ASSERT_EQ(form.exitCode, 0) << form.err.toStdString();
+    EXPECT_EQ(form.json().object()["Seiten"].toInt(), 4) << "the four pages of the 2009 edition";
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.read(5).startsWith("%PDF"));
+
+    const QString sheetPdf = QDir(cli.home()).filePath("bilanz.pdf");
+    const auto sheet = cli.run({"balance-sheet", "--depth", "2", "--pdf", sheetPdf});
+    ASSERT_EQ(sheet.exitCode, 0) << sheet.err.toStdString();
+    EXPECT_TRUE(QFile::exists(sheetPdf));
+}
+
+TEST_F(StatementCli, WrongChoicesAreRefused)
+{
+    const struct {
+        QStringList args;
+        int code;
+        const char* message;
+    } cases[] = {
+        {{"balance-sheet", "--month", "6"}, 2, "ganze Geschäftsjahr"},
+        {{"pl", "--month", "13"}, 2, "--month"},
+        {{"pl", "--month", "6", "--quarter", "2"}, 2, "nur einen Zeitraum"},
+        {{"pl", "--depth", "4"}, 2, "--depth"},
+        {{"pl", "--from", "2009-07-01", "--to", "2009-06-01"}, 2, ""},
+        {{"pl", "--year", "2010"}, 1, "2009"},
+    };
+    for (const auto& c : cases) {
+        const auto r = cli.run(c.args);
+        EXPECT_EQ(r.exitCode, c.code) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << r.err.toStdString();
+    }
+}
+
+} // namespace
