@@ -50,7 +50,8 @@ const char* kUsage =
     "  range list | add BELEG [--nummer N] [--aktiv 0|1] | set ZAEHLER [--beleg B] [--nummer N] [--aktiv 0|1]\n"
     "        | delete ZAEHLER   Belegnummernkreise\n"
     "  report list               die Berichtsprojekte mit Typ und Druckart\n"
-    "  report PROJEKT [--kind K | --values DATEI] --pdf DATEI | --png VERZEICHNIS | --html DATEI\n";
+    "  report PROJEKT [--kind K | --values DATEI] --pdf DATEI | --png VERZEICHNIS | --html DATEI\n"
+    "  bwa [--month M | --quarter Q | --year JAHR | --from DATUM --to DATUM] [--euro] [--pdf DATEI]\n";
 
 // Options that take no value, whatever the command.
 const QSet<QString> kFlags = {QStringLiteral("euro"), QStringLiteral("national-currency"), QStringLiteral("tree"),
@@ -86,6 +87,8 @@ QSet<QString> valueOptions()
                            QStringLiteral("view"),         QStringLiteral("sort"),
                            QStringLiteral("pdf"),          QStringLiteral("png"),
                            QStringLiteral("html"),         QStringLiteral("values")};
+    names.insert(QStringLiteral("month"));
+    names.insert(QStringLiteral("quarter"));
     Database layout(QDir(resolveShareDir()).filePath(QStringLiteral("MAN_ST")), Database::Mode::ReadOnly);
     if (const auto def = layout.isOpen() ? readTableDef(layout, QStringLiteral("MANDANT")) : std::nullopt)
         for (const FieldDef& f : def->fields)
@@ -180,6 +183,8 @@ int run(const QStringList& arguments, const Clock& clock)
         rc = runRange(c);
     else if (command == QLatin1String("report"))
         rc = runReport(c);
+    else if (command == QLatin1String("bwa"))
+        rc = runBwa(c);
     else
         return usage(QStringLiteral("Unbekannter Befehl: ") + command);
     return rc;

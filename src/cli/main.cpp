@@ -14,6 +14,9 @@ int main(int argc, char** argv)
     bool paints = false;
     for (int i = 1; i < argc; ++i)
         paints = paints || std::strcmp(argv[i], "report") == 0;
+    // The BWA prints its pages with --pdf.
+    for (int i = 1; i < argc; ++i)
+        paints = paints || std::strcmp(argv[i], "bwa") == 0;
     std::unique_ptr<QCoreApplication> app;
     if (paints) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -1,7 +1,10 @@
 #include "bwa.h"
 
+#include "books/companystate.h"
 #include "common/errorlist.h"
 #include "common/progress.h"
+#include "posting/postingsettings.h"
+#include "reportdata/printkinds.h"
 #include "reportdata/reportnames.h"
 #include "store/database.h"
 
@@ -155,6 +158,66 @@ std::optional<BwaResult> computeBwa(Database& year, const BwaRequest& request, E
         if (!seen.contains(line))
             errors.add(line);
     return result;
+}
+
+std::optional<BwaSetup> readBwaSetup(const CompanyState& state, QString* error)
+{
+    const auto settings = readPostingSettings(state, error);
+    if (!settings)
+        return std::nullopt;
+    BwaSetup setup;
+    setup.fiscalYear = settings->fiscalYear;
+    setup.receivablesCollective = settings->receivables;
+    setup.payablesCollective = settings->payables;
+    setup.conversion = {settings->currencies, settings->euroCurrency, settings->bookCurrency,
+                        settings->otherCurrency};
+    const auto shortName = [&](int zaehler) {
+        if (const Currency* c = settings->currencies.find(zaehler); c && !c->kurzbezeichnung.isEmpty())
+            return c->kurzbezeichnung;
+        return zaehler == settings->euroCurrency ? kEuroShort : kNationalCurrencyShort;
+    };
+    setup.bookCurrency = shortName(settings->bookCurrency);
+    setup.otherCurrency = shortName(settings->otherCurrency);
+
+    Database program(state.Programmverzeichnis, Database::Mode::ReadOnly);
+    const QVariant chart = program.isOpen() ? program.scalar(QStringLiteral("SELECT Kontenrahmen FROM MANDANT WHERE Mandant = ?"),
+                                                             {state.AktMandant})
+                                            : QVariant();
+    if (!program.isOpen() || program.failed()) {
+        if (error)
+            *error = program.lastError();
+        return std::nullopt;
+    }
+    setup.projectFile = bwaProjectFile(chart.toString());
+    return setup;
+}
+
+BwaRequest bwaRequest(const BwaSetup& setup, const EvaluationPeriod& period, bool convert)
+{
+    BwaRequest r;
+    r.period = period;
+    r.fiscalYear = setup.fiscalYear;
+    r.receivablesCollective = setup.receivablesCollective;
+    r.payablesCollective = setup.payablesCollective;
+    if (convert)
+        r.convert = setup.conversion;
+    r.currencyName = convert ? setup.otherCurrency : setup.bookCurrency;
+    return r;
+}
+
+void storeBwa(ReportValues& values, const BwaResult& result)
+{
+    values.bwa = result.table.texts();
+    values.period = result.period;
+    values.evaluation = result.evaluation;
+}
+
+std::optional<PrintJob> buildBwaJob(const ReportContext& context, const QString& projectFile, QString* error)
+{
+    ListJobRequest request;
+    request.kind = printkind::Bwa;
+    request.projectFile = projectFile;
+    return buildListJob(context, request, error);
 }
 
 QString bwaProjectFile(const QString& chartOfAccounts)

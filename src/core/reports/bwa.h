@@ -4,6 +4,7 @@
 #include "common/amount.h"
 #include "common/dates.h"
 #include "posting/balances.h"
+#include "reportdata/printjob.h"
 
 #include <QList>
 #include <QString>
@@ -16,6 +17,7 @@ namespace kx {
 class Database;
 class ErrorList;
 class Progress;
+struct CompanyState;
 
 // The business analysis ("BWA"): every account feeds at most one line
 // through its field BWA; the analysis sums the accounts' period balances
@@ -78,6 +80,28 @@ struct BwaResult {
 // database's text in *error, empty when cancelled) on failure.
 std::optional<BwaResult> computeBwa(Database& year, const BwaRequest& request, ErrorList& errors, Progress& progress,
                                     QString* error);
+
+// What an analysis of the open year needs besides its period: read once
+// when a window opens or a command runs.
+struct BwaSetup {
+    DateRange fiscalYear;
+    qint64 receivablesCollective = 0;
+    qint64 payablesCollective = 0;
+    PeriodConversion conversion; // book currency -> the other one
+    QString bookCurrency;        // short names, "EUR", "DM"
+    QString otherCurrency;
+    QString projectFile;         // bwaProjectFile of the company's chart
+};
+std::optional<BwaSetup> readBwaSetup(const CompanyState& state, QString* error);
+// The request for a period; convert: "Auswertung in Euro", into the other currency.
+BwaRequest bwaRequest(const BwaSetup& setup, const EvaluationPeriod& period, bool convert);
+
+// Puts the analysis into the program-wide report values: the line table,
+// "ZEITRAUM", "AUSWERTUNG".
+void storeBwa(ReportValues& values, const BwaResult& result);
+
+// The print job of kind 20 over the values of context.
+std::optional<PrintJob> buildBwaJob(const ReportContext& context, const QString& projectFile, QString* error);
 
 // The BWA project of the company: "BWAVerein.lst" when its chart of
 // accounts names the club chart ("Vereinskontenrahmen", any case), else
