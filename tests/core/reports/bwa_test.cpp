@@ -218,5 +218,26 @@ TEST_F(BwaYear, AFreeRangeAccumulatesFromTheYearsStartAndMissingAccountsAreListe
     EXPECT_TRUE(errors.lines().join('\n').contains("4711")) << errors.lines().join('\n').toStdString();
 }
 
+TEST_F(BwaYear, ThePrintJobCarriesTheTableAndItsResults)
+{
+    postOn({{1200, 8400, 1000, "2009-03-10"}, {4200, 1200, 250, "2009-03-11"}});
+    const auto r = run(monthEvaluationPeriod(2009, year, 3));
+    ASSERT_TRUE(r);
+    ReportValues values;
+    storeBwa(values, *r);
+    const ReportContext context{state.Programmverzeichnis, state.Mandantverzeichnis, state.Jahrverzeichnis,
+                                state.AktMandant, state.Buchungswaehrung, &values, {}};
+    QString error;
+    const auto job = buildBwaJob(context, "BWA.LST", &error);
+    ASSERT_TRUE(job) << error.toStdString();
+    EXPECT_EQ(job->kind, 20);
+    EXPECT_EQ(job->variables.value("ZEITRAUM"), "März 2009");
+    EXPECT_EQ(job->variables.value("AUSWERTUNG"), "Auswertung in EUR");
+    EXPECT_EQ(job->variables.value("BWA.1"), "1000.00");
+    EXPECT_EQ(job->variables.value("BWA.107"), "250.00");
+    EXPECT_EQ(job->variables.value("BWA_ERGEBNIS1"), "750.00");
+    EXPECT_EQ(job->variables.value("BWA_PROZENT7"), "25.00");
+}
+
 } // namespace
 } // namespace kx::test
