@@ -169,6 +169,8 @@ private:
     void Action_OP_AllExecute();
     void Action_OP_DebExecute();
     void Action_OP_KredExecute();
+    // Evaluations: the BWA (hauptfenster_bwa.cpp).
+    void Action_BWAExecute();
     // Opens another year of the open company, or the open one anew; true when opened.
     bool openYear(int year);
     void offerBalanceRecomputation();

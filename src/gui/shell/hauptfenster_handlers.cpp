@@ -72,6 +72,7 @@ void THauptfenster::installHandlers()
         {QStringLiteral("Action_OP_All"), &THauptfenster::Action_OP_AllExecute},
         {QStringLiteral("Action_OP_Deb"), &THauptfenster::Action_OP_DebExecute},
         {QStringLiteral("Action_OP_Kred"), &THauptfenster::Action_OP_KredExecute},
+        {QStringLiteral("Action_BWA"), &THauptfenster::Action_BWAExecute},
     };
     for (const auto& [name, handler] : table)
         setActionHandler(name, [this, handler = handler] { (this->*handler)(); });
