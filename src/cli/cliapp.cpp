@@ -51,7 +51,9 @@ const char* kUsage =
     "        | delete ZAEHLER   Belegnummernkreise\n"
     "  report list               die Berichtsprojekte mit Typ und Druckart\n"
     "  report PROJEKT [--kind K | --values DATEI] --pdf DATEI | --png VERZEICHNIS | --html DATEI\n"
-    "  bwa [--month M | --quarter Q | --year JAHR | --from DATUM --to DATUM] [--euro] [--pdf DATEI]\n";
+    "  bwa [--month M | --quarter Q | --year JAHR | --from DATUM --to DATUM] [--euro] [--pdf DATEI]\n"
+    "  chart --kind saldo|gv|einnahmen|ausgaben|forderungen|verbindlichkeiten [--account KONTO]\n"
+    "        [--view gesamt|monat|jahr]   Werte der grafischen Auswertung\n";
 
 // Options that take no value, whatever the command.
 const QSet<QString> kFlags = {QStringLiteral("euro"), QStringLiteral("national-currency"), QStringLiteral("tree"),
@@ -185,6 +187,8 @@ int run(const QStringList& arguments, const Clock& clock)
         rc = runReport(c);
     else if (command == QLatin1String("bwa"))
         rc = runBwa(c);
+    else if (command == QLatin1String("chart"))
+        rc = runChart(c);
     else
         return usage(QStringLiteral("Unbekannter Befehl: ") + command);
     return rc;

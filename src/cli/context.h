@@ -96,5 +96,6 @@ int runTemplate(Context& c);
 int runOp(Context& c);
 int runReport(Context& c);
 int runBwa(Context& c);
+int runChart(Context& c);
 
 } // namespace kx::cli

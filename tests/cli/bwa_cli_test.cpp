@@ -1,6 +1,7 @@
 #include "clirunner.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -88,4 +89,37 @@ TEST_F(BwaCli, RefusesContradictoryPeriodsAndPrintsThePdf)
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+}
+
+TEST_F(BwaCli, ChartValuesOfAnAccountAndOfTheProfitAndLoss)
+{
+    auto r = cli.run({"--format", "json", "chart", "--kind", "saldo", "--account", "1200"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QJsonObject o = r.json().object();
+    EXPECT_EQ(o.value("title").toString(), "Diagramm von Konto : 1200 Bank");
+    EXPECT_EQ(o.value("series").toString(), "Buchjahr");
+    const QJsonArray running = o.value("points").toArray();
+    ASSERT_EQ(running.size(), 12);
+    EXPECT_EQ(running[0].toObject().value("label").toString(), "Jan");
+    EXPECT_DOUBLE_EQ(running[0].toObject().value("value").toDouble(), -59.5);
+    EXPECT_DOUBLE_EQ(running[2].toObject().value("value").toDouble(), 59.5);
+    EXPECT_DOUBLE_EQ(running[11].toObject().value("value").toDouble(), -178.5);
+
+    r = cli.run({"--format", "json", "chart", "--kind", "gv"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonArray year = r.json().object().value("points").toArray();
+    ASSERT_EQ(year.size(), 3);
+    EXPECT_EQ(year[2].toObject().value("label").toString(), "Verlust");
+    EXPECT_DOUBLE_EQ(year[2].toObject().value("value").toDouble(), 150); // 100 revenue, 50 rent, 200 goods
+
+    r = cli.run({"--format", "json", "chart", "--kind", "ausgaben", "--view", "monat"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.json().object().value("title").toString(), "Ausgaben (Monatsverlauf)");
+    EXPECT_DOUBLE_EQ(r.json().object().value("points").toArray()[3].toObject().value("value").toDouble(), 200);
+
+    for (const QStringList& wrong : {QStringList{"--kind", "saldo"}, QStringList{"--kind", "torte"},
+                                     QStringList{"--kind", "gv", "--view", "gesamt"},
+                                     QStringList{"--kind", "gv", "--account", "1200"}})
+        EXPECT_EQ(cli.run(QStringList{"chart"} + wrong).exitCode, 2) << wrong.join(' ').toStdString();
+    EXPECT_EQ(cli.run({"chart", "--kind", "saldo", "--account", "4711"}).exitCode, 1);
 }
