@@ -116,11 +116,12 @@ std::optional<AccountMonths> readAccountMonths(Database& year, qint64 account, q
         };
     };
     // As debit or credit account, then only as VAT account: each posting once.
+    // Unset VAT accounts are NULL, which a plain NOT (... = ?) would drop.
     const QString select = QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM BUCHUNG b WHERE ");
     if (!year.forEachRow(select + QStringLiteral("(b.Soll = ? OR b.Haben = ?)"), {account, account}, add(false)))
         return fail();
     if (!year.forEachRow(select + QStringLiteral("(b.USTSollKonto = ? OR b.USTHabenKonto = ?) "
-                                                 "AND NOT (b.Soll = ? OR b.Haben = ?)"),
+                                                 "AND NOT (IFNULL(b.Soll, 0) = ? OR IFNULL(b.Haben, 0) = ?)"),
                          {account, account, account, account}, add(false)))
         return fail();
     int personalKind = 0;
@@ -131,8 +132,8 @@ std::optional<AccountMonths> readAccountMonths(Database& year, qint64 account, q
     if (personalKind != 0
         && !year.forEachRow(select + QStringLiteral("EXISTS (SELECT 1 FROM KONTEN k WHERE k.Ebene0 = ? AND "
                                                     "(k.Kontonummer = b.Haben OR k.Kontonummer = b.Soll)) "
-                                                    "AND NOT (b.Soll = ? OR b.Haben = ? OR b.USTSollKonto = ? "
-                                                    "OR b.USTHabenKonto = ?)"),
+                                                    "AND NOT (IFNULL(b.Soll, 0) = ? OR IFNULL(b.Haben, 0) = ? "
+                                                    "OR IFNULL(b.USTSollKonto, 0) = ? OR IFNULL(b.USTHabenKonto, 0) = ?)"),
                             {personalKind, account, account, account, account}, add(true)))
         return fail();
     return out;
