@@ -341,8 +341,9 @@ def text_templates():
 
 
 # The BWA lines of docs/charts.md: (line, caption); a total is (line, caption, True).
-# The analysis computes 80, 85, 87, 90 and 93; results and percentages of
-# the lines are not part of its table, so they are not printed.
+# The analysis computes 80, 85, 87, 90 and 93; the results ("R1" operating
+# result, "R2" preliminary result) and every line's share of the total output
+# are derived from the table by the print job (BWA_ERGEBNIS<n>, BWA_PROZENT<n>).
 BWA_FIRM = [
     ("Leistung", [(1, "Umsatzerlöse"), (2, "Bestandsveränderungen und aktivierte Eigenleistungen"),
                   (80, "Gesamtleistung", True), (3, "Material- und Wareneinkauf"),
@@ -352,12 +353,14 @@ BWA_FIRM = [
                 (9, "Versicherungen und Beiträge"), (10, "Besondere Kosten"), (11, "Fahrzeugkosten"),
                 (12, "Werbe- und Reisekosten"), (13, "Kosten der Warenabgabe"), (14, "Abschreibungen"),
                 (15, "Reparatur und Instandhaltung"), (16, "Sonstige Kosten"), (87, "Gesamtkosten", True)]),
+    ("Ergebnis", [("R1", "Betriebsergebnis", True)]),
     ("Neutraler Aufwand", [(30, "Zinsaufwand"), (31, "Sonstiger neutraler Aufwand"),
                            (90, "Summe neutraler Aufwand", True)]),
     ("Neutraler Ertrag und Steuern", [(33, "Zinserträge"), (34, "Sonstiger neutraler Ertrag"),
                                       (35, "Verrechnete kalkulatorische Kosten"),
                                       (40, "Steuern vom Einkommen und Ertrag"),
                                       (93, "Summe neutraler Ertrag und Steuern", True)]),
+    ("", [("R2", "Vorläufiges Ergebnis", True)]),
 ]
 
 BWA_CLUB = [
@@ -371,12 +374,14 @@ BWA_CLUB = [
                   (12, "Werbe- und Reisekosten"), (13, "Kosten der Warenabgabe"), (14, "Abschreibungen"),
                   (15, "Reparatur und Instandhaltung"), (16, "Sonstige Ausgaben"),
                   (87, "Gesamtausgaben", True)]),
+    ("Ergebnis", [("R1", "Ergebnis der Vereinsbereiche", True)]),
     ("Neutraler Aufwand", [(30, "Zinsaufwand"), (31, "Sonstiger neutraler Aufwand"),
                            (90, "Summe neutraler Aufwand", True)]),
     ("Neutraler Ertrag und Steuern", [(33, "Zinserträge"), (34, "Sonstiger neutraler Ertrag"),
                                       (35, "Verrechnete kalkulatorische Kosten"),
                                       (40, "Steuern vom Einkommen und Ertrag"),
                                       (93, "Summe neutraler Ertrag und Steuern", True)]),
+    ("", [("R2", "Vorläufiges Vereinsergebnis", True)]),
 ]
 
 
@@ -389,40 +394,61 @@ def bwa_header(title, width, sub):
     return band
 
 
+def bwa_names(nr, offset):
+    """The amount and percentage names of a line or a result in one column."""
+    if isinstance(nr, str):
+        n = int(nr[1:]) + offset
+        return "BWA_ERGEBNIS%d" % n, "BWA_ERGEBNIS_PROZENT%d" % n
+    return "BWA.%d" % (nr + offset), "BWA_PROZENT%d" % (nr + offset)
+
+
 def bwa(name, title, sub, sections):
     """The whole analysis stands in the list footer: kind 20 prints no records,
-    its values are job-wide (BWA.n the period, BWA.100+n the year to date)."""
+    its values are job-wide (BWA.n the period, BWA.100+n the year to date).
+    Beside each amount its share of the total output (line 80) in percent."""
     width = 175
-    x_nr, x_text, x_per, x_cum, w_amt = 0, 11, 109, 142, 33
+    x_nr, x_text = 0, 11
+    w_amt, w_pct = 27, 13
+    x_per, x_cum = 95, 135
+    cols = ((x_per, 0), (x_cum, 100))
     lh = [box(0, 1, width, 9),
           text(x_nr + 0.8, 3, 10, 5, "Zeile", 7.5, True),
-          text(x_text, 3, 80, 5, "Bezeichnung", 8.5, True),
-          text(x_per, 1.5, w_amt, 4, "Zeitraum", 8.5, True, align="right"),
-          text(x_per, 5.5, w_amt, 4, "{ZEITRAUM}", 6.5, align="right"),
-          text(x_cum, 1.5, w_amt, 4, "kumuliert", 8.5, True, align="right"),
-          text(x_cum, 5.5, w_amt, 4, "ab Beginn des Jahres", 6.5, align="right")]
+          text(x_text, 3, 80, 5, "Bezeichnung", 8.5, True)]
+    for x, _ in cols:
+        lh.append(line(x + 1, 5.3, w_amt + w_pct - 1, 0, 0.2))
+        lh.append(text(x + w_amt, 6, w_pct - 1, 4, "%", 7.5, True, align="right"))
+    lh += [text(x_per, 1.5, w_amt + w_pct - 1, 4, "Zeitraum", 8.5, True, align="right"),
+           text(x_per, 6, w_amt - 1, 4, "{ZEITRAUM}", 6.5, align="right"),
+           text(x_cum, 1.5, w_amt + w_pct - 1, 4, "kumuliert", 8.5, True, align="right"),
+           text(x_cum, 6, w_amt - 1, 4, "ab Jahresbeginn", 6.5, align="right")]
     els, y = [], 1.5
     for heading, rows in sections:
-        els.append(text(x_text, y, 120, 5.5, heading, 9.5, True))
-        y += 6
+        if heading:
+            els.append(text(x_text, y, 120, 5.5, heading, 9.5, True))
+            y += 6
         for row in rows:
             nr, caption = row[0], row[1]
             total = len(row) > 2
+            result = isinstance(nr, str)
             if total:
-                els.append(line(x_per + 6, y + 0.2, w_amt - 6, 0, 0.3))
-                els.append(line(x_cum + 6, y + 0.2, w_amt - 6, 0, 0.3))
+                for x, _ in cols:
+                    els.append(line(x + 6, y + 0.2, w_amt - 6, 0, 0.3))
                 els.append(box(x_text - 1, y + 0.5, width - x_text + 1, 5.2))
-            els.append(text(x_nr + 0.8, y + 0.8, 9, 4.5, str(nr), 7, align="right"))
-            els.append(text(x_text + (0 if total else 3), y + 0.8, 95, 4.5, caption, 9, total))
-            els.append(text(x_per, y + 0.8, w_amt - 1, 4.5, "{BETRAG:BWA.%d}" % nr, 9, total, align="right"))
-            els.append(text(x_cum, y + 0.8, w_amt - 1, 4.5, "{BETRAG:BWA.%d}" % (100 + nr), 9, total,
-                            align="right"))
+            if not result:
+                els.append(text(x_nr + 0.8, y + 0.8, 9, 4.5, str(nr), 7, align="right"))
+            els.append(text(x_text + (0 if total else 3), y + 0.8, 82, 4.5, caption, 9, total))
+            for x, offset in cols:
+                amount, percent = bwa_names(nr, offset)
+                els.append(text(x, y + 0.8, w_amt - 1, 4.5, "{BETRAG:%s}" % amount, 9, total, align="right"))
+                els.append(text(x + w_amt, y + 1.2, w_pct - 1, 4, "{BETRAG:%s}" % percent, 7.5, total,
+                                italic=not total, align="right"))
             y += 5.6 if total else 5
         y += 4
     els.append(line(0, y - 2, width, 0, 0.5))
     els.append(text(0, y - 1, width, 8,
                     "Erlöse und Erträge positiv, Aufwendungen negativ; die Kosten stehen als positive Beträge. "
-                    "Werte in der Währung der Auswertung.", 7, italic=True, wrap=True))
+                    "% = Anteil an der Gesamtleistung (Zeile 80). Werte in der Währung der Auswertung.",
+                    7, italic=True, wrap=True))
     y += 7
     write(name, {
         "format": 1, "kind": "list", "title": title, "page": page(False, 20, 12, 15, 12),

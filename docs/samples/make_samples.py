@@ -166,6 +166,15 @@ def bwa_values(period, cumulated):
         v[93] = sum(v.get(n, 0) for n in range(33, 41))
         for n in list(range(1, 20)) + list(range(30, 41)) + [80, 85, 87, 90, 93]:
             out["BWA.%d" % (offset + n)] = plain(v.get(n, 0))
+        # The results and shares the print job derives from the table.
+        results = {1: v[85] - v[87]}
+        results[2] = results[1] + v[90] + v[93]
+        share = (lambda x: plain(round(x / v[80] * 100, 2))) if v[80] else (lambda x: "")
+        for n, r in results.items():
+            out["BWA_ERGEBNIS%d" % (offset + n)] = plain(r)
+            out["BWA_ERGEBNIS_PROZENT%d" % (offset + n)] = share(r)
+        for n in list(range(1, 20)) + list(range(30, 41)) + [80, 85, 87, 90, 93]:
+            out["BWA_PROZENT%d" % (offset + n)] = share(v.get(n, 0))
     return out
 
 

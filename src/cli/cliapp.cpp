@@ -57,7 +57,10 @@ const char* kUsage =
     "  journal [--mode 0..3] [--scope all|batch|dialog] [--account KONTO] [--cost NUMMER]\n"
     "          [--from DATUM --to DATUM | --month M | --quarter Q] [--order SPALTE[,SPALTE2]] [--pdf DATEI]\n"
     "  balance-sheet|pl|cash-basis [--from DATUM --to DATUM | --month M | --quarter Q | --year JAHR]\n"
-    "       [--depth 1..3] [--all-accounts] [--pdf DATEI] [--euro]   Bilanz, GuV, Einnahme-Ausgabe-Rechnung\n";
+    "       [--depth 1..3] [--all-accounts] [--pdf DATEI] [--euro]   Bilanz, GuV, Einnahme-Ausgabe-Rechnung\n"
+    "  bwa [--month M | --quarter Q | --year JAHR | --from DATUM --to DATUM] [--euro] [--pdf DATEI]\n"
+    "  chart --kind saldo|gv|einnahmen|ausgaben|forderungen|verbindlichkeiten [--account KONTO]\n"
+    "        [--view gesamt|monat|jahr]   Werte der grafischen Auswertung\n";
 
 // Options that take no value, whatever the command.
 const QSet<QString> kFlags = {QStringLiteral("euro"), QStringLiteral("national-currency"), QStringLiteral("tree"),
@@ -201,6 +204,10 @@ int run(const QStringList& arguments, const Clock& clock)
         rc = runProfitAndLoss(c);
     else if (command == QLatin1String("cash-basis"))
         rc = runCashBasis(c);
+    else if (command == QLatin1String("bwa"))
+        rc = runBwa(c);
+    else if (command == QLatin1String("chart"))
+        rc = runChart(c);
     else
         return usage(QStringLiteral("Unbekannter Befehl: ") + command);
     return rc;

@@ -100,5 +100,7 @@ int runBalanceList(Context& c);
 int runBalanceSheet(Context& c);
 int runProfitAndLoss(Context& c);
 int runCashBasis(Context& c);
+int runBwa(Context& c);
+int runChart(Context& c);
 
 } // namespace kx::cli

@@ -1,5 +1,6 @@
 #include "printjob.h"
 
+#include "bwaresults.h"
 #include "reportlocations.h"
 
 #include "store/database.h"
@@ -241,6 +242,7 @@ NameList computedVariables(const ReportValues& values, int kind)
     } else if (kind == printkind::Bwa) {
         for (int n = 0; n <= 200; ++n)
             out.set(QStringLiteral("BWA.%1").arg(n), look(QStringLiteral("BWA.%1_WERT").arg(n)));
+        out.append(bwaResultNames(values.bwa));
     } else if (kind == printkind::CashBasisResult) {
         QList<int> lines;
         for (int n = 100; n <= 200; ++n)

@@ -130,11 +130,6 @@ bool computeBalanceListBalances(Database& year, const EvaluationPeriod& period, 
                                  nullptr, convert);
 }
 
-QString evaluationText(const QString& currency)
-{
-    return QStringLiteral("Auswertung in ") + currency;
-}
-
 AccountPrintValues accountPrintValues(qint64 kontonummer, int ebene0, bool creditNatured, Amount vSaldo,
                                       Amount saldo)
 {

@@ -69,9 +69,6 @@ bool computeBalanceListBalances(Database& year, const EvaluationPeriod& period, 
                                 qint64 payablesCollective, const PeriodConversion* convert, ErrorList& errors,
                                 Progress& progress);
 
-// "AUSWERTUNG": "Auswertung in " + the currency the list is in.
-QString evaluationText(const QString& currency);
-
 // The print values of one account ("KONTO.KLASSE", "KONTO.ART",
 // "KONTO.EB_SOLL", "KONTO.EB_HABEN", "KONTO.SALDO_SOLL", "KONTO.SALDO_HABEN").
 struct AccountPrintValues {

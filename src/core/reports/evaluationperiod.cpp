@@ -2,6 +2,8 @@
 
 namespace kx {
 
+QString evaluationText(const QString& currency) { return QStringLiteral("Auswertung in ") + currency; }
+
 const QStringList& quarterNames()
 {
     static const QStringList names = {QStringLiteral("I. Quartal"), QStringLiteral("II. Quartal"),

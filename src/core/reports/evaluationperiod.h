@@ -23,6 +23,9 @@ struct EvaluationPeriod {
     bool wholeYear() const { return choice == Choice::FiscalYear; }
 };
 
+// "AUSWERTUNG": "Auswertung in " + the currency the figures are in.
+QString evaluationText(const QString& currency);
+
 // "I. Quartal" .. "IV. Quartal".
 const QStringList& quarterNames();
 

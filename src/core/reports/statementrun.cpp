@@ -48,6 +48,4 @@ bool readCompanyValues(const QString& programDirectory, int company, NameList& o
     return ok;
 }
 
-QString evaluationText(const QString& currency) { return QStringLiteral("Auswertung in ") + currency; }
-
 } // namespace kx

@@ -1,4 +1,5 @@
 #pragma once
+#include "evaluationperiod.h"
 #include "statementdata.h"
 
 #include "common/dates.h"
@@ -34,8 +35,5 @@ QStringList statementTemplate(const ReportValues& values, const QString& program
 // The fields of the company's MANDANT record for the "FIRMA." names of the
 // templates; false with a German text when the record cannot be read.
 bool readCompanyValues(const QString& programDirectory, int company, NameList& out, QString* error);
-
-// "Auswertung in " + the currency.
-QString evaluationText(const QString& currency);
 
 } // namespace kx

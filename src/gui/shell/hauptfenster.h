@@ -191,6 +191,16 @@ private:
     void Action_BilanzExecute();
     void Action_EARExecute();
     void openProfitAndLoss(int mode);
+    // Evaluations: the BWA (hauptfenster_bwa.cpp).
+    void Action_BWAExecute();
+    // The charts (hauptfenster_charts.cpp).
+    void openChartWindow(int start);
+    void Action_Grafik_SaldenExecute();
+    void Action_Grafik_GVExecute();
+    void Action_Grafik_EinnahmenExecute();
+    void Action_Grafik_AusgabenExecute();
+    void Action_Grafik_ForderungenExecute();
+    void Action_Grafik_VerbindlichkeitenExecute();
     // Opens another year of the open company, or the open one anew; true when opened.
     bool openYear(int year);
     void offerBalanceRecomputation();

@@ -86,6 +86,13 @@ void THauptfenster::installHandlers()
         {QStringLiteral("Action_Saldenliste_Kreditoren"), &THauptfenster::Action_Saldenliste_KreditorenExecute},
         {QStringLiteral("Action_Bilanz"), &THauptfenster::Action_BilanzExecute},
         {QStringLiteral("Action_EAR"), &THauptfenster::Action_EARExecute},
+        {QStringLiteral("Action_BWA"), &THauptfenster::Action_BWAExecute},
+        {QStringLiteral("Action_Grafik_Salden"), &THauptfenster::Action_Grafik_SaldenExecute},
+        {QStringLiteral("Action_Grafik_GV"), &THauptfenster::Action_Grafik_GVExecute},
+        {QStringLiteral("Action_Grafik_Einnahmen"), &THauptfenster::Action_Grafik_EinnahmenExecute},
+        {QStringLiteral("Action_Grafik_Ausgaben"), &THauptfenster::Action_Grafik_AusgabenExecute},
+        {QStringLiteral("Action_Grafik_Forderungen"), &THauptfenster::Action_Grafik_ForderungenExecute},
+        {QStringLiteral("Action_Grafik_Verbindlichkeiten"), &THauptfenster::Action_Grafik_VerbindlichkeitenExecute},
     };
     for (const auto& [name, handler] : table)
         setActionHandler(name, [this, handler = handler] { (this->*handler)(); });

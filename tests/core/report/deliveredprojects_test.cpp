@@ -3,6 +3,7 @@
 // turns a long list into several pages that all carry their headers.
 #include "report/reportjob.h"
 #include "report/reportproject.h"
+#include "reportdata/bwaresults.h"
 #include "reportdata/printkinds.h"
 #include "reportdata/reportvalues.h"
 #include "support/testenv.h"
@@ -203,6 +204,15 @@ Sample sampleFor(int kind)
             s.variables.insert(QStringLiteral("BWA.%1").arg(n),
                                n == 0 || n >= 200 || (n > 40 && n < 80) || n > 193 ? QString()
                                                                                    : QStringLiteral("%1.%2").arg(1000 * n + 7).arg(n % 100, 2, 10, QLatin1Char('0')));
+        {
+            // The results and percentages the job derives from the table.
+            QStringList table(ReportValues::bwaLines);
+            for (int n = 1; n < ReportValues::bwaLines; ++n)
+                table[n] = s.variables.value(QStringLiteral("BWA.%1").arg(n));
+            const NameList derived = bwaResultNames(table);
+            for (const NamedText& t : derived.items())
+                s.variables.insert(t.name, t.text);
+        }
         break;
     case printkind::CashBasisResult: {
         for (int n = 100; n <= 200; ++n)

@@ -1,0 +1,117 @@
+#include "context.h"
+
+#include "common/errorlist.h"
+#include "common/numbers.h"
+#include "posting/postingsettings.h"
+#include "reports/chartseries.h"
+#include "store/database.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+namespace kx::cli {
+
+namespace {
+
+int printSeries(Context& c, const ChartSeries& s)
+{
+    if (c.out().json()) {
+        QJsonArray points;
+        for (int i = 0; i < s.values.size(); ++i)
+            points.append(QJsonObject{{QStringLiteral("label"), s.labels.value(i)},
+                                      {QStringLiteral("value"), s.values[i].round(2).toDouble()}});
+        const QJsonObject top{{QStringLiteral("title"), s.title},
+                              {QStringLiteral("subtitle"), s.subtitle},
+                              {QStringLiteral("series"), s.name},
+                              {QStringLiteral("points"), points}};
+        QTextStream(stdout) << QString::fromUtf8(QJsonDocument(top).toJson(QJsonDocument::Indented));
+        return Success;
+    }
+    Fields fields{{QStringLiteral("Titel"), s.title}};
+    if (!s.subtitle.isEmpty())
+        fields.append({QStringLiteral("Untertitel"), s.subtitle});
+    for (int i = 0; i < s.values.size(); ++i)
+        fields.append({s.labels.value(i), s.values[i].round(2).toDouble()});
+    c.out().record(fields);
+    return Success;
+}
+
+// chart --kind saldo|gv|einnahmen|ausgaben|forderungen|verbindlichkeiten [--account N] [--view gesamt|monat|jahr]
+int chart(Context& c)
+{
+    if (c.line().words.size() != 1)
+        return c.fail(Usage, QStringLiteral("chart erwartet keine weiteren Wörter."));
+    const QString kind = c.option(QStringLiteral("kind")).value_or(QString());
+    static const QStringList kinds = {QStringLiteral("saldo"),     QStringLiteral("gv"),
+                                      QStringLiteral("einnahmen"), QStringLiteral("ausgaben"),
+                                      QStringLiteral("forderungen"), QStringLiteral("verbindlichkeiten")};
+    if (!kinds.contains(kind))
+        return c.fail(Usage, QStringLiteral("--kind erwartet saldo, gv, einnahmen, ausgaben, forderungen oder "
+                                            "verbindlichkeiten."));
+    const bool accountChart = kind == QLatin1String("saldo") || kind == QLatin1String("forderungen")
+                              || kind == QLatin1String("verbindlichkeiten");
+    const QString view = c.option(QStringLiteral("view")).value_or(accountChart ? QStringLiteral("gesamt")
+                                                                                 : QStringLiteral("jahr"));
+    if (accountChart ? view != QLatin1String("gesamt") && view != QLatin1String("monat")
+                     : view != QLatin1String("jahr") && view != QLatin1String("monat"))
+        return c.fail(Usage, accountChart ? QStringLiteral("--view erwartet gesamt oder monat: ") + view
+                                          : QStringLiteral("--view erwartet jahr oder monat: ") + view);
+    std::optional<qint64> account;
+    if (const auto text = c.option(QStringLiteral("account"))) {
+        account = parseInteger(*text);
+        if (!account || *account <= 0)
+            return c.fail(Usage, QStringLiteral("--account erwartet eine Kontonummer: ") + *text);
+    }
+    if (kind == QLatin1String("saldo") && !account)
+        return c.fail(Usage, QStringLiteral("wählen Sie ein Konto aus (--account)"));
+    if (account && kind != QLatin1String("saldo"))
+        return c.fail(Usage, QStringLiteral("--account gilt nur für --kind saldo."));
+    if (const int rc = c.rejectUnusedOptions(); rc != Success)
+        return rc;
+    if (const int rc = c.openCurrentYear(); rc != Success)
+        return rc;
+
+    const qint64 receivables = c.state().SammelkontoForderungen;
+    const qint64 payables = c.state().SammelkontoVerbindlichkeiten;
+    Database year(c.state().Jahrverzeichnis, Database::Mode::ReadOnly);
+    QString error;
+    if (accountChart) {
+        const qint64 n = kind == QLatin1String("saldo") ? *account
+                         : kind == QLatin1String("forderungen") ? receivables
+                                                                : payables;
+        if (n == 0)
+            return c.fail(Refused, QStringLiteral("Für diesen Mandanten ist kein Sammelkonto eingetragen."));
+        const auto months = readAccountMonths(year, n, receivables, payables, &error);
+        if (!months)
+            return c.fail(DataError, error);
+        if (!months->found)
+            return c.fail(Refused, QStringLiteral("unbekanntes Konto: ") + QString::number(n));
+        return printSeries(c, accountSeries(*months, view == QLatin1String("gesamt")));
+    }
+    const auto settings = readPostingSettings(c.state(), &error);
+    if (!settings)
+        return c.fail(DataError, error);
+    ErrorList hints;
+    const auto figures = readProfitAndLoss(year, settings->fiscalYear, receivables, payables, hints, &error);
+    if (!figures)
+        return c.fail(DataError, error);
+    if (!hints.isEmpty())
+        c.ui().showHints(hints);
+    if (view == QLatin1String("jahr"))
+        return printSeries(c, yearFiguresSeries(figures->year));
+    const MonthlyFigure figure = kind == QLatin1String("einnahmen")  ? MonthlyFigure::Revenue
+                                 : kind == QLatin1String("ausgaben") ? MonthlyFigure::Expense
+                                                                     : MonthlyFigure::Profit;
+    return printSeries(c, monthlySeries(*figures, figure));
+}
+
+} // namespace
+
+int runChart(Context& c)
+{
+    return chart(c);
+}
+
+} // namespace kx::cli
