@@ -50,13 +50,16 @@ const char* kUsage =
     "  range list | add BELEG [--nummer N] [--aktiv 0|1] | set ZAEHLER [--beleg B] [--nummer N] [--aktiv 0|1]\n"
     "        | delete ZAEHLER   Belegnummernkreise\n"
     "  report list               die Berichtsprojekte mit Typ und Druckart\n"
-    "  report PROJEKT [--kind K | --values DATEI] --pdf DATEI | --png VERZEICHNIS | --html DATEI\n";
+    "  report PROJEKT [--kind K | --values DATEI] --pdf DATEI | --png VERZEICHNIS | --html DATEI\n"
+    "  statements [--from D --to D | --month M | --quarter Q] [--range A-B] [--group 0..3] [--scope all|batch|dialog]\n"
+    "       [--order doc|date|credit|debit|text] [--new-page] [--zero-accounts] [--vat-separate] [--pdf DATEI | --png VERZ.]\n";
 
 // Options that take no value, whatever the command.
 const QSet<QString> kFlags = {QStringLiteral("euro"), QStringLiteral("national-currency"), QStringLiteral("tree"),
                               QStringLiteral("full"), QStringLiteral("help"),
                               QStringLiteral("version"), QStringLiteral("reopen"),
-                              QStringLiteral("recompute"), QStringLiteral("all")};
+                              QStringLiteral("recompute"), QStringLiteral("all"),
+                              QStringLiteral("new-page"), QStringLiteral("zero-accounts"), QStringLiteral("vat-separate")};
 
 // Options with a value that some command takes; the company's fields follow
 // from the delivered layout of the company list.
@@ -85,7 +88,9 @@ QSet<QString> valueOptions()
                            QStringLiteral("total"),        QStringLiteral("side"),
                            QStringLiteral("view"),         QStringLiteral("sort"),
                            QStringLiteral("pdf"),          QStringLiteral("png"),
-                           QStringLiteral("html"),         QStringLiteral("values")};
+                           QStringLiteral("html"),         QStringLiteral("values"),
+                           QStringLiteral("month"),        QStringLiteral("quarter"),
+                           QStringLiteral("scope"),        QStringLiteral("order")};
     Database layout(QDir(resolveShareDir()).filePath(QStringLiteral("MAN_ST")), Database::Mode::ReadOnly);
     if (const auto def = layout.isOpen() ? readTableDef(layout, QStringLiteral("MANDANT")) : std::nullopt)
         for (const FieldDef& f : def->fields)
@@ -180,6 +185,8 @@ int run(const QStringList& arguments, const Clock& clock)
         rc = runRange(c);
     else if (command == QLatin1String("report"))
         rc = runReport(c);
+    else if (command == QLatin1String("statements"))
+        rc = runStatements(c);
     else
         return usage(QStringLiteral("Unbekannter Befehl: ") + command);
     return rc;

@@ -95,5 +95,6 @@ int runSplit(Context& c);
 int runTemplate(Context& c);
 int runOp(Context& c);
 int runReport(Context& c);
+int runStatements(Context& c);
 
 } // namespace kx::cli

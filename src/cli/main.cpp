@@ -13,7 +13,8 @@ int main(int argc, char** argv)
     // display. Every other command keeps the plain application.
     bool paints = false;
     for (int i = 1; i < argc; ++i)
-        paints = paints || std::strcmp(argv[i], "report") == 0;
+        paints = paints || std::strcmp(argv[i], "report") == 0 || std::strcmp(argv[i], "--pdf") == 0
+                 || std::strcmp(argv[i], "--png") == 0;
     std::unique_ptr<QCoreApplication> app;
     if (paints) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
