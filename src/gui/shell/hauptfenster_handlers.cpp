@@ -72,6 +72,11 @@ void THauptfenster::installHandlers()
         {QStringLiteral("Action_OP_All"), &THauptfenster::Action_OP_AllExecute},
         {QStringLiteral("Action_OP_Deb"), &THauptfenster::Action_OP_DebExecute},
         {QStringLiteral("Action_OP_Kred"), &THauptfenster::Action_OP_KredExecute},
+        {QStringLiteral("Action_Auszug_Alle"), &THauptfenster::Action_Auszug_AlleExecute},
+        {QStringLiteral("Action_Kontoauszug"), &THauptfenster::Action_KontoauszugExecute},
+        {QStringLiteral("Action_Auszug_Sachkonten"), &THauptfenster::Action_Auszug_SachkontenExecute},
+        {QStringLiteral("Action_Auszug_Debitoren"), &THauptfenster::Action_Auszug_DebitorenExecute},
+        {QStringLiteral("Action_Auszug_Kreditoren"), &THauptfenster::Action_Auszug_KreditorenExecute},
     };
     for (const auto& [name, handler] : table)
         setActionHandler(name, [this, handler = handler] { (this->*handler)(); });
