@@ -5,6 +5,8 @@
 #include "common/errorlist.h"
 #include "common/progress.h"
 #include "reportdata/reportnames.h"
+#include "reports/printrun.h"
+#include "support/testenv.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +181,57 @@ TEST_F(StatementFixture, OpeningBalancesAreStoredAndTheSameOnASecondRun)
     r.period = fiscalYearEvaluationPeriod(2009, year2009);
     prepare(r);
     EXPECT_EQ(scalar(state.Jahrverzeichnis, "SELECT COUNT(*) FROM KONTEN WHERE Anfangsbestand <> 0").toInt(), 0);
+}
+
+// The statements through the delivered layout: a title band per page, per
+// account its header with the opening balance, the column heads only over
+// an account with postings, and its totals.
+TEST_F(StatementFixture, PrintsThroughTheDeliveredLayout)
+{
+    StatementRequest r;
+    r.period = monthEvaluationPeriod(2009, year2009, 6);
+    r.range = StatementRange{"1000", "1200"};
+    r.zeroAccounts = true;
+    const StatementsResult statements = prepare(r);
+    ASSERT_EQ(statements.accounts.size(), 2); // Kasse without postings, Bank
+    ReportValues values;
+    const ReportContext context{state.Programmverzeichnis, state.Mandantverzeichnis, state.Jahrverzeichnis,
+                                state.AktMandant, 0, &values, {}};
+    for (const bool newPage : {false, true}) {
+        QString error;
+        const auto job = buildAccountStatementJob(context, statements, r.period.text, newPage, &error);
+        ASSERT_TRUE(job) << error.toStdString();
+        EXPECT_EQ(job->projectFile, QStringLiteral("KONTOAUSZ.LST"));
+        ReportJob engine;
+        ASSERT_TRUE(runPrintJob(*job, shareDir() + "/reports", engine, &error)) << error.toStdString();
+        ASSERT_EQ(engine.pageCount(), newPage ? 2 : 1);
+        QStringList header, groups, lines, footers;
+        for (int p = 0; p < engine.pageCount(); ++p)
+            for (const PlacedItem& item : engine.page(p).items) {
+                if (item.kind != ElementKind::Text)
+                    continue;
+                QStringList* into = item.band == BandKind::PageHeader    ? &header
+                                    : item.band == BandKind::GroupHeader ? &groups
+                                    : item.band == BandKind::Detail      ? &lines
+                                    : item.band == BandKind::GroupFooter ? &footers
+                                                                         : nullptr;
+                if (into && !item.text.isEmpty())
+                    *into << item.text;
+            }
+        EXPECT_TRUE(header.contains("Konto-Auszug"));
+        EXPECT_TRUE(header.contains("Zeitraum: Juni 2009"));
+        EXPECT_TRUE(header.contains("Jahre GmbH"));
+        EXPECT_TRUE(header.contains("Steuer-Nr.:"));
+        EXPECT_TRUE(header.contains("Seite:"));
+        // Kasse: no heads; Bank: opening balance 5.000,00 and its heads.
+        EXPECT_EQ(groups, (QStringList{"Konto:", "1000  Kasse", "Saldo alt:", "0,00", "Konto:", "1200  Bank", "Saldo alt:",
+                                       "5.000,00", "Datum", "Belegnummer", "Buchungstext", "Gegenkonto", "Auto", "Soll:",
+                                       "Haben:"}));
+        EXPECT_EQ(lines, (QStringList{"15.06.2009", "E1", "Miete Juni", "4200", "119,00", "20.06.2009", "Z1",
+                                      "Zahlung Meier", "10000", "119,00"}));
+        EXPECT_EQ(footers, (QStringList{"Soll:", "0,00", "Haben:", "0,00", "Saldo neu:", "0,00", "Soll:", "119,00", "Haben:",
+                                        "119,00", "Saldo neu:", "5.000,00"}));
+    }
 }
 
 } // namespace
