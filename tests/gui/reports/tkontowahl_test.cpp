@@ -1,9 +1,13 @@
 #include "../accounts/accountwindowsfixture.h"
 
+#include "../shell/modalhelper.h"
 #include "report/reportpreview.h"
+#include "shell/companyactions.h"
+#include "shell/hauptfenster.h"
 #include "reports/tkontowahl.h"
 #include "support/datadir_helpers.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QTimer>
@@ -145,6 +149,34 @@ TEST_F(StatementWindow, OrderAndOptionsAreKeptAndThePeriodStartsAsTheFiscalYear)
     EXPECT_FALSE(child<QCheckBox>(again.get(), "CB_NullKonten")->isChecked());
     EXPECT_TRUE(child<QCheckBox>(again.get(), "CB_MwStSeparat")->isChecked());
     EXPECT_TRUE(child<QRadioButton>(again.get(), "RB_Buchungsjahr")->isChecked());
+}
+
+// The main window's statement actions open the window on their group.
+TEST_F(StatementWindow, TheMainWindowsActionsOpenItOnTheirGroup)
+{
+    THauptfenster main(*session, ui, settings);
+    main.companyOpened(CompanyActions{});
+    main.show();
+    const QList<QPair<QString, QString>> actions = {{"Action_Auszug_Alle", "RB_AlleKonten"},
+                                                    {"Action_Kontoauszug", "RB_AlleKonten"},
+                                                    {"Action_Auszug_Sachkonten", "RB_Sachkonten"},
+                                                    {"Action_Auszug_Debitoren", "RB_Debitoren"},
+                                                    {"Action_Auszug_Kreditoren", "RB_Kreditoren"}};
+    for (const auto& [action, selection] : actions) {
+        QString opened, checked;
+        test::onNextModal([&](QWidget* w) {
+            opened = w->objectName();
+            if (auto* r = w->findChild<QRadioButton*>(selection); r && r->isChecked())
+                checked = selection;
+            static_cast<QDialog*>(w)->reject();
+        });
+        QAction* a = main.action(action);
+        ASSERT_TRUE(a) << action.toStdString();
+        ASSERT_TRUE(a->isEnabled()) << action.toStdString();
+        a->trigger();
+        EXPECT_EQ(opened, QStringLiteral("TKontowahl")) << action.toStdString();
+        EXPECT_EQ(checked, selection) << action.toStdString();
+    }
 }
 
 } // namespace
