@@ -88,7 +88,7 @@ void BM_PrepareOneAccount(benchmark::State& st)
 }
 BENCHMARK(BM_PrepareOneAccount)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-void BM_PrintJobLaidOut(benchmark::State& st)
+void printJob(benchmark::State& st, bool layOut)
 {
     bench::YearData* built = year();
     if (!built) {
@@ -117,11 +117,18 @@ void BM_PrintJobLaidOut(benchmark::State& st)
             return;
         }
         pages = engine.pageCount();
-        for (int p = 0; p < pages; ++p)
+        for (int p = 0; layOut && p < pages; ++p)
             benchmark::DoNotOptimize(engine.page(p).items.size());
     }
     st.counters["pages"] = pages;
 }
+
+// Paginating only (what the preview needs before it shows page one) ...
+void BM_PrintJobPaginated(benchmark::State& st) { printJob(st, false); }
+BENCHMARK(BM_PrintJobPaginated)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// ... and every page laid out (what a PDF of all pages needs before painting).
+void BM_PrintJobLaidOut(benchmark::State& st) { printJob(st, true); }
 BENCHMARK(BM_PrintJobLaidOut)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
