@@ -239,7 +239,17 @@ std::optional<StatementsResult> prepareAccountStatements(Database& year, const S
     std::vector<PostingRow> rows;
     std::vector<std::vector<PostingRef>> own(size_t(result.accounts.size()));
     std::vector<PostingRef> ofDebtors, ofCreditors;
+    const qint64 total = year.scalar(QStringLiteral("SELECT COUNT(*) FROM BUCHUNG")).toLongLong();
+    qint64 read = 0;
+    bool cancelled = false;
     if (!year.forEachRow(sql, binds, [&](const QSqlQuery& q) {
+            if (++read % 2000 == 0) {
+                progress.setStep(read, total);
+                if (progress.cancelled()) {
+                    cancelled = true;
+                    return false;
+                }
+            }
             PostingRow p;
             p.soll = q.value(0).toLongLong();
             p.haben = q.value(1).toLongLong();
@@ -277,8 +287,11 @@ std::optional<StatementsResult> prepareAccountStatements(Database& year, const S
             }
             if (kept)
                 rows.push_back(std::move(p));
+            return true;
         }))
         return fail(year.lastError());
+    if (cancelled)
+        return fail(QString());
 
     QList<AccountStatement> shown;
     for (qsizetype i = 0; i < result.accounts.size(); ++i) {
