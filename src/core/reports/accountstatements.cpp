@@ -354,15 +354,16 @@ public:
     bool detail() const override { return !statements_.accounts[account_].lines.isEmpty(); }
 
 private:
-    void fill(const AccountStatement& s)
+    // The account's names once per account; each line adds its own.
+    void accountNames(const AccountStatement& s)
     {
-        names_ = NameList();
-        names_.set(QStringLiteral("AUSZUG.KONTONUMMER"), QString::number(s.number));
-        names_.set(QStringLiteral("AUSZUG.KONTOBEZEICHNUNG"), s.name);
-        names_.set(QStringLiteral("AUSZUG.SALDO_ALT"), reportDecimalText(s.opening));
-        names_.set(QStringLiteral("AUSZUG.SOLL_SUMME"), reportDecimalText(s.debitTotal));
-        names_.set(QStringLiteral("AUSZUG.HABEN_SUMME"), reportDecimalText(s.creditTotal));
-        names_.set(QStringLiteral("AUSZUG.SALDO_NEU"), reportDecimalText(s.newBalance));
+        accountNames_ = NameList();
+        accountNames_.set(QStringLiteral("AUSZUG.KONTONUMMER"), QString::number(s.number));
+        accountNames_.set(QStringLiteral("AUSZUG.KONTOBEZEICHNUNG"), s.name);
+        accountNames_.set(QStringLiteral("AUSZUG.SALDO_ALT"), reportDecimalText(s.opening));
+        accountNames_.set(QStringLiteral("AUSZUG.SOLL_SUMME"), reportDecimalText(s.debitTotal));
+        accountNames_.set(QStringLiteral("AUSZUG.HABEN_SUMME"), reportDecimalText(s.creditTotal));
+        accountNames_.set(QStringLiteral("AUSZUG.SALDO_NEU"), reportDecimalText(s.newBalance));
         // The column heads only over an account that has postings.
         const QStringList heads = {QStringLiteral("Datum"), QStringLiteral("Belegnummer"), QStringLiteral("Buchungstext"),
                                    QStringLiteral("Gegenkonto"), QStringLiteral("Auto"), QStringLiteral("Soll:"),
@@ -371,7 +372,15 @@ private:
                                        QStringLiteral("GEGENKONTO"), QStringLiteral("AUTO"), QStringLiteral("SOLL"),
                                        QStringLiteral("HABEN")};
         for (int i = 0; i < heads.size(); ++i)
-            names_.set(QStringLiteral("AUSZUG.KOPF_") + headNames[i], s.hasPostings ? heads[i] : QString());
+            accountNames_.set(QStringLiteral("AUSZUG.KOPF_") + headNames[i], s.hasPostings ? heads[i] : QString());
+        namedAccount_ = account_;
+    }
+
+    void fill(const AccountStatement& s)
+    {
+        if (namedAccount_ != account_)
+            accountNames(s);
+        names_ = accountNames_;
         StatementLine l;
         if (line_ < s.lines.size())
             l = s.lines[line_];
@@ -388,6 +397,8 @@ private:
     const StatementsResult& statements_;
     qsizetype account_ = -1;
     qsizetype line_ = 0;
+    qsizetype namedAccount_ = -1;
+    NameList accountNames_;
     NameList names_;
 };
 
