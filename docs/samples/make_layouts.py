@@ -484,6 +484,80 @@ def text_statement():
     })
 
 
+def account_statement():
+    """Konto-Auszug: one statement per account, grouped by the account number;
+    the column heads stand in the group header and are empty for an account
+    without postings."""
+    width = 175
+    right = 70
+    ph = [
+        text(0, 0, 100, 8, "Konto-Auszug", 16, True),
+        text(0, 9, 100, 5, "Zeitraum: {ZEITRAUM}", 9, True),
+        text(width - right, 0, right, 5, "{FIRMA_FIRMA1}", 10, True, align="right"),
+        text(width - right, 5, right, 4, "{FIRMA_FIRMA2}", 8, align="right"),
+        text(width - right, 9, right, 4, "{FIRMA_VORNAME} {FIRMA_NAME}", 8, align="right"),
+        text(width - right, 13, right, 4, "{FIRMA_STRASSE}", 8, align="right"),
+        text(width - right, 17, right, 4, "{FIRMA_PLZ} {FIRMA_ORT}", 8, align="right"),
+        text(0, 17, 20, 4, "Steuer-Nr.:", 8),
+        text(20, 17, 60, 4, "{FIRMA_STEUERNUMMER}", 8),
+        text(0, 21, 20, 4, "Finanzamt:", 8),
+        text(20, 21, 80, 4, "{FIRMA_FINANZAMT}", 8),
+        text(20, 25, 80, 4, "{FIRMA_F_STRASSE}", 8),
+        text(20, 29, 80, 4, "{FIRMA_F_PLZ} {FIRMA_F_PORT}", 8),
+        text(width - right, 29, right - 12, 4, "Seite:", 8, align="right"),
+        text(width - 12, 29, 12, 4, "{PAGE}", 8, align="right"),
+        line(0, 34.5, width, 0, 0.5),
+    ]
+    # Datum, Belegnummer, Buchungstext, Gegenkonto, Auto, Soll, Haben
+    widths = [21, 26, 50, 22, 12, 22, 22]
+    xs = [sum(widths[:i]) for i in range(len(widths))]
+    heads = [("DATUM", "left"), ("BELEGNUMMER", "left"), ("BUCHUNGSTEXT", "left"), ("GEGENKONTO", "right"),
+             ("AUTO", "center"), ("SOLL", "right"), ("HABEN", "right")]
+    gh = [
+        box(0, 3, width, 7),
+        text(1.5, 4, 25, 5, "Konto:", 10, True),
+        text(16, 4, width - 80, 5, "{AUSZUG.KONTONUMMER}  {AUSZUG.KONTOBEZEICHNUNG}", 10, True),
+        text(width - 62, 4, 25, 5, "Saldo alt:", 9, True, align="right"),
+        text(width - 37, 4, 35.5, 5, "{BETRAG:AUSZUG.SALDO_ALT}", 9, True, align="right"),
+    ]
+    for (name, align), x, w in zip(heads, xs, widths):
+        gh.append(text(x + 0.8, 11.5, w - 1.6, 4.5, "{AUSZUG.KOPF_" + name + "}", 8, True, align=align))
+    gh.append(line(0, 16.5, width, 0, 0.3))
+    cols = [col("Datum", "{DATUM:AUSZUG.DATUM}", widths[0]),
+            col("Belegnummer", "{AUSZUG.BELEGNUMMER}", widths[1]),
+            col("Buchungstext", "{AUSZUG.BUCHUNGSTEXT}", widths[2]),
+            col("Gegenkonto", "{AUSZUG.GEGENKONTO}", widths[3], "right"),
+            col("Auto", "{AUSZUG.AUTO}", widths[4], "center"),
+            col("Soll:", "{BETRAG:AUSZUG.SOLL}", widths[5], "right"),
+            col("Haben:", "{BETRAG:AUSZUG.HABEN}", widths[6], "right")]
+    soll_x, haben_x = xs[5], xs[6]
+    gf = [
+        line(soll_x, 1, width - soll_x, 0, 0.3),
+        text(xs[3], 2, soll_x - xs[3] - 1, 4.5, "Soll:", 8.5, align="right"),
+        text(soll_x + 0.8, 2, widths[5] - 1.6, 4.5, "{BETRAG:AUSZUG.SOLL_SUMME}", 8.5, align="right"),
+        text(xs[3], 6.5, haben_x - xs[3] - 1, 4.5, "Haben:", 8.5, align="right"),
+        text(haben_x + 0.8, 6.5, widths[6] - 1.6, 4.5, "{BETRAG:AUSZUG.HABEN_SUMME}", 8.5, align="right"),
+        line(haben_x, 11.5, widths[6], 0, 0.3),
+        text(xs[3], 12.5, haben_x - xs[3] - 1, 5, "Saldo neu:", 9.5, True, align="right"),
+        text(haben_x - 10, 12.5, widths[6] + 9.2, 5, "{BETRAG:AUSZUG.SALDO_NEU}", 9.5, True, align="right"),
+        line(haben_x, 18, widths[6], 0, 0.3),
+        line(haben_x, 18.8, widths[6], 0, 0.3),
+    ]
+    write("KONTOAUSZ.LST", {
+        "format": 1, "kind": "list", "title": "Konto-Auszug", "page": page(False),
+        "printer": {"name": "", "copies": 1, "duplex": False},
+        "groupBy": "AUSZUG.KONTONUMMER",
+        "bands": {
+            "pageHeader": {"height": 37, "elements": ph},
+            "groupHeader": {"height": 18, "elements": gh},
+            "detail": {"height": 4.5, "elements": []},
+            "groupFooter": {"height": 24, "elements": gf},
+            "pageFooter": page_footer("Konto-Auszug", width),
+        },
+        "columnCaptions": False, "columnFont": font(8.5), "columns": cols,
+    })
+
+
 if __name__ == "__main__":
     account_journal()
     cost_journal()
@@ -493,5 +567,6 @@ if __name__ == "__main__":
         dunning_letter(level)
     text_templates()
     bwa("BWA.LST", "Betriebswirtschaftliche Auswertung", ["{AUSWERTUNG}"], BWA_FIRM)
+    account_statement()
     bwa("BWAVerein.lst", "Betriebswirtschaftliche Auswertung", ["Vereinsauswertung", "{AUSWERTUNG}"], BWA_CLUB)
     text_statement()

@@ -60,7 +60,9 @@ const char* kUsage =
     "       [--depth 1..3] [--all-accounts] [--pdf DATEI] [--euro]   Bilanz, GuV, Einnahme-Ausgabe-Rechnung\n"
     "  bwa [--month M | --quarter Q | --year JAHR | --from DATUM --to DATUM] [--euro] [--pdf DATEI]\n"
     "  chart --kind saldo|gv|einnahmen|ausgaben|forderungen|verbindlichkeiten [--account KONTO]\n"
-    "        [--view gesamt|monat|jahr]   Werte der grafischen Auswertung\n";
+    "        [--view gesamt|monat|jahr]   Werte der grafischen Auswertung\n"
+    "  statements [--from D --to D | --month M | --quarter Q] [--range A-B] [--group 0..3] [--scope all|batch|dialog]\n"
+    "       [--order doc|date|credit|debit|text] [--new-page] [--zero-accounts] [--vat-separate] [--pdf DATEI | --png VERZ.]\n";
 
 // Options that take no value, whatever the command.
 const QSet<QString> kFlags = {QStringLiteral("euro"), QStringLiteral("national-currency"), QStringLiteral("tree"),
@@ -68,7 +70,8 @@ const QSet<QString> kFlags = {QStringLiteral("euro"), QStringLiteral("national-c
                               QStringLiteral("version"), QStringLiteral("reopen"),
                               QStringLiteral("recompute"), QStringLiteral("all"),
                               QStringLiteral("only-balance"), QStringLiteral("with-carry"),
-                              QStringLiteral("all-accounts")};
+                              QStringLiteral("all-accounts"),
+                              QStringLiteral("new-page"), QStringLiteral("zero-accounts"), QStringLiteral("vat-separate")};
 
 // Options with a value that some command takes; the company's fields follow
 // from the delivered layout of the company list.
@@ -208,6 +211,8 @@ int run(const QStringList& arguments, const Clock& clock)
         rc = runBwa(c);
     else if (command == QLatin1String("chart"))
         rc = runChart(c);
+    else if (command == QLatin1String("statements"))
+        rc = runStatements(c);
     else
         return usage(QStringLiteral("Unbekannter Befehl: ") + command);
     return rc;

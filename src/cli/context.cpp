@@ -83,7 +83,7 @@ bool onlyReads(const QStringList& words, const QSet<QString>& flags)
     const QString command = words.value(0);
     const QString sub = words.value(1);
     if (command == QLatin1String("state") || command == QLatin1String("accounts") || command == QLatin1String("sql")
-        || command == QLatin1String("postings"))
+        || command == QLatin1String("postings") || command == QLatin1String("statements"))
         return true;
     if (command == QLatin1String("balances"))
         return !flags.contains(QStringLiteral("recompute"));

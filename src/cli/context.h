@@ -102,5 +102,6 @@ int runProfitAndLoss(Context& c);
 int runCashBasis(Context& c);
 int runBwa(Context& c);
 int runChart(Context& c);
+int runStatements(Context& c);
 
 } // namespace kx::cli

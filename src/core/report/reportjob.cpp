@@ -117,8 +117,12 @@ void ReportJob::start(const ReportProject& project, const QString& projectDir)
     pageOpen_ = pageFull_ = finished_ = false;
     records_ = 0;
     group_.reset();
-    for (const ReportBand* b : {&project.pageHeader, &project.listHeader, &project.detail, &project.groupFooter,
-                                &project.listFooter, &project.pageFooter})
+    groupTotals_.clear();
+    groupIndex_ = -1;
+    lastRecordValues_ = 0;
+    pageUsed_ = pageNeedsGroupHeader_ = false;
+    for (const ReportBand* b : {&project.pageHeader, &project.listHeader, &project.groupHeader, &project.detail,
+                                &project.groupFooter, &project.listFooter, &project.pageFooter})
         for (const ReportElement& e : b->elements)
             collectSums(e.text, summed_);
     for (const ReportColumn& c : project.columns)
@@ -142,6 +146,7 @@ const ReportBand& ReportJob::bandOf(BandKind kind) const
     switch (kind) {
     case BandKind::PageHeader: return project_->pageHeader;
     case BandKind::ListHeader: return project_->listHeader;
+    case BandKind::GroupHeader: return project_->groupHeader;
     case BandKind::GroupFooter: return project_->groupFooter;
     case BandKind::ListFooter: return project_->listFooter;
     case BandKind::PageFooter: return project_->pageFooter;
@@ -157,9 +162,16 @@ double ReportJob::bodyBottom() const
 
 bool ReportJob::fits(double height) const { return y_ + height <= bodyBottom() + 1e-6; }
 
-void ReportJob::place(BandKind band, int values, double height)
+// The height a band takes; a band the project does not have takes none.
+double ReportJob::bandHeight(BandKind kind) const
 {
-    pages_.back().bands.push_back({band, values, y_});
+    const ReportBand& b = bandOf(kind);
+    return b.present ? b.height : 0;
+}
+
+void ReportJob::place(BandKind band, int values, double height, int group, bool repeated)
+{
+    pages_.back().bands.push_back({band, values, y_, group, repeated});
     y_ += height;
 }
 
@@ -176,6 +188,8 @@ void ReportJob::openPage(int values)
     pages_.back().bands.push_back({BandKind::PageFooter, values, bodyBottom()});
     pageOpen_ = true;
     pageFull_ = false;
+    pageUsed_ = false;
+    pageNeedsGroupHeader_ = group_.has_value();
 }
 
 ReportJob::Result ReportJob::print()
@@ -193,7 +207,7 @@ ReportJob::Result ReportJob::print()
     return Result::Ok;
 }
 
-ReportJob::Result ReportJob::printFields()
+ReportJob::Result ReportJob::printFields(bool withDetail)
 {
     if (!project_ || finished_ || project_->kind == ProjectKind::Card)
         return Result::Ok;
@@ -202,38 +216,74 @@ ReportJob::Result ReportJob::printFields()
     if (pageFull_)
         return Result::PageFull;
     const QString groupField = project_->groupBy.trimmed().toUpper();
-    const bool groupChanges = !groupField.isEmpty() && project_->groupFooter.present && group_ &&
-                              *group_ != fields_.value(groupField, variables_.value(groupField));
-    if (groupChanges) {
-        // The footer of the group just closed shows the previous record's values.
-        if (!fits(project_->groupFooter.height)) {
-            pageFull_ = true;
-            return Result::PageFull;
+    const bool grouped = !groupField.isEmpty();
+    const QString groupValue = grouped ? fields_.value(groupField, variables_.value(groupField)) : QString();
+    const double headerHeight = bandHeight(BandKind::GroupHeader);
+    const double footerHeight = bandHeight(BandKind::GroupFooter);
+    if (grouped && group_ && *group_ != groupValue) {
+        if (project_->groupFooter.present) {
+            // The footer of the group just closed shows the previous record's
+            // values; alone at the top of a page it follows its group's header
+            // (not the last snapshot: a new page took one of the new record).
+            const int previous = lastRecordValues_;
+            const bool repeat = pageNeedsGroupHeader_ && headerHeight > 0;
+            if (!fits((repeat ? headerHeight : 0) + footerHeight)) {
+                pageFull_ = true;
+                return Result::PageFull;
+            }
+            if (repeat)
+                place(BandKind::GroupHeader, previous, headerHeight, groupIndex_, true);
+            place(BandKind::GroupFooter, previous, footerHeight, groupIndex_);
+            pageUsed_ = true;
         }
-        place(BandKind::GroupFooter, int(values_.size()) - 1, project_->groupFooter.height);
         group_.reset();
+        pageNeedsGroupHeader_ = false;
     }
-    if (!fits(project_->detail.height)) {
+    const bool starts = grouped && !group_;
+    if (starts && project_->groupStartsPage && pageUsed_) {
         pageFull_ = true;
         return Result::PageFull;
     }
-    if (!groupField.isEmpty())
-        group_ = fields_.value(groupField, variables_.value(groupField));
-    for (const QString& name : std::as_const(summed_))
-        sums_[name] += Amount::fromText(fields_.value(name, variables_.value(name)));
-    place(BandKind::Detail, snapshot(), project_->detail.height);
-    ++records_;
+    const bool header = grouped && headerHeight > 0 && (starts || pageNeedsGroupHeader_);
+    if (!fits((header ? headerHeight : 0) + (withDetail ? project_->detail.height : 0))) {
+        pageFull_ = true;
+        return Result::PageFull;
+    }
+    if (starts) {
+        group_ = groupValue;
+        groupTotals_.emplace_back();
+        groupIndex_ = int(groupTotals_.size()) - 1;
+    }
+    if (withDetail) {
+        for (const QString& name : std::as_const(summed_)) {
+            const Amount value = Amount::fromText(fields_.value(name, variables_.value(name)));
+            sums_[name] += value;
+            if (grouped)
+                groupTotals_[size_t(groupIndex_)][name] += value;
+        }
+    }
+    const int v = snapshot();
+    if (header)
+        place(BandKind::GroupHeader, v, headerHeight, groupIndex_, !starts);
+    pageNeedsGroupHeader_ = false;
+    lastRecordValues_ = v;
+    if (withDetail) {
+        place(BandKind::Detail, v, project_->detail.height, grouped ? groupIndex_ : -1);
+        ++records_;
+    }
+    pageUsed_ = true;
     // A page footer shows the sums carried to the next page.
     pages_.back().bands[project_->kind == ProjectKind::List ? 2 : 1].values = int(values_.size()) - 1;
     return Result::Ok;
 }
 
-void ReportJob::printRecord()
+void ReportJob::printRecord(bool withDetail)
 {
-    if (printFields() == Result::PageFull) {
+    // A record may need two new pages: one that closes the previous group,
+    // one for a group that starts on a page of its own. The reader refuses
+    // bands that do not fit on an empty page, so three tries always place it.
+    for (int tries = 0; tries < 3 && printFields(withDetail) == Result::PageFull; ++tries)
         print();
-        printFields(); // fits: the reader refuses bands that do not fit on an empty page
-    }
 }
 
 void ReportJob::end()
@@ -245,9 +295,13 @@ void ReportJob::end()
             print();
         const int v = snapshot();
         if (group_ && project_->groupFooter.present) {
-            if (!fits(project_->groupFooter.height))
+            const double headerHeight = bandHeight(BandKind::GroupHeader);
+            const double footerHeight = project_->groupFooter.height;
+            if (!fits((pageNeedsGroupHeader_ ? headerHeight : 0) + footerHeight))
                 openPage(v);
-            place(BandKind::GroupFooter, v, project_->groupFooter.height);
+            if (pageNeedsGroupHeader_ && headerHeight > 0)
+                place(BandKind::GroupHeader, v, headerHeight, groupIndex_, true);
+            place(BandKind::GroupFooter, v, footerHeight, groupIndex_);
         }
         if (project_->listFooter.present) {
             if (!fits(project_->listFooter.height))
@@ -265,7 +319,7 @@ const ReportPage& ReportJob::page(int index)
     if (index < 0 || index >= int(pages_.size()))
         return none;
     const auto& laid = laidOutPages_[index];
-    if (!laid || laid->total != pageCount() || laid->finished != finished_)
+    if (!laid || laid->total != pageCount() || laid->finished != finished_ || laid->records != records_)
         layOut(index);
     return laidOutPages_[index]->page;
 }
@@ -280,7 +334,14 @@ void ReportJob::layOut(int index)
         const ReportBand& band = bandOf(in.band);
         if (!band.present && !(in.band == BandKind::Detail && !project_->columns.isEmpty()))
             continue;
-        const Values& values = values_[in.values];
+        // A group's header and footer sum over the whole group.
+        Values groupValues;
+        const bool groupBand = in.group >= 0 && (in.band == BandKind::GroupHeader || in.band == BandKind::GroupFooter);
+        if (groupBand) {
+            groupValues = values_[in.values];
+            groupValues.sums = groupTotals_[size_t(in.group)];
+        }
+        const Values& values = groupBand ? groupValues : values_[in.values];
         for (const ReportElement& e : band.elements) {
             PlacedItem item;
             item.kind = e.kind;
@@ -292,6 +353,7 @@ void ReportJob::layOut(int index)
             item.wrap = e.wrap;
             item.lineWidth = e.lineWidth;
             item.fill = e.fill;
+            item.repeated = in.repeated;
             if (e.kind == ElementKind::Text)
                 item.text = resolve(e.text, values, index + 1, total);
             else if (e.kind == ElementKind::Image)
@@ -328,7 +390,7 @@ void ReportJob::layOut(int index)
         }
         ++instance;
     }
-    laidOutPages_[index] = Laid{std::move(page), total, finished_};
+    laidOutPages_[index] = Laid{std::move(page), total, finished_, records_};
     ++laidOut_;
 }
 

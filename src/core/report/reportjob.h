@@ -11,7 +11,7 @@
 
 namespace kx {
 
-enum class BandKind { PageHeader, ListHeader, Detail, GroupFooter, ListFooter, PageFooter };
+enum class BandKind { PageHeader, ListHeader, Detail, GroupFooter, ListFooter, PageFooter, GroupHeader };
 
 // One element placed on a page, its references resolved; positions in mm
 // from the page's top left corner.
@@ -26,6 +26,8 @@ struct PlacedItem {
     bool wrap = false;
     double lineWidth = 0.2;
     bool fill = false;
+    // A group header repeated at the top of a page on which its group goes on.
+    bool repeated = false;
 };
 
 struct ReportPage {
@@ -58,10 +60,19 @@ public:
     // The page objects: opens the next page when none is open or the last
     // record did not fit. A card prints its one page here.
     Result print();
-    // One record with the fields defined now.
-    Result printFields();
+    // One record with the fields defined now. Without detail the record only
+    // opens or closes its group (an account without lines still gets its
+    // group header and footer) and adds nothing to the sums.
+    Result printFields(bool withDetail = true);
     // printFields, and after a full page print() and the same record again.
-    void printRecord();
+    void printRecord(bool withDetail = true);
+    // Overrides the project's "each group on a new page" for this job;
+    // after start().
+    void setGroupStartsPage(bool on)
+    {
+        if (project_)
+            project_->groupStartsPage = on;
+    }
     // Closes the last group and places the list footer.
     void end();
 
@@ -80,7 +91,8 @@ public:
     // variables, PAGE and PAGES, {SUMME:NAME} the running sum of a field
     // over the records printed so far, {BETRAG:NAME} a number in the German
     // amount format ("1.234,50"), {DATUM:NAME} a stored date as "30.06.2009".
-    // Unknown names give an empty text.
+    // Unknown names give an empty text. In a group header or footer the sums
+    // are those of the whole group.
     struct Values {
         QHash<QString, QString> variables, fields;
         QHash<QString, Amount> sums;
@@ -93,6 +105,8 @@ private:
         BandKind band;
         int values; // index into values_
         double y;   // mm from the page's top
+        int group = -1; // index into groupTotals_ for the group's bands
+        bool repeated = false;
     };
     struct PageSlot {
         std::vector<Instance> bands;
@@ -102,7 +116,8 @@ private:
     int snapshot();
     void openPage(int values);
     bool fits(double height) const;
-    void place(BandKind band, int values, double height);
+    void place(BandKind band, int values, double height, int group = -1, bool repeated = false);
+    double bandHeight(BandKind kind) const;
     double bodyBottom() const;
     const ReportBand& bandOf(BandKind kind) const;
     void layOut(int index);
@@ -120,6 +135,7 @@ private:
         ReportPage page;
         int total = 0;
         bool finished = false;
+        int records = 0; // group sums shown may have grown since
     };
     std::vector<std::optional<Laid>> laidOutPages_;
     int laidOut_ = 0;
@@ -129,6 +145,12 @@ private:
     bool finished_ = false;
     int records_ = 0;
     std::optional<QString> group_;
+    // The sums of each group so far (final once the group is closed).
+    std::vector<QHash<QString, Amount>> groupTotals_;
+    int groupIndex_ = -1;
+    int lastRecordValues_ = 0; // the values of the record printed last
+    bool pageUsed_ = false;            // a group or record stands on the open page
+    bool pageNeedsGroupHeader_ = false; // the open group continues on this page
 };
 
 } // namespace kx

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kx {
@@ -20,7 +21,8 @@ constexpr int kMaxElements = 2000;
 constexpr double kMaxMillimetres = 2000;
 constexpr int kFormatVersion = 1;
 
-const char* const kBandNames[] = {"pageHeader", "listHeader", "detail", "groupFooter", "listFooter", "pageFooter"};
+const char* const kBandNames[] = {"pageHeader", "listHeader", "detail", "groupFooter", "listFooter", "pageFooter",
+                                  "groupHeader"};
 
 QString kindName(ProjectKind k) { return k == ProjectKind::List ? QStringLiteral("list") : QStringLiteral("card"); }
 
@@ -356,7 +358,7 @@ ProjectRead parseReportProject(const QByteArray& json, const QString& path)
     r.onlyKeys(root, {},
                {QStringLiteral("format"), QStringLiteral("kind"), QStringLiteral("title"), QStringLiteral("page"),
                 QStringLiteral("printer"), QStringLiteral("bands"), QStringLiteral("groupBy"), QStringLiteral("columns"),
-                QStringLiteral("columnFont"), QStringLiteral("columnCaptions")});
+                QStringLiteral("columnFont"), QStringLiteral("columnCaptions"), QStringLiteral("groupStartsPage")});
     ReportProject p;
     const double version = r.number(root, {}, QStringLiteral("format"), kFormatVersion, 1, 1, true);
     Q_UNUSED(version);
@@ -411,15 +413,21 @@ ProjectRead parseReportProject(const QByteArray& json, const QString& path)
     p.groupFooter = readBand(r, bands, QStringLiteral("groupFooter"), p.page);
     p.listFooter = readBand(r, bands, QStringLiteral("listFooter"), p.page);
     p.pageFooter = readBand(r, bands, QStringLiteral("pageFooter"), p.page);
+    p.groupHeader = readBand(r, bands, QStringLiteral("groupHeader"), p.page);
     if (!r.failed()) {
-        // A record must fit on an empty page, else "page full" would repeat it for ever.
-        const double fixed = p.pageHeader.height + p.listHeader.height + p.pageFooter.height;
-        if (p.kind == ProjectKind::List && fixed + p.detail.height > p.page.usableHeight())
+        // A record must fit on an empty page, else "page full" would repeat it
+        // for ever; so must a group's header with its first record or with
+        // the footer of a group that ends at the top of a page.
+        const double fixed = p.pageHeader.height + p.listHeader.height + p.pageFooter.height + p.groupHeader.height;
+        if (p.kind == ProjectKind::List && fixed + std::max(p.detail.height, p.groupFooter.height) > p.page.usableHeight())
             r.fail(QStringLiteral("bands"), QStringLiteral("lassen keinen Platz für eine Zeile der Liste."));
         if (p.detail.height <= 0 && p.kind == ProjectKind::List)
             r.fail(QStringLiteral("bands.detail.height"), QStringLiteral("muss größer als 0 sein."));
     }
     p.groupBy = r.text(root, {}, QStringLiteral("groupBy"));
+    p.groupStartsPage = r.boolean(root, {}, QStringLiteral("groupStartsPage"));
+    if (!r.failed() && p.groupBy.trimmed().isEmpty() && (p.groupHeader.present || p.groupStartsPage))
+        r.fail(QStringLiteral("groupBy"), QStringLiteral("fehlt: Gruppenkopf und Seitenwechsel je Gruppe brauchen ein Gruppenfeld."));
 
     if (root.contains(QStringLiteral("columnFont"))) {
         QJsonObject wrapper{{QStringLiteral("font"), root.value(QStringLiteral("columnFont"))}};
@@ -460,8 +468,9 @@ ProjectRead parseReportProject(const QByteArray& json, const QString& path)
 QByteArray reportProjectJson(const ReportProject& p)
 {
     QJsonObject bands;
-    const ReportBand* all[] = {&p.pageHeader, &p.listHeader, &p.detail, &p.groupFooter, &p.listFooter, &p.pageFooter};
-    for (int i = 0; i < 6; ++i)
+    const ReportBand* all[] = {&p.pageHeader, &p.listHeader, &p.detail, &p.groupFooter, &p.listFooter, &p.pageFooter,
+                               &p.groupHeader};
+    for (int i = 0; i < 7; ++i)
         if (all[i]->present || i == 2)
             bands.insert(QLatin1String(kBandNames[i]), bandJson(*all[i]));
     QJsonArray columns;
@@ -491,6 +500,8 @@ QByteArray reportProjectJson(const ReportProject& p)
         {QStringLiteral("columns"), columns}};
     if (!p.groupBy.isEmpty())
         root.insert(QStringLiteral("groupBy"), p.groupBy);
+    if (p.groupStartsPage)
+        root.insert(QStringLiteral("groupStartsPage"), true);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

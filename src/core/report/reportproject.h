@@ -77,8 +77,13 @@ struct ReportProject {
     PageSetup page;
     PrinterSetup printer;
     ReportBand pageHeader, listHeader, detail, groupFooter, listFooter, pageFooter;
+    // Printed before the first record of each group, and again at the top of
+    // a page on which a group continues.
+    ReportBand groupHeader;
     // The field whose change closes a group (group footer); empty: no groups.
     QString groupBy;
+    // Each group after the first starts on a new page (a job may switch it).
+    bool groupStartsPage = false;
     // Detail columns; they also become text elements of the detail band
     // and, with columnCaptions, captions at the foot of the list header.
     QList<ReportColumn> columns;

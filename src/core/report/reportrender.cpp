@@ -217,6 +217,9 @@ QString reportHtml(ReportJob& job)
                 continue;
             if (band == BandKind::PageFooter)
                 continue;
+            // A group's header once, where the group starts.
+            if (band == BandKind::GroupHeader && texts.first()->repeated)
+                continue;
             std::stable_sort(texts.begin(), texts.end(), [](const PlacedItem* a, const PlacedItem* b) {
                 return qFuzzyCompare(a->rect.y(), b->rect.y()) ? a->rect.x() < b->rect.x() : a->rect.y() < b->rect.y();
             });

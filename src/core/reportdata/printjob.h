@@ -48,6 +48,8 @@ public:
     virtual const NameList& names() const = 0;
     // Empty, or the German text of the failure that ended the records.
     virtual QString error() const = 0;
+    // False for a record that only opens and closes its group (no detail line).
+    virtual bool detail() const { return true; }
 };
 
 // One print job as the report engine runs it: the variables, the fields
@@ -62,6 +64,8 @@ struct PrintJob {
     // List jobs with rows: opens the records from the first (again for a
     // second run); empty when the job prints its page objects only.
     std::function<std::unique_ptr<ReportRecords>()> openRecords;
+    // Set: each group starts on a new page (or not), whatever the project says.
+    std::optional<bool> groupStartsPage;
 };
 
 // The names of kind 0: the current company's MANDANT record under

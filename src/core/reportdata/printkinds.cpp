@@ -92,6 +92,7 @@ QList<PrintProject> printProjects(int year)
         {QStringLiteral("AfAliste.LST"), list, printkind::Asset},
         {QStringLiteral("Aufgaben.LST"), list, printkind::Task},
     });
+    out.append({QStringLiteral("KONTOAUSZ.LST"), list, printkind::Posting});
     return out;
 }
 

@@ -62,9 +62,9 @@ PostingValues postingValues(const QSqlQuery& q)
     return p;
 }
 
-ProfitAndLoss profitAndLossOf(const BalanceBook& book)
+RevenueAndExpense profitAndLossOf(const BalanceBook& book)
 {
-    ProfitAndLoss out;
+    RevenueAndExpense out;
     for (auto it = book.accounts().constBegin(); it != book.accounts().constEnd(); ++it) {
         if (it->ebene0 != 0)
             continue;
@@ -201,7 +201,7 @@ ChartSeries accountSeries(const AccountMonths& account, bool running)
     return s;
 }
 
-ChartSeries yearFiguresSeries(const ProfitAndLoss& year)
+ChartSeries yearFiguresSeries(const RevenueAndExpense& year)
 {
     ChartSeries s;
     s.title = QStringLiteral("Gewinn und Verlustrechnung Jahreszahlen");
@@ -228,7 +228,7 @@ ChartSeries monthlySeries(const ProfitAndLossFigures& figures, MonthlyFigure fig
         break;
     }
     s.labels = monthAbbreviations();
-    for (const ProfitAndLoss& m : figures.months) {
+    for (const RevenueAndExpense& m : figures.months) {
         const Amount v = figure == MonthlyFigure::Profit    ? m.profit()
                          : figure == MonthlyFigure::Revenue ? m.revenue
                                                             : m.expense;

@@ -57,7 +57,7 @@ MonthlyAmounts runningSums(const MonthlyAmounts& months);
 
 // Revenue (credit-natured P&L accounts) and expense (the other P&L accounts)
 // as the period balances of the accounts with Ebene0 = 0 give them.
-struct ProfitAndLoss {
+struct RevenueAndExpense {
     Amount revenue;
     Amount expense;
     Amount profit() const { return revenue - expense; }
@@ -67,8 +67,8 @@ struct ProfitAndLoss {
 // year from that month's postings, in one pass over the postings. Missing
 // accounts are listed in errors.
 struct ProfitAndLossFigures {
-    ProfitAndLoss year;
-    std::array<ProfitAndLoss, 12> months{}; // by calendar month
+    RevenueAndExpense year;
+    std::array<RevenueAndExpense, 12> months{}; // by calendar month
 };
 std::optional<ProfitAndLossFigures> readProfitAndLoss(Database& year, const DateRange& fiscalYear,
                                                       qint64 receivablesCollective, qint64 payablesCollective,
@@ -78,7 +78,7 @@ std::optional<ProfitAndLossFigures> readProfitAndLoss(Database& year, const Date
 ChartSeries accountSeries(const AccountMonths& account, bool running);
 // "Einnahmen", "Ausgaben" and "Gewinn" (revenue - expense when positive) or
 // "Verlust" (expense - revenue).
-ChartSeries yearFiguresSeries(const ProfitAndLoss& year);
+ChartSeries yearFiguresSeries(const RevenueAndExpense& year);
 enum class MonthlyFigure { Profit, Revenue, Expense };
 ChartSeries monthlySeries(const ProfitAndLossFigures& figures, MonthlyFigure figure);
 

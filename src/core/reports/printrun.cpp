@@ -33,6 +33,8 @@ bool runPrintJob(const PrintJob& job, const QString& reportDirectory, ReportJob&
     ReportError startError;
     if (!engine.start(job.type == ProjectType::List ? ProjectKind::List : ProjectKind::Card, path, &startError))
         return fail(printFailureMessage(startError, path));
+    if (job.groupStartsPage)
+        engine.setGroupStartsPage(*job.groupStartsPage);
     engine.print();
     if (job.type == ProjectType::List && job.openRecords) {
         std::unique_ptr<ReportRecords> records = job.openRecords();
@@ -41,7 +43,7 @@ bool runPrintJob(const PrintJob& job, const QString& reportDirectory, ReportJob&
             engine.defineFieldStart();
             define(engine, job.fields, true);
             define(engine, records->names(), true);
-            engine.printRecord();
+            engine.printRecord(records->detail());
             if (progress && ++count % 500 == 0) {
                 progress->setStep(count, 0);
                 if (progress->cancelled())

@@ -29,6 +29,8 @@ namespace {
 constexpr int kEntryRole = Qt::UserRole;
 constexpr int kBandRole = Qt::UserRole + 1;
 constexpr int kIndexRole = Qt::UserRole + 2;
+// The detail band's place in bands() and bandCaptions().
+constexpr int kDetailBand = 3;
 // Records the preview prints so that a list shows more than one line.
 constexpr int kSampleRecords = 3;
 constexpr double kPreviewDpi = 60;
@@ -36,7 +38,7 @@ constexpr double kPreviewDpi = 60;
 const QStringList& bandCaptions()
 {
     static const QStringList captions{QStringLiteral("Seitenkopf"), QStringLiteral("Listenkopf"),
-                                      QStringLiteral("Datenzeile"), QStringLiteral("Gruppenfuß"),
+                                      QStringLiteral("Gruppenkopf"), QStringLiteral("Datenzeile"), QStringLiteral("Gruppenfuß"),
                                       QStringLiteral("Listenfuß"),  QStringLiteral("Seitenfuß")};
     return captions;
 }
@@ -225,7 +227,7 @@ ReportDesigner::ReportDesigner(const QString& title, ReportProject project, cons
 
 QList<ReportBand*> ReportDesigner::bands()
 {
-    return {&project_.pageHeader, &project_.listHeader, &project_.detail,
+    return {&project_.pageHeader, &project_.listHeader, &project_.groupHeader, &project_.detail,
             &project_.groupFooter, &project_.listFooter, &project_.pageFooter};
 }
 
@@ -253,7 +255,7 @@ void ReportDesigner::fillTree()
     const QList<ReportBand*> all = bands();
     for (int b = 0; b < all.size(); ++b) {
         // A card has its content in the detail band only.
-        if (project_.kind == ProjectKind::Card && b != 2)
+        if (project_.kind == ProjectKind::Card && b != kDetailBand)
             continue;
         auto* band = new QTreeWidgetItem(tree_, {bandCaptions().at(b)});
         entry(band, Entry::Band, b, -1);
@@ -262,7 +264,7 @@ void ReportDesigner::fillTree()
             entry(item, Entry::Element, b, e);
             item->setText(0, entryText({Entry::Element, b, e}));
         }
-        if (b == 2)
+        if (b == kDetailBand)
             for (int c = 0; c < project_.columns.size(); ++c) {
                 auto* item = new QTreeWidgetItem(band);
                 entry(item, Entry::Column, b, c);
@@ -383,7 +385,7 @@ void ReportDesigner::storeEdits()
 void ReportDesigner::addElement()
 {
     Selection s = selectionOf(tree_->currentItem());
-    const int band = s.entry == Entry::None ? 2 : s.band;
+    const int band = s.entry == Entry::None ? kDetailBand : s.band;
     ReportBand* target = bands().at(band);
     ReportElement e;
     e.text = QStringLiteral("Text");

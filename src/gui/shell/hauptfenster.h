@@ -201,6 +201,13 @@ private:
     void Action_Grafik_AusgabenExecute();
     void Action_Grafik_ForderungenExecute();
     void Action_Grafik_VerbindlichkeitenExecute();
+    // Account statements (hauptfenster_statements.cpp).
+    void openStatements(int selection);
+    void Action_Auszug_AlleExecute();
+    void Action_KontoauszugExecute();
+    void Action_Auszug_SachkontenExecute();
+    void Action_Auszug_DebitorenExecute();
+    void Action_Auszug_KreditorenExecute();
     // Opens another year of the open company, or the open one anew; true when opened.
     bool openYear(int year);
     void offerBalanceRecomputation();

@@ -93,6 +93,11 @@ void THauptfenster::installHandlers()
         {QStringLiteral("Action_Grafik_Ausgaben"), &THauptfenster::Action_Grafik_AusgabenExecute},
         {QStringLiteral("Action_Grafik_Forderungen"), &THauptfenster::Action_Grafik_ForderungenExecute},
         {QStringLiteral("Action_Grafik_Verbindlichkeiten"), &THauptfenster::Action_Grafik_VerbindlichkeitenExecute},
+        {QStringLiteral("Action_Auszug_Alle"), &THauptfenster::Action_Auszug_AlleExecute},
+        {QStringLiteral("Action_Kontoauszug"), &THauptfenster::Action_KontoauszugExecute},
+        {QStringLiteral("Action_Auszug_Sachkonten"), &THauptfenster::Action_Auszug_SachkontenExecute},
+        {QStringLiteral("Action_Auszug_Debitoren"), &THauptfenster::Action_Auszug_DebitorenExecute},
+        {QStringLiteral("Action_Auszug_Kreditoren"), &THauptfenster::Action_Auszug_KreditorenExecute},
     };
     for (const auto& [name, handler] : table)
         setActionHandler(name, [this, handler = handler] { (this->*handler)(); });

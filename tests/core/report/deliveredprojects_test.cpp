@@ -229,6 +229,35 @@ Sample sampleFor(int kind)
     return s;
 }
 
+// The account statement shows its own records: five lines an account, the
+// account's numbers on every line (its group).
+Sample sampleForFile(const QString& file, int kind)
+{
+    Sample s = sampleFor(kind);
+    if (file.compare(QStringLiteral("KONTOAUSZ.LST"), Qt::CaseInsensitive) == 0)
+        s.record = [](int n) {
+            const int account = 1000 + (n - 1) / 5;
+            QHash<QString, QString> r{
+                {QStringLiteral("AUSZUG.KONTONUMMER"), QString::number(account)},
+                {QStringLiteral("AUSZUG.KONTOBEZEICHNUNG"), QStringLiteral("Konto %1").arg(account)},
+                {QStringLiteral("AUSZUG.SALDO_ALT"), QStringLiteral("1000.00")},
+                {QStringLiteral("AUSZUG.SOLL_SUMME"), QStringLiteral("50.00")},
+                {QStringLiteral("AUSZUG.HABEN_SUMME"), QStringLiteral("0.00")},
+                {QStringLiteral("AUSZUG.SALDO_NEU"), QStringLiteral("1050.00")},
+                {QStringLiteral("AUSZUG.DATUM"), QStringLiteral("2024-03-%1").arg(1 + n % 28, 2, 10, QLatin1Char('0'))},
+                {QStringLiteral("AUSZUG.BELEGNUMMER"), QStringLiteral("RE%1").arg(n)},
+                {QStringLiteral("AUSZUG.BUCHUNGSTEXT"), QStringLiteral("Buchung %1").arg(n)},
+                {QStringLiteral("AUSZUG.GEGENKONTO"), QStringLiteral("8400")},
+                {QStringLiteral("AUSZUG.AUTO"), QString()},
+                {QStringLiteral("AUSZUG.SOLL"), QStringLiteral("10.00")},
+                {QStringLiteral("AUSZUG.HABEN"), QString()}};
+            for (const char* head : {"DATUM", "BELEGNUMMER", "BUCHUNGSTEXT", "GEGENKONTO", "AUTO", "SOLL", "HABEN"})
+                r.insert(QStringLiteral("AUSZUG.KOPF_") + QLatin1String(head), QString::fromLatin1(head));
+            return r;
+        };
+    return s;
+}
+
 QStringList referencesOf(const QString& text)
 {
     static const QRegularExpression re(QStringLiteral("\\{([^{}]*)\\}"));
@@ -241,7 +270,8 @@ QStringList referencesOf(const QString& text)
 QStringList allTexts(const ReportProject& p)
 {
     QStringList texts;
-    for (const ReportBand* band : {&p.pageHeader, &p.listHeader, &p.detail, &p.groupFooter, &p.listFooter, &p.pageFooter})
+    for (const ReportBand* band : {&p.pageHeader, &p.listHeader, &p.groupHeader, &p.detail, &p.groupFooter, &p.listFooter,
+                                   &p.pageFooter})
         for (const ReportElement& e : band->elements)
             if (e.kind == ElementKind::Text)
                 texts << e.text;
@@ -296,7 +326,7 @@ TEST(DeliveredProjectsTest, EveryReferenceNamesWhatItsPrintKindSupplies)
         ASSERT_TRUE(entry.has_value());
         const ProjectRead read = readReportProject(reportsDir() + QLatin1Char('/') + file);
         ASSERT_TRUE(read.project.has_value()) << read.error.text.toStdString();
-        const Sample sample = sampleFor(entry->kind);
+        const Sample sample = sampleForFile(file, entry->kind);
         const auto record = sample.record ? sample.record(1) : QHash<QString, QString>();
         for (const QString& text : allTexts(*read.project))
             for (QString name : referencesOf(text)) {
@@ -325,7 +355,7 @@ TEST(DeliveredProjectsTest, EveryProjectPrintsItsSampleData)
         SCOPED_TRACE(file.toStdString());
         const auto entry = deliveredEntry(file);
         ASSERT_TRUE(entry.has_value());
-        const Sample sample = sampleFor(entry->kind);
+        const Sample sample = sampleForFile(file, entry->kind);
         ReportJob job;
         define(job, sample);
         ReportError error;
@@ -362,7 +392,9 @@ TEST(DeliveredProjectsTest, ALongListPaginatesWithItsHeaders)
         const auto entry = deliveredEntry(file);
         ASSERT_TRUE(entry.has_value());
         const Sample sample = sampleFor(entry->kind);
-        if (!sample.record || *projectKindOfFile(file) != ProjectKind::List)
+        // The statement has no list header or list footer: its groups are tested below.
+        if (!sample.record || *projectKindOfFile(file) != ProjectKind::List || !deliveredEntry(file) ||
+            file == QLatin1String("KONTOAUSZ.LST"))
             continue;
         SCOPED_TRACE(file.toStdString());
         ReportJob job;
@@ -398,6 +430,44 @@ TEST(DeliveredProjectsTest, ALongListPaginatesWithItsHeaders)
         EXPECT_EQ(footers, 1);
         EXPECT_FALSE(pageTexts(job, pages - 1, BandKind::ListFooter).isEmpty());
     }
+}
+
+// Fifty accounts of five lines: every page carries the title band with its
+// page number, every account its header before its first line (again atop a
+// page it goes on to) and one footer with its totals.
+TEST(DeliveredProjectsTest, TheAccountStatementGroupsItsLinesByAccount)
+{
+    const QString file = QStringLiteral("KONTOAUSZ.LST");
+    const Sample sample = sampleForFile(file, printkind::Posting);
+    ReportJob job;
+    define(job, sample);
+    ReportError error;
+    ASSERT_TRUE(job.start(ProjectKind::List, reportsDir() + QLatin1Char('/') + file, &error)) << error.text.toStdString();
+    job.print();
+    printList(job, sample, 250);
+    ASSERT_GE(job.pageCount(), 5);
+    QStringList starts, footers;
+    for (int p = 0; p < job.pageCount(); ++p) {
+        const QStringList head = pageTexts(job, p, BandKind::PageHeader);
+        EXPECT_TRUE(head.contains(QStringLiteral("Konto-Auszug"))) << p;
+        EXPECT_TRUE(head.contains(QStringLiteral("Zeitraum: 01.01.2024 - 31.12.2024"))) << p;
+        EXPECT_TRUE(head.contains(QString::number(p + 1))) << p;
+        const ReportPage& page = job.page(p);
+        bool firstBand = true;
+        for (const PlacedItem& item : page.items) {
+            if (item.band == BandKind::Detail && firstBand)
+                ADD_FAILURE() << "page " << p + 1 << " starts with a line without its account's header";
+            if (item.band == BandKind::GroupHeader || item.band == BandKind::Detail || item.band == BandKind::GroupFooter)
+                firstBand = false;
+            if (item.band == BandKind::GroupHeader && !item.repeated && item.text.startsWith(QStringLiteral("10")))
+                starts << item.text;
+            if (item.band == BandKind::GroupFooter && item.text == QStringLiteral("1.050,00"))
+                footers << item.text;
+        }
+    }
+    EXPECT_EQ(starts.size(), 50);
+    EXPECT_EQ(starts.first(), QStringLiteral("1000  Konto 1000"));
+    EXPECT_EQ(footers.size(), 50);
 }
 
 // Each edition of the cash-basis form prints one page per project, names

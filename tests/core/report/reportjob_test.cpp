@@ -3,6 +3,8 @@
 #include "support/testenv.h"
 
 #include <QFile>
+#include <QMap>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace kx {
@@ -193,6 +195,122 @@ TEST(ReportJobTest, GroupFooterClosesEachGroup)
     }
     job.end();
     EXPECT_EQ(textsOf(job, 0, BandKind::GroupFooter), (QStringList{"Ende 1000", "Ende 1200", "Ende 1400"}));
+}
+
+// The texts of one band kind on a page, each instance's texts joined by "|",
+// with "*" in front of a repeated group header.
+QStringList bandTexts(ReportJob& job, int page, BandKind band)
+{
+    QMap<int, QString> byInstance;
+    for (const PlacedItem& item : job.page(page).items)
+        if (item.band == band && item.kind == ElementKind::Text) {
+            QString& t = byInstance[item.instance];
+            t += (t.isEmpty() ? QString(item.repeated ? "*" : "") : QStringLiteral("|")) + item.text;
+        }
+    return byInstance.values();
+}
+
+// Accounts with their lines; an account given with no amounts prints a
+// record without detail (it only opens and closes its group).
+void printGroups(ReportJob& job, const QList<QPair<QString, QStringList>>& groups)
+{
+    for (const auto& [konto, amounts] : groups) {
+        if (amounts.isEmpty()) {
+            job.defineFieldStart();
+            job.defineField(QStringLiteral("KONTO"), konto);
+            job.printRecord(false);
+        }
+        for (const QString& a : amounts) {
+            job.defineFieldStart();
+            job.defineField(QStringLiteral("KONTO"), konto);
+            job.defineField(QStringLiteral("BETRAG"), a);
+            job.printRecord();
+        }
+    }
+    job.end();
+}
+
+ReportProject groupedList(bool startsPage)
+{
+    ReportProject p = smallList();
+    p.groupBy = QStringLiteral("KONTO");
+    p.groupStartsPage = startsPage;
+    p.groupHeader = {true, 10, {text(0, 60, QStringLiteral("Konto {KONTO} gesamt {SUMME:BETRAG}"))}};
+    p.groupFooter = {true, 10, {text(0, 60, QStringLiteral("Ende {KONTO}: {SUMME:BETRAG}"))}};
+    p.listFooter.present = false;
+    return p;
+}
+
+TEST(ReportJobTest, GroupHeaderAndFooterSumTheirGroupAndAGroupWithoutLinesStillShows)
+{
+    ReportProject p = groupedList(false);
+    p.page.height = 300; // one page
+    p.listFooter.present = true;
+    ReportJob job;
+    job.start(p, QString());
+    printGroups(job, {{"1000", {"1.10", "2.20"}}, {"1200", {}}, {"1400", {"5.00"}}});
+    ASSERT_EQ(job.pageCount(), 1);
+    EXPECT_EQ(bandTexts(job, 0, BandKind::GroupHeader),
+              (QStringList{"Konto 1000 gesamt 3,30", "Konto 1200 gesamt 0,00", "Konto 1400 gesamt 5,00"}));
+    EXPECT_EQ(bandTexts(job, 0, BandKind::GroupFooter),
+              (QStringList{"Ende 1000: 3,30", "Ende 1200: 0,00", "Ende 1400: 5,00"}));
+    EXPECT_EQ(job.recordCount(), 3);
+    EXPECT_EQ(bandTexts(job, 0, BandKind::ListFooter), QStringList{"Summe 8,30"});
+    // Header, lines and footer in print order: the header comes before the group's first line.
+    QString order;
+    int last = -1;
+    for (const PlacedItem& item : job.page(0).items) {
+        if (item.instance == last)
+            continue;
+        last = item.instance;
+        order += item.band == BandKind::GroupHeader ? "H" : item.band == BandKind::Detail ? "D"
+               : item.band == BandKind::GroupFooter ? "F" : "";
+    }
+    EXPECT_EQ(order, QStringLiteral("HDDFHFHDF"));
+}
+
+// The body holds five 10 mm bands a page (smallList).
+TEST(ReportJobTest, GroupsStartPagesWhenAskedAndAContinuedGroupRepeatsItsHeader)
+{
+    struct Case {
+        const char* name;
+        bool projectStartsPage;
+        std::optional<bool> jobStartsPage;
+        QList<QPair<QString, QStringList>> groups;
+        QList<QStringList> headersPerPage;
+        QList<QStringList> footersPerPage;
+    };
+    const QStringList six = {"1", "1", "1", "1", "1", "1"};
+    const Case cases[] = {
+        {"groups run on", false, std::nullopt, {{"A", {"1"}}, {"B", {}}},
+         {{"Konto A gesamt 1,00", "Konto B gesamt 0,00"}}, {{"Ende A: 1,00", "Ende B: 0,00"}}},
+        {"each group on its page", true, std::nullopt, {{"A", {"1"}}, {"B", {"2"}}, {"C", {}}},
+         {{"Konto A gesamt 1,00"}, {"Konto B gesamt 2,00"}, {"Konto C gesamt 0,00"}},
+         {{"Ende A: 1,00"}, {"Ende B: 2,00"}, {"Ende C: 0,00"}}},
+        {"the job switches it on", false, true, {{"A", {"1"}}, {"B", {"2"}}},
+         {{"Konto A gesamt 1,00"}, {"Konto B gesamt 2,00"}}, {{"Ende A: 1,00"}, {"Ende B: 2,00"}}},
+        {"the job switches it off", true, false, {{"A", {"1"}}, {"B", {}}},
+         {{"Konto A gesamt 1,00", "Konto B gesamt 0,00"}}, {{"Ende A: 1,00", "Ende B: 0,00"}}},
+        // header + 4 lines fill page 1; lines 5 and 6 follow the repeated header.
+        {"a long group goes on", false, std::nullopt, {{"A", six}},
+         {{"Konto A gesamt 6,00"}, {"*Konto A gesamt 6,00"}}, {{}, {"Ende A: 6,00"}}},
+        // header + 4 lines fill page 1; the footer alone follows the repeated header.
+        {"a footer at the top of a page", false, std::nullopt, {{"A", {"1", "1", "1", "1"}}, {"B", {"1"}}},
+         {{"Konto A gesamt 4,00"}, {"*Konto A gesamt 4,00", "Konto B gesamt 1,00"}},
+         {{}, {"Ende A: 4,00", "Ende B: 1,00"}}},
+    };
+    for (const Case& c : cases) {
+        ReportJob job;
+        job.start(groupedList(c.projectStartsPage), QString());
+        if (c.jobStartsPage)
+            job.setGroupStartsPage(*c.jobStartsPage);
+        printGroups(job, c.groups);
+        ASSERT_EQ(job.pageCount(), c.headersPerPage.size()) << c.name;
+        for (int page = 0; page < job.pageCount(); ++page) {
+            EXPECT_EQ(bandTexts(job, page, BandKind::GroupHeader), c.headersPerPage[page]) << c.name << " page " << page;
+            EXPECT_EQ(bandTexts(job, page, BandKind::GroupFooter), c.footersPerPage[page]) << c.name << " page " << page;
+        }
+    }
 }
 
 TEST(ReportJobTest, CardPrintsOnePagePerPrint)

@@ -40,6 +40,10 @@ TEST(ReportProjectTest, ValidProjectReadsAndRoundTrips)
     p.detail.elements.append({ElementKind::Box, 1, 0, 10, 4, {}, HAlign::Left, false, {}, 0.5, true});
     p.listFooter = {true, 8, {{ElementKind::Text, 0, 0, 50, 5, QStringLiteral("{SUMME:BETRAG}"), HAlign::Right, true,
                                {QStringLiteral("DejaVu Serif"), 11, true, true}, 0.2, false}}};
+    p.groupBy = QStringLiteral("KONTO_NR");
+    p.groupStartsPage = true;
+    p.groupHeader = {true, 12, {{ElementKind::Text, 0, 0, 50, 5, QStringLiteral("Konto: {KONTO_NR}"), HAlign::Left,
+                                 false, {}, 0.2, false}}};
     // Landscape turns the page: the first column must still fit the wider body.
     const ProjectRead again = parseReportProject(reportProjectJson(p), QStringLiteral("BU_JOUR.LST"));
     ASSERT_TRUE(again.project) << again.error.text.toStdString();
@@ -110,6 +114,16 @@ TEST(ReportProjectTest, DamagedFilesAreRefusedWithTheirFault)
         {"text too long", replaced(R"("text":"{FIRMA}")", "\"text\":\"" + QByteArray(5000, 'a') + "\""), "länger als 4000"},
         {"bool as number", replaced(R"("caption":"Datum")", R"("caption":3)"), "columns[0].caption ist kein Text"},
         {"future format", replaced(R"("format":1)", R"("format":2)"), "format liegt nicht zwischen 1 und 1"},
+        {"group page start as text", replaced(R"("title":"T",)", R"("title":"T","groupBy":"K","groupStartsPage":"ja",)"),
+         "groupStartsPage ist weder true noch false"},
+        {"group header without group field", replaced(R"("detail")", R"("groupHeader":{"height":5},"detail")"),
+         "groupBy fehlt"},
+        {"group page start without group field", replaced(R"("title":"T",)", R"("title":"T","groupStartsPage":true,)"),
+         "groupBy fehlt"},
+        {"group header leaves no room", replaced(R"("detail")", R"("groupHeader":{"height":260},"detail")"),
+         "lassen keinen Platz"},
+        {"unknown group key", replaced(R"("title":"T",)", R"("title":"T","groupStartPage":true,)"),
+         "groupStartPage ist unbekannt"},
     };
     for (const Case& c : cases) {
         const ProjectRead read = parseReportProject(c.json, QStringLiteral("/p/BU_JOUR.LST"));

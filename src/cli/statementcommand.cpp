@@ -1,0 +1,223 @@
+#include "context.h"
+#include "reportoutput.h"
+
+#include "books/fiscalyearbounds.h"
+#include "common/errorlist.h"
+#include "common/progress.h"
+#include "reportdata/reportlocations.h"
+#include "reportdata/reportnames.h"
+#include "reports/accountstatements.h"
+#include "reports/printrun.h"
+#include "store/database.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+namespace kx::cli {
+
+namespace {
+
+const QString kBadDate = QStringLiteral("Das Datum ist ungültig (JJJJ-MM-TT oder TT.MM.JJJJ): ");
+
+std::optional<int> choice(Context& c, const QString& option, const QStringList& values, int* rc)
+{
+    const auto given = c.option(option);
+    if (!given)
+        return std::nullopt;
+    const qsizetype at = values.indexOf(*given);
+    if (at < 0) {
+        *rc = c.fail(Usage, QStringLiteral("--%1 erwartet %2: %3").arg(option, values.join(QStringLiteral("|")), *given));
+        return std::nullopt;
+    }
+    return int(at);
+}
+
+// The evaluation period of --from/--to, --month or --quarter; the whole
+// fiscal year without them.
+std::optional<EvaluationPeriod> periodOf(Context& c, const std::optional<QString>& from, const std::optional<QString>& to,
+                                         const std::optional<QString>& month, const std::optional<QString>& quarter,
+                                         int* rc)
+{
+    if (int(bool(from) || bool(to)) + int(bool(month)) + int(bool(quarter)) > 1) {
+        *rc = c.fail(Usage, QStringLiteral("Bitte nur einen Zeitraum angeben: --from/--to, --month oder --quarter."));
+        return std::nullopt;
+    }
+    const CompanyState& s = c.state();
+    QString problem;
+    const DateRange year =
+        readFiscalYearBounds(s.Programmverzeichnis, s.Mandantverzeichnis, s.AktMandant, s.AktJahr, &problem);
+    if (!year.isValid()) {
+        *rc = c.fail(DataError, problem);
+        return std::nullopt;
+    }
+    if (month) {
+        const auto m = parseInteger(*month);
+        if (!m || *m < 1 || *m > 12) {
+            *rc = c.fail(Usage, QStringLiteral("--month erwartet einen Monat 1 bis 12: ") + *month);
+            return std::nullopt;
+        }
+        return monthEvaluationPeriod(s.AktJahr, year, *m);
+    }
+    if (quarter) {
+        const auto q = parseInteger(*quarter);
+        if (!q || *q < 1 || *q > 4) {
+            *rc = c.fail(Usage, QStringLiteral("--quarter erwartet ein Quartal 1 bis 4: ") + *quarter);
+            return std::nullopt;
+        }
+        return quarterEvaluationPeriod(s.AktJahr, year, *q - 1);
+    }
+    if (from || to) {
+        const QDate first = from ? parseDate(*from) : year.first;
+        const QDate last = to ? parseDate(*to) : year.last;
+        if (!first.isValid() || !last.isValid()) {
+            *rc = c.fail(Usage, kBadDate + (first.isValid() ? *to : *from));
+            return std::nullopt;
+        }
+        const auto period = freeEvaluationPeriod(first, last, &problem);
+        if (!period)
+            *rc = c.fail(Usage, problem);
+        return period;
+    }
+    return fiscalYearEvaluationPeriod(s.AktJahr, year);
+}
+
+QJsonObject accountJson(const AccountStatement& s)
+{
+    QJsonArray lines;
+    for (const StatementLine& l : s.lines)
+        lines.append(QJsonObject{{QStringLiteral("date"), l.date.toString(Qt::ISODate)},
+                                 {QStringLiteral("document"), l.document},
+                                 {QStringLiteral("text"), l.text},
+                                 {QStringLiteral("counterAccount"), l.counterAccount},
+                                 {QStringLiteral("auto"), l.automatic ? QStringLiteral("X") : QString()},
+                                 {QStringLiteral("debit"), l.debitSide ? l.debit.toDouble() : 0.0},
+                                 {QStringLiteral("credit"), l.debitSide ? 0.0 : l.credit.toDouble()}});
+    return {{QStringLiteral("account"), s.number},
+            {QStringLiteral("name"), s.name},
+            {QStringLiteral("openingBalance"), s.opening.toDouble()},
+            {QStringLiteral("lines"), lines},
+            {QStringLiteral("totals"), QJsonObject{{QStringLiteral("debit"), s.debitTotal.toDouble()},
+                                                   {QStringLiteral("credit"), s.creditTotal.toDouble()},
+                                                   {QStringLiteral("newBalance"), s.newBalance.toDouble()}}}};
+}
+
+void writeText(const StatementsResult& result, const QString& period)
+{
+    QTextStream out(stdout);
+    out << "Konto-Auszug " << period << "\n";
+    for (const AccountStatement& s : result.accounts) {
+        out << "\nKonto: " << s.number << " " << s.name << "    Saldo alt: " << reportGroupedText(s.opening) << "\n";
+        for (const StatementLine& l : s.lines)
+            out << l.date.toString(QStringLiteral("dd.MM.yyyy")) << "  " << l.document.leftJustified(12) << " "
+                << l.text.leftJustified(30, QLatin1Char(' '), true) << " " << QString::number(l.counterAccount).rightJustified(8)
+                << (l.automatic ? " X " : "   ")
+                << (l.debitSide ? reportGroupedText(l.debit) : QString()).rightJustified(14)
+                << (l.debitSide ? QString() : reportGroupedText(l.credit)).rightJustified(14) << "\n";
+        out << "Soll: " << reportGroupedText(s.debitTotal) << "  Haben: " << reportGroupedText(s.creditTotal)
+            << "  Saldo neu: " << reportGroupedText(s.newBalance) << "\n";
+    }
+}
+
+} // namespace
+
+// statements [--from D --to D | --month M | --quarter Q] [--range A-B] [--group 0..3]
+//            [--scope all|batch|dialog] [--order doc|date|credit|debit|text]
+//            [--new-page] [--zero-accounts] [--vat-separate] [--pdf FILE | --png DIR]
+int runStatements(Context& c)
+{
+    if (c.line().words.size() != 1)
+        return c.fail(Usage, QStringLiteral("statements erwartet keine weiteren Wörter."));
+    int rc = Success;
+    const auto from = c.option(QStringLiteral("from"));
+    const auto to = c.option(QStringLiteral("to"));
+    const auto month = c.option(QStringLiteral("month"));
+    const auto quarter = c.option(QStringLiteral("quarter"));
+    StatementRequest request;
+    if (const auto group = c.option(QStringLiteral("group"))) {
+        const auto g = parseInteger(*group);
+        if (!g || *g < 0 || *g > 3)
+            return c.fail(Usage, QStringLiteral("--group erwartet 0 bis 3: ") + *group);
+        if (*g > 0)
+            request.range = statementRangeOf(StatementSelection(*g));
+    }
+    if (const auto range = c.option(QStringLiteral("range"))) {
+        // "A-B"; texts that are no account numbers give an empty statement.
+        const qsizetype dash = range->indexOf(QLatin1Char('-'), 1);
+        request.range = dash < 0 ? StatementRange{*range, *range} : StatementRange{range->left(dash), range->mid(dash + 1)};
+    }
+    const auto scope = choice(c, QStringLiteral("scope"),
+                              {QStringLiteral("all"), QStringLiteral("batch"), QStringLiteral("dialog")}, &rc);
+    const auto order = choice(c, QStringLiteral("order"),
+                              {QStringLiteral("doc"), QStringLiteral("date"), QStringLiteral("credit"),
+                               QStringLiteral("debit"), QStringLiteral("text")},
+                              &rc);
+    if (rc != Success)
+        return rc;
+    request.scope = StatementScope(scope.value_or(0));
+    request.order = StatementOrder(order.value_or(0));
+    request.zeroAccounts = c.flag(QStringLiteral("zero-accounts"));
+    request.vatSeparate = c.flag(QStringLiteral("vat-separate"));
+    const bool newPage = c.flag(QStringLiteral("new-page"));
+    const auto pdf = c.option(QStringLiteral("pdf"));
+    const auto png = c.option(QStringLiteral("png"));
+    if (pdf && png)
+        return c.fail(Usage, QStringLiteral("Bitte nur eine Ausgabe angeben: --pdf oder --png."));
+    if (const int r = c.rejectUnusedOptions(); r != Success)
+        return r;
+    if (const int r = c.openCurrentYear(); r != Success)
+        return r;
+    const auto period = periodOf(c, from, to, month, quarter, &rc);
+    if (!period)
+        return rc;
+    request.period = *period;
+    request.receivablesCollective = c.state().SammelkontoForderungen;
+    request.payablesCollective = c.state().SammelkontoVerbindlichkeiten;
+    // An auditor or a read-only data root reads; the opening balances are
+    // then not kept in KONTEN.
+    request.storeOpeningBalances = !c.session().isReadOnly() && !c.session().dataRootReadOnly();
+
+    Database year(c.state().Jahrverzeichnis,
+                  request.storeOpeningBalances ? Database::Mode::ExistingOnly : Database::Mode::ReadOnly);
+    ErrorList hints;
+    NullProgress progress;
+    QString problem;
+    const auto result = prepareAccountStatements(year, request, hints, progress, &problem);
+    if (!hints.isEmpty())
+        c.ui().showHints(hints);
+    if (!result)
+        return c.fail(DataError, problem);
+    if (result->rangeRefused)
+        QTextStream(stderr) << "MELDUNG: Der Kontenbereich ist keine Kontonummer; der Auszug ist leer.\n";
+
+    if (pdf || png) {
+        ReportValues values;
+        values.period = period->text;
+        const ReportContext context = reportContextOf(c.state(), values);
+        const auto job = buildAccountStatementJob(context, *result, period->text, newPage, &problem);
+        if (!job)
+            return c.fail(DataError, problem);
+        if (pdf)
+            return printJobToPdf(c, *job, *pdf);
+        const QString path = reportProjectPath(c.state().Programmverzeichnis, job->projectFile);
+        ReportJob engine;
+        if (!runPrintJob(*job, QFileInfo(path).absolutePath(), engine, &problem))
+            return c.fail(DataError, problem);
+        return writeReportOutput(c, engine, path, std::nullopt, png, std::nullopt);
+    }
+    if (c.out().json()) {
+        QJsonArray accounts;
+        for (const AccountStatement& s : result->accounts)
+            accounts.append(accountJson(s));
+        QTextStream(stdout) << QJsonDocument(QJsonObject{{QStringLiteral("period"), period->text},
+                                                         {QStringLiteral("accounts"), accounts}})
+                                   .toJson(QJsonDocument::Indented);
+    } else {
+        writeText(*result, period->text);
+    }
+    return Success;
+}
+
+} // namespace kx::cli
