@@ -1,4 +1,5 @@
 #include "context.h"
+#include "periodoptions.h"
 #include "entryoptions.h"
 #include "reportoutput.h"
 
@@ -13,7 +14,6 @@ namespace kx::cli {
 
 namespace {
 
-const QString kBadDate = QStringLiteral("Das Datum ist ungültig (JJJJ-MM-TT oder TT.MM.JJJJ): ");
 
 struct OrderName {
     const char* option;
@@ -27,50 +27,6 @@ QString currencyName(const PostingSettings& s, int zaehler)
 {
     const Currency* c = s.currencies.find(zaehler);
     return c ? c->kurzbezeichnung : QString();
-}
-
-// The period of the options: --month, --quarter, --from/--to, else the fiscal year.
-std::optional<EvaluationPeriod> periodOf(Context& c, const DateRange& year, int* rc)
-{
-    const auto month = c.option(QStringLiteral("month"));
-    const auto quarter = c.option(QStringLiteral("quarter"));
-    const auto from = c.option(QStringLiteral("from"));
-    const auto to = c.option(QStringLiteral("to"));
-    if (int(bool(month)) + int(bool(quarter)) + int(bool(from || to)) > 1) {
-        *rc = c.fail(Usage, QStringLiteral("Bitte nur einen Zeitraum angeben: --month, --quarter oder --from/--to."));
-        return std::nullopt;
-    }
-    if (month) {
-        const auto m = parseInteger(*month);
-        if (!m || *m < 1 || *m > 12) {
-            *rc = c.fail(Usage, QStringLiteral("--month erwartet einen Monat 1 bis 12: ") + *month);
-            return std::nullopt;
-        }
-        return monthEvaluationPeriod(c.state().AktJahr, year, *m);
-    }
-    if (quarter) {
-        const auto q = parseInteger(*quarter);
-        if (!q || *q < 1 || *q > 4) {
-            *rc = c.fail(Usage, QStringLiteral("--quarter erwartet ein Quartal 1 bis 4: ") + *quarter);
-            return std::nullopt;
-        }
-        return quarterEvaluationPeriod(c.state().AktJahr, year, *q - 1);
-    }
-    if (from || to) {
-        // A missing end of the free range is the fiscal year's, as the window presets it.
-        const QDate start = from ? parseDate(*from) : year.first;
-        const QDate end = to ? parseDate(*to) : year.last;
-        if (!start.isValid() || !end.isValid()) {
-            *rc = c.fail(Usage, kBadDate + (start.isValid() ? *to : *from));
-            return std::nullopt;
-        }
-        QString problem;
-        auto p = freeEvaluationPeriod(start, end, &problem);
-        if (!p)
-            *rc = c.fail(Usage, problem);
-        return p;
-    }
-    return fiscalYearEvaluationPeriod(c.state().AktJahr, year);
 }
 
 int balanceList(Context& c)
@@ -109,13 +65,14 @@ int balanceList(Context& c)
     }
     const bool inOtherCurrency = c.flag(QStringLiteral("euro"));
     const auto pdf = c.option(QStringLiteral("pdf"));
+    const PeriodOptions periodOptions(c);
     if (const int rc = c.openCurrentYear(); rc != Success)
         return rc;
     int rc = Success;
     const auto settings = postingSettings(c, &rc);
     if (!settings)
         return rc;
-    const auto period = periodOf(c, settings->fiscalYear, &rc);
+    const auto period = periodOptions.resolve(c, &rc);
     if (!period)
         return rc;
     if (const int unused = c.rejectUnusedOptions(); unused != Success)

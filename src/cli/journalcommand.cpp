@@ -1,10 +1,10 @@
 #include "context.h"
+#include "periodoptions.h"
 #include "postingfields.h"
 #include "reportoutput.h"
 
 #include "accounts/costcentres.h"
 #include "books/companystate.h"
-#include "books/fiscalyearbounds.h"
 #include "common/amount.h"
 #include "common/progress.h"
 #include "reports/evaluationperiod.h"
@@ -21,7 +21,6 @@ namespace kx::cli {
 
 namespace {
 
-const QString kBadDate = QStringLiteral("Das Datum ist ungültig (JJJJ-MM-TT oder TT.MM.JJJJ): ");
 
 QJsonValue jsonOf(const QVariant& v)
 {
@@ -101,18 +100,7 @@ int runJournal(Context& c)
                 filter.second = *o;
         }
     }
-    const auto from = c.option(QStringLiteral("from"));
-    const auto to = c.option(QStringLiteral("to"));
-    const auto month = boundedOption(c, QStringLiteral("month"), 1, 12, &rc);
-    if (rc != Success)
-        return rc;
-    const auto quarter = boundedOption(c, QStringLiteral("quarter"), 1, 4, &rc);
-    if (rc != Success)
-        return rc;
-    if (int(bool(from || to)) + int(bool(month)) + int(bool(quarter)) > 1)
-        return c.fail(Usage, QStringLiteral("Bitte nur einen Zeitraum angeben: --from/--to, --month oder --quarter."));
-    if (bool(from) != bool(to))
-        return c.fail(Usage, QStringLiteral("Ein freier Zeitraum braucht --from und --to."));
+    const PeriodOptions periodOptions(c);
     const auto pdf = c.option(QStringLiteral("pdf"));
     if (const int unused = c.rejectUnusedOptions(); unused != Success)
         return unused;
@@ -121,28 +109,11 @@ int runJournal(Context& c)
 
     const CompanyState& state = c.state();
     QString problem;
-    const DateRange year =
-        readFiscalYearBounds(state.Programmverzeichnis, state.Mandantverzeichnis, state.AktMandant, state.AktJahr, &problem);
-    if (!year.isValid())
-        return c.fail(DataError, problem);
-    EvaluationPeriod period = fiscalYearEvaluationPeriod(state.AktJahr, year);
-    if (month)
-        period = monthEvaluationPeriod(state.AktJahr, year, *month);
-    else if (quarter)
-        period = quarterEvaluationPeriod(state.AktJahr, year, *quarter - 1);
-    else if (from) {
-        const QDate start = parseDate(*from), end = parseDate(*to);
-        if (!start.isValid())
-            return c.fail(Usage, kBadDate + *from);
-        if (!end.isValid())
-            return c.fail(Usage, kBadDate + *to);
-        const auto free = freeEvaluationPeriod(start, end, &problem);
-        if (!free)
-            return c.fail(Usage, problem);
-        period = *free;
-    }
-    if (!period.wholeYear())
-        filter.period = period.range;
+    const auto period = periodOptions.resolve(c, &rc);
+    if (!period)
+        return rc;
+    if (!period->wholeYear())
+        filter.period = period->range;
     filter.receivablesCollective = state.SammelkontoForderungen;
     filter.payablesCollective = state.SammelkontoVerbindlichkeiten;
 
@@ -156,7 +127,7 @@ int runJournal(Context& c)
 
     if (pdf) {
         ReportValues values;
-        values.period = period.text;
+        values.period = period->text;
         values.account = list->accountText();
         if (!filter.costNumber.isEmpty()) {
             // "Konto" of a cost journal is the entry of the window's cost list.
@@ -198,7 +169,7 @@ int runJournal(Context& c)
         QJsonObject sums;
         for (const auto& [name, value] : totals)
             sums.insert(name, value);
-        QJsonObject root{{QStringLiteral("Zeitraum"), period.text}, {QStringLiteral("rows"), array},
+        QJsonObject root{{QStringLiteral("Zeitraum"), period->text}, {QStringLiteral("rows"), array},
                          {QStringLiteral("totals"), sums}};
         if (list->account)
             root.insert(QStringLiteral("Konto"), list->accountText());
@@ -207,7 +178,7 @@ int runJournal(Context& c)
     }
     c.out().list(rows, postingColumns());
     QTextStream out(stdout);
-    out << "Zeitraum: " << period.text << "\n";
+    out << "Zeitraum: " << period->text << "\n";
     if (list->account)
         out << "Konto: " << list->accountText() << "\n";
     const QHash<QString, QString> captions = {{QStringLiteral("Soll"), QStringLiteral("Soll:")},

@@ -1,8 +1,8 @@
 #include "context.h"
+#include "periodoptions.h"
 #include "entryoptions.h"
 #include "reportoutput.h"
 
-#include "books/fiscalyearbounds.h"
 #include "common/errorlist.h"
 #include "common/progress.h"
 #include "posting/postingsettings.h"
@@ -25,73 +25,6 @@ namespace kx::cli {
 namespace {
 
 enum class Statement { BalanceSheet, ProfitAndLoss, CashBasis };
-
-// The period of --from/--to, --month, --quarter or --year (the open fiscal
-// year, the default).
-std::optional<EvaluationPeriod> chosenPeriod(Context& c, bool periodAllowed, int* rc)
-{
-    const auto from = c.option(QStringLiteral("from"));
-    const auto to = c.option(QStringLiteral("to"));
-    const auto month = c.option(QStringLiteral("month"));
-    const auto quarter = c.option(QStringLiteral("quarter"));
-    const auto year = c.option(QStringLiteral("year"));
-    const int chosen = int(from || to) + int(month.has_value()) + int(quarter.has_value()) + int(year.has_value());
-    if (chosen > 1) {
-        *rc = c.fail(Usage, QStringLiteral("Bitte nur einen Zeitraum angeben: --from/--to, --month, --quarter oder --year."));
-        return std::nullopt;
-    }
-    if (!periodAllowed && (from || to || month || quarter)) {
-        *rc = c.fail(Usage, QStringLiteral("Die Bilanz umfasst immer das ganze Geschäftsjahr."));
-        return std::nullopt;
-    }
-    if (const int r = c.rejectUnusedOptions(); r != Success) {
-        *rc = r;
-        return std::nullopt;
-    }
-    if (const int r = c.openCurrentYear(); r != Success) {
-        *rc = r;
-        return std::nullopt;
-    }
-    const CompanyState& s = c.state();
-    QString error;
-    const DateRange bounds = readFiscalYearBounds(s.Programmverzeichnis, s.Mandantverzeichnis, s.AktMandant, s.AktJahr,
-                                                  &error);
-    if (!bounds.isValid()) {
-        *rc = c.fail(DataError, error);
-        return std::nullopt;
-    }
-    if (year && parseInteger(*year) != s.AktJahr) {
-        *rc = c.fail(Refused, QStringLiteral("Geöffnet ist das Geschäftsjahr %1.").arg(s.AktJahr));
-        return std::nullopt;
-    }
-    if (month) {
-        const auto m = parseInteger(*month);
-        if (!m || *m < 1 || *m > 12) {
-            *rc = c.fail(Usage, QStringLiteral("--month erwartet einen Monat 1..12: ") + *month);
-            return std::nullopt;
-        }
-        return monthEvaluationPeriod(s.AktJahr, bounds, *m);
-    }
-    if (quarter) {
-        const auto q = parseInteger(*quarter);
-        if (!q || *q < 1 || *q > 4) {
-            *rc = c.fail(Usage, QStringLiteral("--quarter erwartet ein Quartal 1..4: ") + *quarter);
-            return std::nullopt;
-        }
-        return quarterEvaluationPeriod(s.AktJahr, bounds, *q - 1);
-    }
-    if (from || to) {
-        const QDate first = from ? parseDate(*from) : QDate();
-        const QDate last = to ? parseDate(*to) : QDate();
-        const auto free = freeEvaluationPeriod(first, last, &error);
-        if (!free) {
-            *rc = c.fail(Usage, error);
-            return std::nullopt;
-        }
-        return free;
-    }
-    return fiscalYearEvaluationPeriod(s.AktJahr, bounds);
-}
 
 void printLines(const QStringList& lines)
 {
@@ -119,8 +52,15 @@ int statement(Context& c, Statement kind)
     options.allAccounts = options.depth == 3 && c.flag(QStringLiteral("all-accounts"));
     const auto pdf = c.option(QStringLiteral("pdf"));
     const bool inOtherCurrency = c.flag(QStringLiteral("euro"));
+    const PeriodOptions periodOptions(c);
+    if (kind == Statement::BalanceSheet && periodOptions.namesPart())
+        return c.fail(Usage, QStringLiteral("Die Bilanz umfasst immer das ganze Geschäftsjahr."));
+    if (const int r = c.rejectUnusedOptions(); r != Success)
+        return r;
+    if (const int r = c.openCurrentYear(); r != Success)
+        return r;
     int rc = Success;
-    auto period = chosenPeriod(c, kind != Statement::BalanceSheet, &rc);
+    auto period = periodOptions.resolve(c, &rc);
     if (!period)
         return rc;
     const CompanyState& s = c.state();

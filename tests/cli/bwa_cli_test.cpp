@@ -75,12 +75,15 @@ TEST_F(BwaCli, RefusesContradictoryPeriodsAndPrintsThePdf)
 {
     for (const QStringList& wrong : {QStringList{"--month", "13"}, QStringList{"--quarter", "0"},
                                      QStringList{"--month", "1", "--quarter", "1"}, QStringList{"--from", "2009-01-01"},
-                                     QStringList{"--from", "2009-05-01", "--to", "2009-04-01"},
-                                     QStringList{"--year", "2010"}}) {
+                                     QStringList{"--from", "2009-05-01", "--to", "2009-04-01"}}) {
         const auto r = cli.run(QStringList{"bwa"} + wrong);
         EXPECT_EQ(r.exitCode, 2) << wrong.join(' ').toStdString();
         EXPECT_FALSE(r.err.isEmpty());
     }
+    // Another year of the company is not the open one: refused, not a wrong call.
+    const auto otherYear = cli.run({"bwa", "--year", "2010"});
+    EXPECT_EQ(otherYear.exitCode, 1);
+    EXPECT_TRUE(otherYear.err.contains("2009")) << otherYear.err.toStdString();
     QTemporaryDir out;
     const QString pdf = out.filePath("bwa.pdf");
     const auto r = cli.run({"bwa", "--month", "3", "--pdf", pdf});

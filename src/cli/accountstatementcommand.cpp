@@ -1,7 +1,7 @@
 #include "context.h"
+#include "periodoptions.h"
 #include "reportoutput.h"
 
-#include "books/fiscalyearbounds.h"
 #include "common/errorlist.h"
 #include "common/progress.h"
 #include "reportdata/reportlocations.h"
@@ -20,8 +20,6 @@ namespace kx::cli {
 
 namespace {
 
-const QString kBadDate = QStringLiteral("Das Datum ist ungültig (JJJJ-MM-TT oder TT.MM.JJJJ): ");
-
 std::optional<int> choice(Context& c, const QString& option, const QStringList& values, int* rc)
 {
     const auto given = c.option(option);
@@ -33,55 +31,6 @@ std::optional<int> choice(Context& c, const QString& option, const QStringList& 
         return std::nullopt;
     }
     return int(at);
-}
-
-// The evaluation period of --from/--to, --month or --quarter; the whole
-// fiscal year without them.
-std::optional<EvaluationPeriod> periodOf(Context& c, const std::optional<QString>& from, const std::optional<QString>& to,
-                                         const std::optional<QString>& month, const std::optional<QString>& quarter,
-                                         int* rc)
-{
-    if (int(bool(from) || bool(to)) + int(bool(month)) + int(bool(quarter)) > 1) {
-        *rc = c.fail(Usage, QStringLiteral("Bitte nur einen Zeitraum angeben: --from/--to, --month oder --quarter."));
-        return std::nullopt;
-    }
-    const CompanyState& s = c.state();
-    QString problem;
-    const DateRange year =
-        readFiscalYearBounds(s.Programmverzeichnis, s.Mandantverzeichnis, s.AktMandant, s.AktJahr, &problem);
-    if (!year.isValid()) {
-        *rc = c.fail(DataError, problem);
-        return std::nullopt;
-    }
-    if (month) {
-        const auto m = parseInteger(*month);
-        if (!m || *m < 1 || *m > 12) {
-            *rc = c.fail(Usage, QStringLiteral("--month erwartet einen Monat 1 bis 12: ") + *month);
-            return std::nullopt;
-        }
-        return monthEvaluationPeriod(s.AktJahr, year, *m);
-    }
-    if (quarter) {
-        const auto q = parseInteger(*quarter);
-        if (!q || *q < 1 || *q > 4) {
-            *rc = c.fail(Usage, QStringLiteral("--quarter erwartet ein Quartal 1 bis 4: ") + *quarter);
-            return std::nullopt;
-        }
-        return quarterEvaluationPeriod(s.AktJahr, year, *q - 1);
-    }
-    if (from || to) {
-        const QDate first = from ? parseDate(*from) : year.first;
-        const QDate last = to ? parseDate(*to) : year.last;
-        if (!first.isValid() || !last.isValid()) {
-            *rc = c.fail(Usage, kBadDate + (first.isValid() ? *to : *from));
-            return std::nullopt;
-        }
-        const auto period = freeEvaluationPeriod(first, last, &problem);
-        if (!period)
-            *rc = c.fail(Usage, problem);
-        return period;
-    }
-    return fiscalYearEvaluationPeriod(s.AktJahr, year);
 }
 
 QJsonObject accountJson(const AccountStatement& s)
@@ -131,10 +80,7 @@ int runStatements(Context& c)
     if (c.line().words.size() != 1)
         return c.fail(Usage, QStringLiteral("statements erwartet keine weiteren Wörter."));
     int rc = Success;
-    const auto from = c.option(QStringLiteral("from"));
-    const auto to = c.option(QStringLiteral("to"));
-    const auto month = c.option(QStringLiteral("month"));
-    const auto quarter = c.option(QStringLiteral("quarter"));
+    const PeriodOptions periodOptions(c);
     StatementRequest request;
     if (const auto group = c.option(QStringLiteral("group"))) {
         const auto g = parseInteger(*group);
@@ -169,7 +115,7 @@ int runStatements(Context& c)
         return r;
     if (const int r = c.openCurrentYear(); r != Success)
         return r;
-    const auto period = periodOf(c, from, to, month, quarter, &rc);
+    const auto period = periodOptions.resolve(c, &rc);
     if (!period)
         return rc;
     request.period = *period;
