@@ -12,10 +12,10 @@ trap 'rm -rf "$ROOT"' EXIT
 export XDG_CONFIG_HOME="$ROOT/config"
 python3 "$(dirname "$0")/../../tests/fixtures/make_sample_year.py" "$CLI" "$ROOT/P" >/dev/null
 K="$CLI --data $ROOT/P"
-$K journal --pdf "$OUT/Buchungsjournal.pdf" >/dev/null
+$K journal --order Datum --pdf "$OUT/Buchungsjournal.pdf" >/dev/null
 $K journal --mode 1 --account 1200 --quarter 4 --pdf "$OUT/Kontenjournal_1200.pdf" >/dev/null
 $K journal --mode 2 --cost 100 --pdf "$OUT/Kostenstellenjournal_100.pdf" >/dev/null
-$K balance-list --pdf "$OUT/Saldenliste.pdf" >/dev/null
+$K balance-list --with-carry --pdf "$OUT/Saldenliste.pdf" >/dev/null
 $K balance-list --group 2 --month 12 --pdf "$OUT/Saldenliste_Debitoren_Dezember.pdf" >/dev/null
 $K statements --group 2 --quarter 4 --new-page --pdf "$OUT/Kontoauszuege_Debitoren.pdf" >/dev/null
 $K statements --range 1200-1200 --month 12 --vat-separate --pdf "$OUT/Kontoauszug_Bank_Dezember.pdf" >/dev/null
