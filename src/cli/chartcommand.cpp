@@ -6,17 +6,56 @@
 #include "reports/chartseries.h"
 #include "store/database.h"
 
+#include "chartbuilder.h"
+
+#include <QApplication>
+#include <QChart>
+#include <QFileInfo>
+#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
+#include <memory>
 
 namespace kx::cli {
 
 namespace {
 
-int printSeries(Context& c, const ChartSeries& s)
+// The picture's size: room for twelve labelled months and a readable title.
+const QSize kPictureSize(1200, 800);
+
+struct Drawing {
+    gui::ChartType type = gui::ChartType::Bar; // the window's first choice
+    QString typeName = QStringLiteral("bar");
+    std::optional<QString> png;
+};
+
+int drawSeries(Context& c, const ChartSeries& s, const Drawing& d)
 {
+    // Qt Charts paints with graphics widgets, which need the widget
+    // application main() makes for chart --png; without it the drawing would
+    // abort the program.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return c.fail(DataError, QStringLiteral("Die Grafik kann ohne grafische Anwendung nicht gezeichnet werden."));
+    const std::unique_ptr<QChart> chart(gui::buildChart(s, d.type));
+    const QImage picture = gui::renderChart(*chart, kPictureSize);
+    QImageWriter writer(*d.png, "PNG");
+    if (!writer.write(picture))
+        return c.fail(DataError, QStringLiteral("Die Grafik konnte nicht gespeichert werden: %1 (%2)")
+                                     .arg(*d.png, writer.errorString()));
+    c.out().record({{QStringLiteral("Titel"), s.title},
+                    {QStringLiteral("Diagrammart"), d.typeName},
+                    {QStringLiteral("Breite"), picture.width()},
+                    {QStringLiteral("Hoehe"), picture.height()},
+                    {QStringLiteral("Ausgabe"), QFileInfo(*d.png).absoluteFilePath()}});
+    return Success;
+}
+
+int printSeries(Context& c, const ChartSeries& s, const Drawing& d)
+{
+    if (d.png)
+        return drawSeries(c, s, d);
     if (c.out().json()) {
         QJsonArray points;
         for (int i = 0; i < s.values.size(); ++i)
@@ -39,6 +78,7 @@ int printSeries(Context& c, const ChartSeries& s)
 }
 
 // chart --kind saldo|gv|einnahmen|ausgaben|forderungen|verbindlichkeiten [--account N] [--view gesamt|monat|jahr]
+//       [--type line|bar|area|pie] [--png FILE]
 int chart(Context& c)
 {
     if (c.line().words.size() != 1)
@@ -68,6 +108,17 @@ int chart(Context& c)
         return c.fail(Usage, QStringLiteral("wählen Sie ein Konto aus (--account)"));
     if (account && kind != QLatin1String("saldo"))
         return c.fail(Usage, QStringLiteral("--account gilt nur für --kind saldo."));
+    Drawing drawing;
+    if (const auto type = c.option(QStringLiteral("type"))) {
+        const auto known = gui::chartTypeByName(*type);
+        if (!known)
+            return c.fail(Usage, QStringLiteral("--type erwartet line, bar, area oder pie: ") + *type);
+        drawing.type = *known;
+        drawing.typeName = *type;
+    }
+    drawing.png = c.option(QStringLiteral("png"));
+    if (drawing.png && drawing.png->isEmpty())
+        return c.fail(Usage, QStringLiteral("--png erwartet eine Datei."));
     if (const int rc = c.rejectUnusedOptions(); rc != Success)
         return rc;
     if (const int rc = c.openCurrentYear(); rc != Success)
@@ -88,7 +139,7 @@ int chart(Context& c)
             return c.fail(DataError, error);
         if (!months->found)
             return c.fail(Refused, QStringLiteral("unbekanntes Konto: ") + QString::number(n));
-        return printSeries(c, accountSeries(*months, view == QLatin1String("gesamt")));
+        return printSeries(c, accountSeries(*months, view == QLatin1String("gesamt")), drawing);
     }
     const auto settings = readPostingSettings(c.state(), &error);
     if (!settings)
@@ -100,11 +151,11 @@ int chart(Context& c)
     if (!hints.isEmpty())
         c.ui().showHints(hints);
     if (view == QLatin1String("jahr"))
-        return printSeries(c, yearFiguresSeries(figures->year));
+        return printSeries(c, yearFiguresSeries(figures->year), drawing);
     const MonthlyFigure figure = kind == QLatin1String("einnahmen")  ? MonthlyFigure::Revenue
                                  : kind == QLatin1String("ausgaben") ? MonthlyFigure::Expense
                                                                      : MonthlyFigure::Profit;
-    return printSeries(c, monthlySeries(*figures, figure));
+    return printSeries(c, monthlySeries(*figures, figure), drawing);
 }
 
 } // namespace

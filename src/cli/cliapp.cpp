@@ -61,6 +61,7 @@ const char* kUsage =
     "  bwa [--month M | --quarter Q | --year JAHR | --from DATUM --to DATUM] [--euro] [--pdf DATEI]\n"
     "  chart --kind saldo|gv|einnahmen|ausgaben|forderungen|verbindlichkeiten [--account KONTO]\n"
     "        [--view gesamt|monat|jahr]   Werte der grafischen Auswertung\n"
+    "        [--type line|bar|area|pie] [--png DATEI]   die Grafik als Bild (1200x800)\n"
     "  statements [--from D --to D | --month M | --quarter Q] [--range A-B] [--group 0..3] [--scope all|batch|dialog]\n"
     "       [--order doc|date|credit|debit|text] [--new-page] [--zero-accounts] [--vat-separate] [--pdf DATEI | --png VERZ.]\n";
 
@@ -103,6 +104,7 @@ QSet<QString> valueOptions()
                            QStringLiteral("html"),         QStringLiteral("values")};
     names += {QStringLiteral("scope"), QStringLiteral("cost"), QStringLiteral("month"), QStringLiteral("quarter"),
               QStringLiteral("order"), QStringLiteral("depth")};
+    names += {QStringLiteral("type")};
     Database layout(QDir(resolveShareDir()).filePath(QStringLiteral("MAN_ST")), Database::Mode::ReadOnly);
     if (const auto def = layout.isOpen() ? readTableDef(layout, QStringLiteral("MANDANT")) : std::nullopt)
         for (const FieldDef& f : def->fields)

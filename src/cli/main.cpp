@@ -1,5 +1,6 @@
 #include "cliapp.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -12,15 +13,24 @@ int main(int argc, char** argv)
     // application; the command line never shows a window, so it needs no
     // display. Evaluations printed with --pdf (also --pdf=FILE) paint too;
     // every other command keeps the plain application.
+    // A chart drawn with --png needs the widget application, since Qt Charts
+    // paints with graphics widgets.
     bool paints = false;
-    for (int i = 1; i < argc; ++i)
-        paints = paints || std::strcmp(argv[i], "report") == 0 || std::strncmp(argv[i], "--pdf", 5) == 0
-                 || std::strncmp(argv[i], "--png", 5) == 0;
+    bool png = false;
+    bool chart = false;
+    for (int i = 1; i < argc; ++i) {
+        paints = paints || std::strcmp(argv[i], "report") == 0 || std::strncmp(argv[i], "--pdf", 5) == 0;
+        png = png || std::strncmp(argv[i], "--png", 5) == 0;
+        chart = chart || std::strcmp(argv[i], "chart") == 0;
+    }
     std::unique_ptr<QCoreApplication> app;
-    if (paints) {
+    if (paints || png) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        if (chart && png)
+            app = std::make_unique<QApplication>(argc, argv);
+        else
+            app = std::make_unique<QGuiApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }

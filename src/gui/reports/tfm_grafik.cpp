@@ -6,10 +6,6 @@
 #include "shell/errorwindow.h"
 #include "store/database.h"
 
-#include <QAreaSeries>
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
 #include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
@@ -21,18 +17,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
-#include <QLocale>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPieSeries>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSvgGenerator>
 #include <QTabWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
 
 namespace kx::gui {
@@ -42,11 +34,6 @@ namespace {
 const QString kChooseAccount = QStringLiteral("wählen Sie ein Konto aus");
 const QString kUnknownAccount = QStringLiteral("unbekanntes Konto");
 const QString kUnsupported = QStringLiteral("Dieses Format wird nicht unterstützt!");
-
-double drawn(const Amount& a)
-{
-    return a.round(2).toDouble();
-}
 
 } // namespace
 
@@ -303,83 +290,8 @@ void TFM_Grafik::setType(Type type)
 
 void TFM_Grafik::draw(const ChartSeries& s)
 {
-    auto* c = new QChart;
-    c->setTitle(s.subtitle.isEmpty() ? s.title : s.title + QStringLiteral("<br>") + s.subtitle);
-    QFont titleFont = c->titleFont();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
-    titleFont.setBold(true);
-    c->setTitleFont(titleFont);
-    c->legend()->setAlignment(Qt::AlignBottom);
-    const QLocale german(QLocale::German, QLocale::Germany);
-    c->setLocale(german);
-    c->setLocalizeNumbers(true);
-
-    double low = 0, high = 0;
-    for (const Amount& v : s.values) {
-        low = std::min(low, drawn(v));
-        high = std::max(high, drawn(v));
-    }
-
-    if (type_ == Type::Pie) {
-        auto* pie = new QPieSeries;
-        pie->setName(s.name);
-        // A pie shows shares: every value by its size, its sign in the label.
-        for (int i = 0; i < s.values.size(); ++i) {
-            const double v = drawn(s.values[i]);
-            if (v == 0)
-                continue;
-            QPieSlice* slice = pie->append(s.labels.value(i) + QStringLiteral(": ") + german.toString(v, 'f', 2),
-                                           std::abs(v));
-            slice->setLabelVisible(true);
-        }
-        c->addSeries(pie);
-        c->legend()->setVisible(false);
-    } else {
-        auto* x = new QBarCategoryAxis;
-        x->append(s.labels);
-        auto* y = new QValueAxis;
-        y->setLabelFormat(QStringLiteral("%.2f"));
-        c->addAxis(x, Qt::AlignBottom);
-        c->addAxis(y, Qt::AlignLeft);
-        if (type_ == Type::Bar) {
-            auto* set = new QBarSet(s.name);
-            for (const Amount& v : s.values)
-                set->append(drawn(v));
-            auto* bars = new QBarSeries;
-            bars->setName(s.name);
-            bars->append(set);
-            c->addSeries(bars);
-            bars->attachAxis(x);
-            bars->attachAxis(y);
-        } else {
-            auto* upper = new QLineSeries;
-            upper->setName(s.name);
-            for (int i = 0; i < s.values.size(); ++i)
-                upper->append(i, drawn(s.values[i]));
-            if (type_ == Type::Line) {
-                upper->setPointsVisible(true);
-                c->addSeries(upper);
-                upper->attachAxis(x);
-                upper->attachAxis(y);
-            } else {
-                auto* lower = new QLineSeries;
-                for (int i = 0; i < s.values.size(); ++i)
-                    lower->append(i, 0);
-                auto* area = new QAreaSeries(upper, lower);
-                area->setName(s.name);
-                area->setOpacity(0.7);
-                c->addSeries(area);
-                area->attachAxis(x);
-                area->attachAxis(y);
-            }
-        }
-        // Room above and below, and zero always on the axis.
-        const double span = high - low;
-        y->setRange(low - span * 0.05, high + (span == 0 ? 1 : span * 0.05));
-        y->applyNiceNumbers();
-    }
     QChart* old = view_->chart();
-    view_->setChart(c);
+    view_->setChart(buildChart(s, type_));
     delete old;
 }
 

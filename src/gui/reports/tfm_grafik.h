@@ -1,5 +1,6 @@
 #pragma once
 #include "books/companystate.h"
+#include "chartbuilder.h"
 #include "reports/chartseries.h"
 
 #include <QWidget>
@@ -30,7 +31,7 @@ class TFM_Grafik : public QWidget {
 public:
     // Which main-window action opened the window.
     enum class Start { Salden, Forderungen, Verbindlichkeiten, GewinnVerlust, Einnahmen, Ausgaben };
-    enum class Type { Line, Bar, Area, Pie };
+    using Type = ChartType;
 
     TFM_Grafik(const CompanyState& state, UserQuestions& ui, Start start, QWidget* parent = nullptr);
 
