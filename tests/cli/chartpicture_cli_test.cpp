@@ -1,6 +1,9 @@
 #include "clirunner.h"
 
+#include "cliapp.h"
+
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonObject>
@@ -87,4 +90,18 @@ TEST_F(ChartPicture, RefusesAnUnknownTypeAndAnUnwritableFile)
     r = cli.run({"chart", "--kind", "gv", "--png", dir.filePath("fehlt/gv.png")});
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_TRUE(r.err.contains("Die Grafik konnte nicht gespeichert werden")) << r.err.toStdString();
+}
+
+// The tests' own program has no widget application: there the command
+// refuses instead of aborting inside Qt Charts.
+TEST_F(ChartPicture, RefusesWithoutTheWidgetApplication)
+{
+    const QString file = dir.filePath("ohne.png");
+    qputenv("XDG_CONFIG_HOME", QDir(cli.home()).filePath("config").toUtf8());
+    qputenv("KONTORIX_HOME", QDir(cli.home()).filePath("standard").toUtf8());
+    const int rc = kx::cli::run({"kontorix-cli", "--data", cli.data(), "chart", "--kind", "gv", "--png", file});
+    qunsetenv("XDG_CONFIG_HOME");
+    qunsetenv("KONTORIX_HOME");
+    EXPECT_EQ(rc, 3);
+    EXPECT_FALSE(QFile::exists(file));
 }
