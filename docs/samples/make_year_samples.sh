@@ -23,6 +23,8 @@ $K balance-sheet --pdf "$OUT/Bilanz.pdf" >/dev/null
 $K pl --pdf "$OUT/GuV.pdf" >/dev/null
 $K cash-basis --pdf "$OUT/Einnahme-Ausgabe-Rechnung.pdf" >/dev/null
 $K bwa --month 12 --pdf "$OUT/BWA_Dezember.pdf" >/dev/null
+$K chart --kind saldo --account 1200 --png "$OUT/Grafik_Bank.png" >/dev/null
+$K chart --kind gv --view monat --type line --png "$OUT/Grafik_Gewinn.png" >/dev/null
 $K op list --view debtors --pdf "$OUT/OP-Liste_Debitoren.pdf" >/dev/null
 OP=$($K --format json op list --view debtors | python3 -c 'import json,sys; print(json.load(sys.stdin)[0]["Nummer"])')
 $K op dun "$OP" 1 --pdf "$OUT/Mahnung_1.pdf" >/dev/null
