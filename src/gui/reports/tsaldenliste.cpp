@@ -114,20 +114,24 @@ TSaldenliste::TSaldenliste(const PostingWindowsContext& ctx, int group, QWidget*
     for (QDateEdit* d : {freeFrom_, freeTo_}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        // The size hint leaves no room for the popup button beside the whole date.
+        d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 36);
     }
     freeFrom_->setDate(year_.first);
     freeTo_->setDate(year_.last);
     auto* pg = new QGridLayout(periodBox);
+    // The dates stand one below the other, so that the window fits beside
+    // the account manager on a 1280 pixel screen.
     pg->addWidget(month_, 0, 0);
-    pg->addWidget(monthChoice_, 0, 1, 1, 3);
+    pg->addWidget(monthChoice_, 0, 1, 1, 2);
     pg->addWidget(quarter_, 1, 0);
-    pg->addWidget(quarterChoice_, 1, 1, 1, 3);
+    pg->addWidget(quarterChoice_, 1, 1, 1, 2);
     pg->addWidget(wholeYear_, 2, 0);
     pg->addWidget(freeRange_, 3, 0);
-    pg->addWidget(new QLabel(QStringLiteral("von:"), periodBox), 4, 0, Qt::AlignRight);
-    pg->addWidget(freeFrom_, 4, 1);
-    pg->addWidget(new QLabel(QStringLiteral("bis:"), periodBox), 4, 2, Qt::AlignRight);
-    pg->addWidget(freeTo_, 4, 3);
+    pg->addWidget(new QLabel(QStringLiteral("von:"), periodBox), 2, 1, Qt::AlignRight);
+    pg->addWidget(freeFrom_, 2, 2);
+    pg->addWidget(new QLabel(QStringLiteral("bis:"), periodBox), 3, 1, Qt::AlignRight);
+    pg->addWidget(freeTo_, 3, 2);
 
     // Order, filters, currency.
     auto* options = new QGroupBox(QStringLiteral("Optionen"), this);

@@ -10,6 +10,8 @@ DocumentArea::DocumentArea(QWidget* parent) : QMdiArea(parent)
 {
     setObjectName(QStringLiteral("DocumentArea"));
     setBackground(QColor(0x6d, 0x7f, 0x92));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void DocumentArea::setBackgroundOff(bool off)

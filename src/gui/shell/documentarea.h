@@ -5,12 +5,15 @@ namespace kx::gui {
 
 // The document area: holds the document windows; while it is empty and the
 // picture is not switched off it shows the background gradient with the logo.
+// A window whose minimum is wider or higher than the area (a small screen
+// beside the account manager) is reached with the area's scroll bars.
 class DocumentArea : public QMdiArea {
     Q_OBJECT
 public:
     explicit DocumentArea(QWidget* parent = nullptr);
 
     void setBackgroundOff(bool off);
+
     bool isEmpty() const { return subWindowList().isEmpty(); }
 
     // "Übereinander": full width, one below the other; "Nebeneinander":
