@@ -1,6 +1,7 @@
 #include "elstertestdata.h"
 #include "vat/elsterrecords.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -174,4 +175,50 @@ TEST(ElsterRecords, WritesTheFileAnewAndReportsAFileThatCannotBeWritten)
 
     EXPECT_FALSE(writeEustFile(dir.filePath(QStringLiteral("missing/EUST.TXT")), "x", &error));
     EXPECT_TRUE(error.contains(u"EUST.TXT")) << error.toStdString();
+}
+
+namespace {
+
+// The whole records byte by byte against tests/core/vat/golden. A change of
+// layout is written there only on request:
+// KONTORIX_UPDATE_GOLDEN=1 kontorix_core_tests --gtest_filter='ElsterRecords.Golden*'
+void compareWithGolden(const QByteArray& actual, const QString& name)
+{
+    const QString path = QStringLiteral(KONTORIX_TEST_SOURCE_DIR "/tests/core/vat/golden/") + name;
+    QFile file(path);
+    if (qEnvironmentVariableIntValue("KONTORIX_UPDATE_GOLDEN") == 1) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+        file.write(actual);
+        return;
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QByteArray expected = file.readAll();
+    qsizetype at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
+        ++at;
+    EXPECT_EQ(actual.size(), expected.size()) << name.toStdString();
+    EXPECT_EQ(at, std::min(actual.size(), expected.size()))
+        << name.toStdString() << ": first difference at byte " << at << ": \""
+        << actual.mid(at, 20).toStdString() << "\" instead of \"" << expected.mid(at, 20).toStdString() << "\"";
+}
+
+} // namespace
+
+TEST(ElsterRecords, GoldenPreReturnAndExtension)
+{
+    ElsterPreReturn pre = elsterPreReturn();
+    pre.common.test = true;
+    pre.common.company.ort = QStringLiteral("Hannover-Südstadt");
+    const ElsterRecords r = buildPreReturnRecords(pre);
+    compareWithGolden(r.header, QStringLiteral("prereturn_header.txt"));
+    compareWithGolden(r.eust, QStringLiteral("prereturn_EUST.TXT"));
+
+    ElsterExtension ext;
+    ext.common = elsterCommon();
+    ext.fiscalYear = 2027;
+    ext.specialPrepayment = Amount::fromDouble(1122);
+    ext.offsetWanted = true;
+    const ElsterRecords e = buildExtensionRecords(ext);
+    compareWithGolden(e.header, QStringLiteral("extension_header.txt"));
+    compareWithGolden(e.eust, QStringLiteral("extension_EUST.TXT"));
 }
