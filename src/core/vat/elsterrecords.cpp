@@ -9,15 +9,26 @@ namespace kx {
 
 namespace {
 
+// Makes a company text safe for a fixed-width record: control characters
+// (a line break typed into a field) become blanks, so they cannot split a
+// record; each half of a character beyond Windows-1252's 16-bit range
+// becomes "?", so one character stays one byte and every offset holds.
+void sanitize(QString& text)
+{
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+        else if (c.isSurrogate())
+            c = u'?';
+    }
+}
+
 // Sets `value` at `offset` of a blank-filled record: left-aligned, cut at
-// the field length. Line breaks and other control characters typed into a
-// company field become blanks, so they cannot split a record.
+// the field length.
 void put(QString& record, int offset, int length, const QString& value)
 {
     QString field = value.left(length).leftJustified(length, u' ');
-    for (QChar& c : field)
-        if (c.category() == QChar::Other_Control)
-            c = u' ';
+    sanitize(field);
     record.replace(offset, length, field);
 }
 
@@ -182,9 +193,7 @@ QString elsterContactValue(const ElsterCompany& company)
 {
     QString value = QString::fromLatin1(kElsterManufacturerNumber) + u'*' + company.name
                     + QStringLiteral("* * *") + company.telefon + u'*' + company.firma1;
-    for (QChar& c : value)
-        if (c.category() == QChar::Other_Control)
-            c = u' ';
+    sanitize(value);
     // The entry's length field has two digits; a longer value would
     // announce a wrong length and shift every entry after it.
     return value.left(kElsterMaxValueLength);

@@ -189,6 +189,11 @@ qint64 elsterTaxNumberFromOffice(const QString& storedTaxNumber, int officeNumbe
     return qint64(officeNumber) * 1'000'000'000LL + districtAndSerial;
 }
 
+QString elsterTaxNumberText(const QString& storedTaxNumber, const QString& officeNumberText)
+{
+    return QString::number(elsterTaxNumberFromOffice(storedTaxNumber, taxOfficeNumber(officeNumberText)));
+}
+
 QString toElsterTaxNumber(const QString& printed, FederalState state, QString* error)
 {
     if (!hasGermanTaxNumber(state)) {

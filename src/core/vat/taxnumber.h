@@ -60,6 +60,9 @@ QString taxNumberDigits(const QString& text);
 // office number (Hessen writes its leading "0" in place of the "2"); Berlin
 // numbers of exactly 8 digits need no office prefix. 0 when it does not fit.
 qint64 elsterTaxNumberFromOffice(const QString& storedTaxNumber, int officeNumber);
+// The same from the company's texts (`Steuernummer` as stored, `F_Finanznr`)
+// as the records carry it: the decimal number, "0" when it does not fit.
+QString elsterTaxNumberText(const QString& storedTaxNumber, const QString& officeNumberText);
 
 // Printed → 13 digits for a state. Empty with a German text in `error` when
 // the number does not have the state's printed form.

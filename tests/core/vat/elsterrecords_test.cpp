@@ -160,6 +160,15 @@ TEST(ElsterRecords, CompanyTextsCannotBreakTheRecords)
     EXPECT_EQ(text(r.eust).count(QStringLiteral("\r\n")), 2);
     EXPECT_EQ(text(r.header).count(QStringLiteral("\r\n")), 1);
     EXPECT_EQ(r.header.size(), kElsterHeaderLength + 2);
+
+    // A character beyond 16 bits is two QChars; each must stay one byte.
+    input.common.company.firma1 = QStringLiteral("Caf\u00e9 \U0001F600 \u0151 GmbH");
+    input.common.company.ort = QString(40, QChar(0x20AC)); // "€" exists in Windows-1252
+    const ElsterRecords wide = buildPreReturnRecords(input);
+    EXPECT_EQ(wide.header.size(), kElsterHeaderLength + 2);
+    EXPECT_EQ(text(wide.header).mid(87, 14), QStringLiteral("Caf\u00e9 ?? ? GmbH"));
+    EXPECT_EQ(wide.header.at(167), char(0x80));
+    EXPECT_EQ(wide.eust.indexOf("\r\n"), kElsterRecord1Length);
 }
 
 TEST(ElsterRecords, WritesTheFileAnewAndReportsAFileThatCannotBeWritten)

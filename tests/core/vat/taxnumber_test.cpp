@@ -115,6 +115,10 @@ TEST(TaxNumber, OfficeRule)
         SCOPED_TRACE(std::string(c.stored) + " / " + std::to_string(c.office));
         EXPECT_EQ(elsterTaxNumberFromOffice(QString::fromLatin1(c.stored), c.office), c.expected);
     }
+    // From the company's texts: the stored number keeps "/" for ".".
+    EXPECT_EQ(elsterTaxNumberText(QStringLiteral("12/345/67890"), QStringLiteral(" 2312")),
+              QStringLiteral("2312034567890"));
+    EXPECT_EQ(elsterTaxNumberText(QStringLiteral("12/345/67890"), QStringLiteral("231")), QStringLiteral("0"));
 }
 
 TEST(TaxNumber, TaxOfficeNumberIsFourCharactersReadAsANumber)
