@@ -30,8 +30,9 @@ struct Posting {
     qint64 haben = 0;
     qint64 ustSoll = 0;
     qint64 ustHaben = 0;
-    QString ustSollText;  // the fields as text: a stored 0 differs from an empty field
-    QString ustHabenText;
+    // A stored 0 differs from an empty field.
+    bool ustSollZero = false;
+    bool ustHabenZero = false;
     Amount netto;
     Amount ustBetrag;
     int key = 0;
@@ -39,7 +40,9 @@ struct Posting {
     int art = 0;
     bool settled = false; // USTAbgerechnet
     qint64 number = 0;
-    QDate date;
+    QVariant datum; // read as a date only where it is needed
+
+    QDate date() const { return QDate::fromString(datum.toString().left(10), Qt::ISODate); }
 };
 
 Amount amountOf(const QVariant& v) { return v.isNull() ? Amount() : Amount::fromDouble(v.toDouble()); }
@@ -111,7 +114,7 @@ private:
 
     QString postingText(const Posting& p) const
     {
-        return QString::number(p.number) + QStringLiteral(" vom ") + shortDateText(p.date);
+        return QString::number(p.number) + QStringLiteral(" vom ") + shortDateText(p.date());
     }
 
     // The correction window: the user may fix the posting's tax account in
@@ -211,7 +214,7 @@ private:
         } else if (!p.ustBetrag.isZero()) {
             if (p.art != 0)
                 askCorrection(p);
-            else if (p.ustSollText == QLatin1String("0") || p.ustHabenText == QLatin1String("0"))
+            else if (p.ustSollZero || p.ustHabenZero)
                 errors_.add(QStringLiteral("WICHTIG: fehlerhaftes Umsatzsteuerkonto Buchung:") + postingText(p) +
                             QStringLiteral(" -> Buchung nochmals bearbeiten"));
             else
@@ -318,7 +321,7 @@ private:
             if (function == 8 || function == 9 || function == 10)
                 t = cents(scaled(n, 16, 100));
             else if (function == 2 || function == 3 || function == 6)
-                t = cents(scaled(n, p.date < QDate(2007, 1, 1) ? 16 : 19, 100));
+                t = cents(scaled(n, p.date() < QDate(2007, 1, 1) ? 16 : 19, 100));
             else if (function == 4 || function == 5 || function == 7)
                 t = cents(scaled(n, 7, 100));
         }
@@ -353,8 +356,8 @@ Posting postingOf(const QSqlQuery& q)
     p.haben = q.value(1).toLongLong();
     p.ustSoll = q.value(2).toLongLong();
     p.ustHaben = q.value(3).toLongLong();
-    p.ustSollText = q.value(2).isNull() ? QString() : QString::number(q.value(2).toDouble());
-    p.ustHabenText = q.value(3).isNull() ? QString() : QString::number(q.value(3).toDouble());
+    p.ustSollZero = !q.value(2).isNull() && q.value(2).toDouble() == 0;
+    p.ustHabenZero = !q.value(3).isNull() && q.value(3).toDouble() == 0;
     p.netto = amountOf(q.value(4));
     p.ustBetrag = amountOf(q.value(5));
     p.hasKey = !q.value(6).isNull();
@@ -362,7 +365,7 @@ Posting postingOf(const QSqlQuery& q)
     p.art = q.value(7).toInt();
     p.settled = q.value(8).toBool();
     p.number = q.value(9).toLongLong();
-    p.date = QDate::fromString(q.value(10).toString().left(10), Qt::ISODate);
+    p.datum = q.value(10);
     return p;
 }
 
