@@ -8,6 +8,7 @@
 #include "store/database.h"
 #include "vat/vatlinequestion.h"
 #include "vat/vatperiod.h"
+#include "vat/vatreturnvalues.h"
 
 #include <gtest/gtest.h>
 
@@ -309,6 +310,45 @@ TEST(VatReturnPeriodTest, YearTextAndCode)
         EXPECT_EQ(p.text, c.text);
         EXPECT_EQ(p.code, c.code) << c.text;
     }
+}
+
+} // namespace
+} // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+TEST(VatReturnValues, PrintNamesReadTheStoredReturn)
+{
+    VatReturnResult r;
+    r.tables.base[81] = money("1234.99");
+    r.tables.tax[81] = money("234.65");
+    finishVatReturnTables(r.tables);
+    r.payable = r.tables.tax[83];
+    VatReturnOptions o;
+    o.corrected = true;
+    o.otherCurrency = true;
+    o.bookCurrencyName = "EUR";
+    o.otherCurrencyName = "DM";
+    ReportValues values;
+    storeVatReturn(values, r, {2009, "I. Quartal 2009", "0941"}, o, 1, "143.123.45678");
+    const std::map<QString, QString> expected = {
+        {"UST.81N", "1234"},          {"UST.81S", "234,65"},     {"STEUER.81N", "1234,99"},
+        {"STEUER.81B", "1469,64"},    {"STEUER_SUMME20", "234,65"}, {"UST.83S", "234,65"},
+        {"ZEITRAUM", "I. Quartal 2009"}, {"AUSWERTUNG", "Auswertung in DM"}, {"BERICHTIGT", "1"},
+        {"BELEGE", "0"},              {"EURO", ""}};
+    for (const auto& [name, text] : expected)
+        EXPECT_EQ(lookupReportValue(values, name).trimmed(), text) << name.toStdString();
+    EXPECT_EQ(values.vatTaxNumber, "11 143/123/45678   57   0941");
+
+    EXPECT_EQ(lookupReportValue(values, "UST.66S").trimmed(), "0,00");
+    o.zeroBlank = true;
+    storeVatReturn(values, r, {2009, "I. Quartal 2009", "0941"}, o, 1, "143.123.45678");
+    EXPECT_EQ(lookupReportValue(values, "UST.66S"), "");
+    EXPECT_EQ(lookupReportValue(values, "UST.81N").trimmed(), "1234");
+
+    EXPECT_EQ(vatTaxNumber(9, "5133.0815.1234", "0901"), "   5133/0815/1234 215711 0901");
+    EXPECT_EQ(vatTaxNumber(17, "12.34", ""), " 12/34  ");
 }
 
 } // namespace
