@@ -283,6 +283,29 @@ TEST_F(VatReturnTest, MissingTaxAccountLineIsAskedForOnceAndStored)
     EXPECT_EQ(scalar(state.Jahrverzeichnis, "SELECT \"UST-POS\" FROM KONTEN WHERE Kontonummer = 1776").toInt(), 0);
 }
 
+// "Abbruch" in the waiting window: the totals cover what was read.
+TEST_F(VatReturnTest, AnAbortedRunStillTotalsWhatWasRead)
+{
+    struct Cancelling final : Progress {
+        bool cancelled() const override { return true; }
+    } cancelling;
+    reset();
+    accounts(kTaxAccounts);
+    QList<Row> rows;
+    for (int i = 1; i <= 2500; ++i)
+        rows.append({i, 10000, 8400, "100", "19", {}, 1776});
+    postings(rows);
+    Database db(state.Jahrverzeichnis, Database::Mode::ExistingOnly);
+    QString problem;
+    const auto r = computeVatReturn(db, {}, errors, questions, cancelling, &problem);
+    ASSERT_TRUE(r) << problem.toStdString();
+    EXPECT_TRUE(r->aborted);
+    EXPECT_GT(r->postings, 0);
+    EXPECT_LT(r->postings, 2500);
+    EXPECT_EQ(r->tables.secondBase[81], Amount::fromUnits(r->postings * 100 * Amount::unitsPerOne));
+    EXPECT_EQ(r->payable, r->tables.tax[81]);
+}
+
 TEST(VatReturnPeriodTest, YearTextAndCode)
 {
     const DateRange july{QDate(2009, 7, 1), QDate(2010, 6, 30)};
