@@ -445,7 +445,7 @@ std::optional<VatReturnResult> computeVatReturn(Database& year, const VatReturnR
             where + QStringLiteral(" ORDER BY rowid"),
         binds, [&](const QSqlQuery& q) {
             run.process(postingOf(q));
-            if (++result.postings % 2000 == 0) {
+            if (++result.postings % 256 == 0) {
                 progress.setStep(result.postings, total);
                 if (progress.cancelled()) {
                     result.aborted = true;

@@ -292,7 +292,7 @@ TEST_F(VatReturnTest, AnAbortedRunStillTotalsWhatWasRead)
     reset();
     accounts(kTaxAccounts);
     QList<Row> rows;
-    for (int i = 1; i <= 2500; ++i)
+    for (int i = 1; i <= 300; ++i)
         rows.append({i, 10000, 8400, "100", "19", {}, 1776});
     postings(rows);
     Database db(state.Jahrverzeichnis, Database::Mode::ExistingOnly);
@@ -301,7 +301,7 @@ TEST_F(VatReturnTest, AnAbortedRunStillTotalsWhatWasRead)
     ASSERT_TRUE(r) << problem.toStdString();
     EXPECT_TRUE(r->aborted);
     EXPECT_GT(r->postings, 0);
-    EXPECT_LT(r->postings, 2500);
+    EXPECT_LT(r->postings, 300);
     EXPECT_EQ(r->tables.secondBase[81], Amount::fromUnits(r->postings * 100 * Amount::unitsPerOne));
     EXPECT_EQ(r->payable, r->tables.tax[81]);
 }
