@@ -21,6 +21,18 @@ Question vatLineQuestion(qint64 kontonummer, const QString& kontobezeichnung)
     return q;
 }
 
+std::optional<VatLineAccount> vatLineAccountOf(const Question& q)
+{
+    if (q.caption != kVatLineQuestionCaption || q.buttons.size() != 100)
+        return std::nullopt;
+    const QString account = q.text.section(QLatin1Char('\n'), -1);
+    bool ok = false;
+    const qint64 number = account.section(QLatin1Char(' '), 0, 0).toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return VatLineAccount{number, account.section(QLatin1Char(' '), 1)};
+}
+
 int askVatLine(UserQuestions& ui, qint64 kontonummer, const QString& kontobezeichnung)
 {
     const int answer = ui.ask(vatLineQuestion(kontonummer, kontobezeichnung));
