@@ -59,6 +59,7 @@ const char* kUsage =
     "  balance-sheet|pl|cash-basis [--from DATUM --to DATUM | --month M | --quarter Q | --year JAHR]\n"
     "       [--depth 1..3] [--all-accounts] [--pdf DATEI] [--euro]   Bilanz, GuV, Einnahme-Ausgabe-Rechnung\n"
     "  bwa [--month M | --quarter Q | --year JAHR | --from DATUM --to DATUM] [--euro] [--pdf DATEI]\n"
+    "  ustva [--month M | --quarter Q | --year JAHR | --from DATUM --to DATUM] [--corrected] [--documents] [--zero-blank] [--json]   Umsatzsteuervoranmeldung\n"
     "  chart --kind saldo|gv|einnahmen|ausgaben|forderungen|verbindlichkeiten [--account KONTO]\n"
     "        [--view gesamt|monat|jahr]   Werte der grafischen Auswertung\n"
     "        [--type line|bar|area|pie] [--png DATEI]   die Grafik als Bild (1200x800)\n"
@@ -72,6 +73,7 @@ const QSet<QString> kFlags = {QStringLiteral("euro"), QStringLiteral("national-c
                               QStringLiteral("recompute"), QStringLiteral("all"),
                               QStringLiteral("only-balance"), QStringLiteral("with-carry"),
                               QStringLiteral("all-accounts"),
+                              QStringLiteral("corrected"), QStringLiteral("documents"), QStringLiteral("zero-blank"), QStringLiteral("json"),
                               QStringLiteral("new-page"), QStringLiteral("zero-accounts"), QStringLiteral("vat-separate")};
 
 // Options with a value that some command takes; the company's fields follow
@@ -211,6 +213,8 @@ int run(const QStringList& arguments, const Clock& clock)
         rc = runCashBasis(c);
     else if (command == QLatin1String("bwa"))
         rc = runBwa(c);
+    else if (command == QLatin1String("ustva"))
+        rc = runVatReturn(c);
     else if (command == QLatin1String("chart"))
         rc = runChart(c);
     else if (command == QLatin1String("statements"))

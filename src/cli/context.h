@@ -101,6 +101,7 @@ int runBalanceSheet(Context& c);
 int runProfitAndLoss(Context& c);
 int runCashBasis(Context& c);
 int runBwa(Context& c);
+int runVatReturn(Context& c);
 int runChart(Context& c);
 int runStatements(Context& c);
 

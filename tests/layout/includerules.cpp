@@ -25,7 +25,7 @@ const QMap<QString, QSet<QString>>& coreIncludeRules()
         // Rooms of the subsystems still to come.
         {"report", {"common"}},
         {"reports", belowPosting + QSet<QString>{"report", "reportdata"}},
-        {"vat", belowPosting + QSet<QString>{"report", "reportdata"}},
+        {"vat", belowPosting + QSet<QString>{"report", "reportdata", "reports"}},
         {"payments", belowPosting + QSet<QString>{"reportdata"}},
         {"exchange", belowPosting + QSet<QString>{"legacy"}},
         {"assets", belowPosting + QSet<QString>{"reportdata"}},

@@ -1,7 +1,10 @@
 #include "guiquestions.h"
 
+#include "accounts/tkontokorr.h"
 #include "accounts/tustfragen.h"
 #include "tfm_frage.h"
+
+#include "vat/vatlinequestion.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -53,6 +56,10 @@ int GuiQuestions::ask(const Question& q)
 {
     if (const auto taxSide = taxSideTextsOf(q)) // answers 1, 2, 3, 0 are buttons 0 to 3
         return (TUSTFragen::ask(parent_, *taxSide) + 3) % 4;
+    if (const auto account = vatLineAccountOf(q)) { // lines 1..99 are buttons 0..98
+        const int line = TKontoKorr::ask(account->number, account->name, *this, parent_);
+        return line >= 1 ? line - 1 : q.cancelButton;
+    }
     const bool fitsQuestionDialog = q.caption == QLatin1String("Frage") && !q.buttons.isEmpty() && q.buttons.size() <= 4;
     if (fitsQuestionDialog)
         return askInQuestionDialog(q);

@@ -10,12 +10,15 @@
 #include "accounts/tkontokorr.h"
 #include "store/database.h"
 #include "gui/shell/modalhelper.h"
+#include "shell/guiquestions.h"
+#include "vat/vatlinequestion.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QImage>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -222,6 +225,22 @@ TEST_F(AccountWindowsTest, VatLineDialogAcceptsOneToNinetyNine)
     child<QPushButton>(&dialog, "BB_Aendern")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.line(), 66);
+}
+
+// The VAT return asks for a missing line in "Kontokorrektur", not in a
+// message box with a button per line.
+TEST_F(AccountWindowsTest, VatLineQuestionOpensTheLineDialog)
+{
+    GuiQuestions gui;
+    test::onNextModal([this](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Kontokorrektur"));
+        EXPECT_EQ(child<QLabel>(w, "LB_Konto")->text(), QStringLiteral("1776 Umsatzsteuer 19 %"));
+        child<QLineEdit>(w, "ED_UST_POS")->setText(QStringLiteral("81"));
+        child<QPushButton>(w, "BB_Aendern")->click();
+    });
+    EXPECT_EQ(askVatLine(gui, 1776, QStringLiteral("Umsatzsteuer 19 %")), 81);
+    test::onNextModal([this](QWidget* w) { child<QPushButton>(w, "BB_Abbruch")->click(); });
+    EXPECT_EQ(askVatLine(gui, 1776, QStringLiteral("Umsatzsteuer 19 %")), 0);
 }
 
 TEST_F(AccountWindowsTest, SearchDialogReturnsTheChosenNumber)

@@ -1,0 +1,126 @@
+#include "context.h"
+#include "periodoptions.h"
+
+#include "common/errorlist.h"
+#include "common/progress.h"
+#include "posting/postingsettings.h"
+#include "store/database.h"
+#include "vat/vatperiod.h"
+#include "vat/vatreturn.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+namespace kx::cli {
+
+namespace {
+
+QString money(Amount a, int decimals) { return QString::number(a.round(decimals).toDouble(), 'f', decimals); }
+
+bool lineUsed(const VatReturnTables& v, size_t n)
+{
+    return !v.base[n].isZero() || !v.tax[n].isZero() || !v.secondBase[n].isZero() || !v.secondTax[n].isZero();
+}
+
+// ustva [--month M | --quarter Q | --year JAHR | --from D --to D] [--corrected] [--documents] [--zero-blank] [--json]
+int vatReturn(Context& c)
+{
+    if (c.line().words.size() != 1)
+        return c.fail(Usage, QStringLiteral("ustva erwartet keine weiteren Wörter."));
+    const PeriodOptions periodOptions(c);
+    const bool corrected = c.flag(QStringLiteral("corrected"));
+    const bool documents = c.flag(QStringLiteral("documents"));
+    const bool zeroBlank = c.flag(QStringLiteral("zero-blank"));
+    const bool json = c.flag(QStringLiteral("json")) || c.out().json();
+    if (const int r = c.rejectUnusedOptions(); r != Success)
+        return r;
+    if (const int r = c.openCurrentYear(); r != Success)
+        return r;
+    int rc = Success;
+    const auto period = periodOptions.resolve(c, &rc);
+    if (!period)
+        return rc;
+    QString problem;
+    const auto settings = readPostingSettings(c.state(), &problem);
+    if (!settings)
+        return c.fail(DataError, problem);
+    if (settings->method == TaxationMethod::NoVat)
+        return c.fail(Refused, QStringLiteral("Der Mandant führt keine Umsatzsteuerrechnung."));
+
+    Database db(c.state().Jahrverzeichnis, Database::Mode::ExistingOnly);
+    VatReturnRequest request;
+    if (!period->wholeYear())
+        request.range = period->range;
+    request.method = settings->method;
+    ErrorList hints;
+    NullProgress progress;
+    const auto result = computeVatReturn(db, request, hints, c.ui(), progress, &problem);
+    if (!result)
+        return c.fail(DataError, problem);
+    // Only the headline: nothing to show.
+    if (hints.lines().size() > 2)
+        c.ui().showHints(hints);
+
+    const VatReturnPeriod p = vatReturnPeriod(*period, c.state().AktJahr, settings->fiscalYear.first.month());
+    const VatReturnTables& v = result->tables;
+    const auto shown = [&](Amount a, int decimals) { return zeroBlank && a.isZero() ? QString() : money(a, decimals); };
+    const int sumIndexes[] = {1, 5, 10, 15, 20};
+
+    if (json) {
+        const auto number = [&](Amount a, int decimals) {
+            return zeroBlank && a.isZero() ? QJsonValue(QString()) : QJsonValue(a.round(decimals).toDouble());
+        };
+        QJsonObject lines;
+        for (size_t n = 0; n < size_t(VatReturnTables::lines); ++n)
+            if (lineUsed(v, n))
+                lines.insert(QString::number(n), QJsonObject{{QStringLiteral("N"), number(v.base[n], 0)},
+                                                              {QStringLiteral("T"), number(v.tax[n], 2)},
+                                                              {QStringLiteral("N0"), number(v.secondBase[n], 2)},
+                                                              {QStringLiteral("T0"), number(v.secondTax[n], 2)}});
+        QJsonObject sums;
+        for (int i : sumIndexes)
+            sums.insert(QStringLiteral("S%1").arg(i), number(v.sums[size_t(i)], 2));
+        QJsonArray findings;
+        for (const QString& line : hints.lines())
+            findings.append(line);
+        QJsonObject top{{QStringLiteral("lines"), lines},
+                        {QStringLiteral("sums"), sums},
+                        {QStringLiteral("result"), result->payable.round(2).toDouble()},
+                        {QStringLiteral("period"), QJsonObject{{QStringLiteral("year"), p.year},
+                                                               {QStringLiteral("text"), p.text},
+                                                               {QStringLiteral("code"), p.code}}},
+                        {QStringLiteral("corrected"), corrected},
+                        {QStringLiteral("documents"), documents},
+                        {QStringLiteral("aborted"), result->aborted},
+                        {QStringLiteral("hints"), findings}};
+        QTextStream(stdout) << QString::fromUtf8(QJsonDocument(top).toJson(QJsonDocument::Indented));
+        return Success;
+    }
+
+    Fields fields{{QStringLiteral("ZEITRAUM"), p.text},
+                  {QStringLiteral("Zeitraumkennzahl"), p.code},
+                  {QStringLiteral("berichtigte Anmeldung"), corrected ? QStringLiteral("ja") : QStringLiteral("nein")},
+                  {QStringLiteral("Belege gesondert"), documents ? QStringLiteral("ja") : QStringLiteral("nein")}};
+    for (size_t n = 0; n < size_t(VatReturnTables::lines); ++n)
+        if (lineUsed(v, n))
+            fields.append({QStringLiteral("Zeile %1").arg(n),
+                           QStringLiteral("Bemessungsgrundlage %1  Steuer %2  (gebucht %3 / %4)")
+                               .arg(shown(v.base[n], 0), shown(v.tax[n], 2), shown(v.secondBase[n], 2),
+                                    shown(v.secondTax[n], 2))});
+    for (int i : sumIndexes)
+        fields.append({QStringLiteral("Summe %1").arg(i), shown(v.sums[size_t(i)], 2)});
+    fields.append({QStringLiteral("Umsatzsteuerüberschuß"), money(result->payable, 2)});
+    c.out().record(fields);
+    return Success;
+}
+
+} // namespace
+
+int runVatReturn(Context& c)
+{
+    return vatReturn(c);
+}
+
+} // namespace kx::cli
