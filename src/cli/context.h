@@ -103,5 +103,6 @@ int runCashBasis(Context& c);
 int runBwa(Context& c);
 int runChart(Context& c);
 int runStatements(Context& c);
+int runZm(Context& c);
 
 } // namespace kx::cli
