@@ -66,11 +66,13 @@ TEST_F(ZmCli, ListsTheQuarterAndWritesBothFiles)
         EXPECT_TRUE(text.contains(QLatin1String(line))) << line;
 }
 
-TEST_F(ZmCli, RefusesOtherPeriodsAndTwoOutputs)
+TEST_F(ZmCli, PrintsAndRefusesOtherPeriodsAndTwoOutputs)
 {
     EXPECT_NE(cli.run({"zm", "--month", "1"}).exitCode, 0);
     EXPECT_NE(cli.run({"zm", "--quarter", "5"}).exitCode, 0);
     EXPECT_NE(cli.run({"zm", "--xml", "a.xml", "--csv", "b.csv"}).exitCode, 0);
+    EXPECT_EQ(cli.run({"zm", "--quarter", "1", "--pdf", cli.home() + "/q1.pdf"}).exitCode, 0);
+    EXPECT_GT(QFile(cli.home() + "/q1.pdf").size(), 1000);
     // Nothing listed in the third quarter: nothing to print.
     EXPECT_EQ(cli.run({"zm", "--quarter", "3", "--pdf", cli.home() + "/zm.pdf"}).exitCode, 1);
     EXPECT_FALSE(QFile::exists(cli.home() + "/zm.pdf"));
