@@ -11,25 +11,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace kx::cli {
-
-namespace {
-
-// Written whole or not at all: a failed write keeps an older file.
-bool writeText(const QString& path, const QString& text, QString* error)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
-        *error = QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 // zm [--quarter Q] [--corrected] [--xml DATEI | --csv DATEI | --pdf DATEI]
 int runZm(Context& c)
@@ -88,7 +72,7 @@ int runZm(Context& c)
             text = recapCsv(*rows);
         }
         const QString path = xml ? *xml : *csv;
-        if (!writeText(path, text, &problem))
+        if (!saveRecapFile(path, text, &problem))
             return c.fail(DataError, problem);
         if (c.out().json()) {
             QTextStream(stdout) << QJsonDocument(QJsonObject{{QStringLiteral("Datei"), path},

@@ -4,6 +4,7 @@
 #include "reportdata/printkinds.h"
 #include "store/database.h"
 
+#include <QSaveFile>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -236,6 +237,16 @@ QString recapCsv(const QList<RecapRow>& rows)
         i = j;
     }
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+bool saveRecapFile(const QString& path, const QString& text, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+        setError(error, QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(path, file.errorString()));
+        return false;
+    }
+    return true;
 }
 
 QString recapSavedMessage(const QString& fileName)

@@ -71,6 +71,10 @@ QString recapXml(const RecapCompany& company, const QString& periodText, bool co
 // consecutive rows with the same id and line, their amounts summed.
 QString recapCsv(const QList<RecapRow>& rows);
 
+// Writes a file whole or not at all (an older file stays on a failure);
+// false with the German text in error.
+bool saveRecapFile(const QString& path, const QString& text, QString* error);
+
 // Shown after either file was written.
 QString recapSavedMessage(const QString& fileName);
 
