@@ -558,6 +558,17 @@ def account_statement():
     })
 
 
+def recapitulative_statement():
+    """The quarter's intra-Community supplies by partner id and VAT-return line."""
+    cols = [col("USt-IdNr. Partner", "{ZMBUCHUNG.EG_ID}", 40), col("Datum", "{DATUM:ZMBUCHUNG.DATUM}", 21),
+            col("Belegnummer", "{ZMBUCHUNG.BUCHUNGSNUMMER}", 26), col("Buchungstext", "{ZMBUCHUNG.BUCHUNGSTEXT}", 75),
+            col("Soll", "{ZMBUCHUNG.SOLL}", 18, "right"), col("Haben", "{ZMBUCHUNG.HABEN}", 18, "right"),
+            col("Zeile S", "{ZMBUCHUNG.SUSTPOS}", 16, "right"), col("Zeile H", "{ZMBUCHUNG.HUSTPOS}", 16, "right"),
+            col("Netto", "{BETRAG:ZMBUCHUNG.NETTO}", 32, "right")]
+    journal("ZUSAMMENEG.LST", "Zusammenfassende Meldung", ["{AUSWERTUNG}"], cols, {8: "ZMBUCHUNG.NETTO"},
+            "Summe ({ANZAHL} Buchungen)")
+
+
 if __name__ == "__main__":
     account_journal()
     cost_journal()
@@ -570,3 +581,4 @@ if __name__ == "__main__":
     account_statement()
     bwa("BWAVerein.lst", "Betriebswirtschaftliche Auswertung", ["Vereinsauswertung", "{AUSWERTUNG}"], BWA_CLUB)
     text_statement()
+    recapitulative_statement()

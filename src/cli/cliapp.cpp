@@ -64,7 +64,8 @@ const char* kUsage =
     "        [--view gesamt|monat|jahr]   Werte der grafischen Auswertung\n"
     "        [--type line|bar|area|pie] [--png DATEI]   die Grafik als Bild (1200x800)\n"
     "  statements [--from D --to D | --month M | --quarter Q] [--range A-B] [--group 0..3] [--scope all|batch|dialog]\n"
-    "       [--order doc|date|credit|debit|text] [--new-page] [--zero-accounts] [--vat-separate] [--pdf DATEI | --png VERZ.]\n";
+    "       [--order doc|date|credit|debit|text] [--new-page] [--zero-accounts] [--vat-separate] [--pdf DATEI | --png VERZ.]\n"
+    "  zm [--quarter Q] [--corrected] [--xml DATEI | --csv DATEI | --pdf DATEI]   Zusammenfassende Meldung\n";
 
 // Options that take no value, whatever the command.
 const QSet<QString> kFlags = {QStringLiteral("euro"), QStringLiteral("national-currency"), QStringLiteral("tree"),
@@ -107,6 +108,7 @@ QSet<QString> valueOptions()
     names += {QStringLiteral("scope"), QStringLiteral("cost"), QStringLiteral("month"), QStringLiteral("quarter"),
               QStringLiteral("order"), QStringLiteral("depth")};
     names += {QStringLiteral("type")};
+    names += {QStringLiteral("xml"), QStringLiteral("csv")};
     Database layout(QDir(resolveShareDir()).filePath(QStringLiteral("MAN_ST")), Database::Mode::ReadOnly);
     if (const auto def = layout.isOpen() ? readTableDef(layout, QStringLiteral("MANDANT")) : std::nullopt)
         for (const FieldDef& f : def->fields)
@@ -219,6 +221,8 @@ int run(const QStringList& arguments, const Clock& clock)
         rc = runChart(c);
     else if (command == QLatin1String("statements"))
         rc = runStatements(c);
+    else if (command == QLatin1String("zm"))
+        rc = runZm(c);
     else
         return usage(QStringLiteral("Unbekannter Befehl: ") + command);
     return rc;

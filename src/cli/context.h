@@ -104,5 +104,6 @@ int runBwa(Context& c);
 int runVatReturn(Context& c);
 int runChart(Context& c);
 int runStatements(Context& c);
+int runZm(Context& c);
 
 } // namespace kx::cli

@@ -159,6 +159,7 @@ JournalQuery journalQuery(const JournalFilter& filter)
     std::optional<SqlFragment> vatAccount;
     switch (filter.mode) {
     case JournalMode::Postings:
+    case JournalMode::Recapitulative:
         break;
     case JournalMode::Account:
         if (filter.account > 0) {

@@ -20,7 +20,9 @@ class Progress;
 // postings of one account with its debit, credit and balance (Kontenjournal),
 // and the postings of one cost centre or cost unit.
 
-enum class JournalMode { Postings = 0, Account = 1, CostCentre = 2, CostUnit = 3 };
+// Recapitulative: the recapitulative statement (reports/recapitulative.h),
+// which the journal window shows with its own list.
+enum class JournalMode { Postings = 0, Account = 1, CostCentre = 2, CostUnit = 3, Recapitulative = 4 };
 // Which postings: every one, batch postings (Art 0) or dialog postings (Art 1).
 enum class JournalScope { All = -1, Batch = 0, Dialog = 1 };
 

@@ -14,7 +14,9 @@
 #include "posting/tbu_suche.h"
 #include "report/reportfiles.h"
 #include "report/tdruckerausgabe.h"
+#include "reportdata/printkinds.h"
 #include "reportdata/reportlocations.h"
+#include "reports/statementrun.h"
 #include "shell/windowplacement.h"
 #include "store/settingsstore.h"
 
@@ -48,18 +50,26 @@ class JournalModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setRows(const QList<PostingRecord>* rows)
+    void setRows(const QList<PostingRecord>* rows, const QList<RecapRow>* recap = nullptr)
     {
         beginResetModel();
         rows_ = rows;
+        recap_ = recap;
         endResetModel();
     }
+    // The recapitulative statement adds the partner's id and the line.
+    void showRecapColumns(bool on) { recapColumns_ = on; }
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() || !rows_ ? 0 : int(rows_->size()); }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(captions().size()); }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(captions().size()) + (recapColumns_ ? 2 : 0);
+    }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
         if (o == Qt::Horizontal && role == Qt::DisplayRole)
-            return captions().value(section);
+            return section < captions().size() ? captions().value(section)
+                                               : QStringList{QStringLiteral("USt-IdNr."), QStringLiteral("USt-Zeile")}
+                                                     .value(section - captions().size());
         return {};
     }
     QVariant data(const QModelIndex& index, int role) const override
@@ -95,6 +105,12 @@ public:
             return p.kosten2;
         case 10:
             return p.art == 1 ? QStringLiteral("Dialog") : QStringLiteral("Stapel");
+        case 11:
+            return recap_ && index.row() < recap_->size() ? recap_->at(index.row()).egId : QString();
+        case 12:
+            return recap_ && index.row() < recap_->size() && recap_->at(index.row()).line()
+                       ? QString::number(recap_->at(index.row()).line())
+                       : QString();
         default:
             return {};
         }
@@ -110,6 +126,8 @@ public:
 
 private:
     const QList<PostingRecord>* rows_ = nullptr;
+    const QList<RecapRow>* recap_ = nullptr;
+    bool recapColumns_ = false;
 };
 
 namespace {
@@ -154,6 +172,8 @@ QString journalCaption(JournalMode mode, JournalScope scope)
         return QStringLiteral("Kostenstellenauswertung");
     case JournalMode::CostUnit:
         return QStringLiteral("Kostenträgerauswertung");
+    case JournalMode::Recapitulative:
+        return QStringLiteral("Zusammenfassende Meldung");
     case JournalMode::Postings:
     case JournalMode::Account:
         break;
@@ -181,6 +201,9 @@ TKonto_Journal::TKonto_Journal(const PostingWindowsContext& context, JournalMode
     chooseFile_ = [this](const QString& format) {
         return QFileDialog::getSaveFileName(this, QStringLiteral("PDF-Export"), QString(),
                                             format + QStringLiteral(" (*.pdf)"));
+    };
+    chooseSave_ = [this](const QString& title, const QString& filter) {
+        return QFileDialog::getSaveFileName(this, title, QString(), filter);
     };
     buildWidgets();
     restoreState();
@@ -254,6 +277,30 @@ void TKonto_Journal::buildWidgets()
         top->addWidget(costList_);
         top->addStretch(1);
         connect(costList_, &QComboBox::currentIndexChanged, this, [this] { rebuild(); });
+    } else if (mode_ == JournalMode::Recapitulative) {
+        corrected_ = new QCheckBox(QStringLiteral("berichtigte Anmeldung"), this);
+        corrected_->setObjectName(QStringLiteral("CB_Berichtigt"));
+        periodText_ = new QLabel(this);
+        periodText_->setObjectName(QStringLiteral("LB_Zeitraum"));
+        QFont bold = periodText_->font();
+        bold.setBold(true);
+        periodText_->setFont(bold);
+        top->addWidget(new QLabel(QStringLiteral("Meldezeitraum:"), this));
+        top->addWidget(periodText_);
+        // The two files for online filing sit with the check box they depend
+        // on; the toolbar has no room left for them.
+        xmlButton_ = new QPushButton(QStringLiteral("XML-Ausgabe zur Onlineübertragung"), this);
+        xmlButton_->setObjectName(QStringLiteral("BT_XML"));
+        csvButton_ = new QPushButton(QStringLiteral("CSV-Ausgabe für ELSTER Formular"), this);
+        csvButton_->setObjectName(QStringLiteral("BT_ElsterCSV"));
+        connect(xmlButton_, &QPushButton::clicked, this, [this] { saveRecapXml(); });
+        connect(csvButton_, &QPushButton::clicked, this, [this] { saveRecapCsv(); });
+        top->addSpacing(24);
+        top->addWidget(corrected_);
+        top->addSpacing(24);
+        top->addWidget(xmlButton_);
+        top->addWidget(csvButton_);
+        top->addStretch(1);
     }
 
     // The period.
@@ -341,6 +388,15 @@ void TKonto_Journal::buildWidgets()
     auto* choices = new QHBoxLayout;
     choices->addWidget(periodBox, 3);
     choices->addWidget(orderBox, 1);
+    if (mode_ == JournalMode::Recapitulative) {
+        // The statement is made per quarter, listed by partner and line.
+        for (QWidget* w : periodBox->findChildren<QWidget*>())
+            if (w != quarterChoice_ && w != quarters_)
+                w->hide();
+        orderBox->hide();
+        choices->setStretch(0, 0);
+        choices->addStretch(1);
+    }
 
     // The second grid: one posting changed in place (F7).
     editPart_ = new QWidget(this);
@@ -454,8 +510,10 @@ void TKonto_Journal::buildWidgets()
         order << accountField_;
     if (costList_)
         order << costList_;
-    order << monthChoice_ << months_ << quarterChoice_ << quarters_ << yearChoice_ << rangeChoice_ << from_ << to_
-          << order1_ << order2_ << searchColumn_ << searchField_ << searchAll_ << grid_;
+    order << monthChoice_ << months_ << quarterChoice_ << quarters_ << yearChoice_ << rangeChoice_ << from_ << to_;
+    if (corrected_)
+        order << corrected_ << xmlButton_ << csvButton_;
+    order << order1_ << order2_ << searchColumn_ << searchField_ << searchAll_ << grid_;
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -467,6 +525,8 @@ QString TKonto_Journal::section() const
         return QStringLiteral("WINPOS\\BUCHUNGSJORNAL");
     case JournalMode::Account:
         return QStringLiteral("WINPOS\\KONTENJORNAL");
+    case JournalMode::Recapitulative:
+        return QStringLiteral("WINPOS\\ZM_Meldung");
     case JournalMode::CostCentre:
     case JournalMode::CostUnit:
         break;
@@ -608,6 +668,10 @@ void TKonto_Journal::setCurrentRow(int row)
 
 void TKonto_Journal::rebuild()
 {
+    if (mode_ == JournalMode::Recapitulative) {
+        rebuildRecap();
+        return;
+    }
     const int row = currentRow();
     const qint64 kept = row >= 0 ? list_.rows.at(row).buchNr : 0;
     QString error;
@@ -630,6 +694,77 @@ void TKonto_Journal::rebuild()
         }
     setCurrentRow(again);
     showTotals();
+}
+
+void TKonto_Journal::rebuildRecap()
+{
+    const int row = currentRow();
+    const qint64 kept = row >= 0 ? list_.rows.at(row).buchNr : 0;
+    const EvaluationPeriod period = currentPeriod();
+    periodText_->setText(period.text);
+    QString error;
+    auto read = readRecapitulative(database(), period.wholeYear() ? std::nullopt : std::optional(period.range), &error);
+    model_->setRows(nullptr);
+    list_ = JournalList();
+    recapRows_.clear();
+    if (read) {
+        recapRows_ = std::move(*read);
+        for (const RecapRow& r : recapRows_)
+            list_.rows.append(r.posting);
+    }
+    model_->showRecapColumns(true);
+    model_->setRows(&list_.rows, &recapRows_);
+    if (!read)
+        ctx_.ui.error(error);
+    int again = list_.rows.isEmpty() ? -1 : 0;
+    for (int i = 0; kept && i < list_.rows.size(); ++i)
+        if (list_.rows.at(i).buchNr == kept) {
+            again = i;
+            break;
+        }
+    setCurrentRow(again);
+    // The statement shows no totals.
+    showTotals();
+}
+
+bool TKonto_Journal::saveRecapXml()
+{
+    return saveRecap(true);
+}
+
+bool TKonto_Journal::saveRecapCsv()
+{
+    return saveRecap(false);
+}
+
+bool TKonto_Journal::saveRecap(bool xml)
+{
+    const QString path = xml ? chooseSave_(QStringLiteral("XML-Datei für Onlineformular erzeugen"),
+                                           QStringLiteral("XML-Datei (*.XML *.xml)"))
+                             : chooseSave_(QStringLiteral("CSV-Datei für ELSTER Formular erzeugen"),
+                                           QStringLiteral("CSV-Datei (*.CSV *.csv)"));
+    if (path.isEmpty())
+        return false;
+    QString error;
+    QString text;
+    if (xml) {
+        NameList mandant;
+        if (!readCompanyValues(ctx_.state.Programmverzeichnis, ctx_.state.AktMandant, mandant, &error)) {
+            ctx_.ui.error(error);
+            return false;
+        }
+        text = recapXml(recapCompanyOf(mandant, ctx_.state.AktJahr), currentPeriod().text, corrected_->isChecked(),
+                        recapRows_);
+    } else {
+        text = recapCsv(recapRows_);
+    }
+    if (!saveRecapFile(path, text, &error)) {
+        ctx_.ui.error(error);
+        return false;
+    }
+    // No web page is opened from here: the form is filled in the browser by the user.
+    ctx_.ui.information(recapSavedMessage(path));
+    return true;
 }
 
 void TKonto_Journal::showTotals()
@@ -749,6 +884,21 @@ bool TKonto_Journal::printable(const JournalFilter& f) const
 
 void TKonto_Journal::print()
 {
+    if (mode_ == JournalMode::Recapitulative) {
+        if (recapRows_.isEmpty())
+            return;
+        ReportValues& values = sessionReportValues();
+        values.period = currentPeriod().text;
+        values.corrected = corrected_->isChecked();
+        const EvaluationPeriod period = currentPeriod();
+        const std::optional<DateRange> range = period.wholeYear() ? std::nullopt : std::optional(period.range);
+        const QList<RecapRow> shown = recapRows_;
+        showPrintDialog(ctx_.state, ctx_.ui, this, printkind::RecapitulativePosting, kRecapProject,
+                        [state = &ctx_.state, range, shown](QString* problem) {
+                            return buildRecapPrintJob(reportContextOf(*state), range, shown, problem);
+                        });
+        return;
+    }
     const JournalFilter f = filter();
     if (!printable(f))
         return;
@@ -764,6 +914,25 @@ void TKonto_Journal::print()
 
 void TKonto_Journal::exportPdf()
 {
+    if (mode_ == JournalMode::Recapitulative) {
+        if (recapRows_.isEmpty())
+            return;
+        ReportValues& values = sessionReportValues();
+        values.period = currentPeriod().text;
+        values.corrected = corrected_->isChecked();
+        const EvaluationPeriod period = currentPeriod();
+        const std::optional<DateRange> range = period.wholeYear() ? std::nullopt : std::optional(period.range);
+        const ReportContext context = reportContextOf(ctx_.state);
+        TDruckerausgabe dialog(context, ctx_.ui, printkind::RecapitulativePosting,
+                               reportProjectPath(context.programDirectory, kRecapProject), std::nullopt, this);
+        const QList<RecapRow> shown = recapRows_;
+        dialog.setJobBuilder([context, range, shown](QString* problem) {
+            return buildRecapPrintJob(context, range, shown, problem);
+        });
+        dialog.setFileChooser(chooseFile_);
+        dialog.run(PrintDestination::Pdf);
+        return;
+    }
     const JournalFilter f = filter();
     if (!printable(f))
         return;

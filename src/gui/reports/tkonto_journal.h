@@ -5,6 +5,7 @@
 #include "common/dates.h"
 #include "reports/evaluationperiod.h"
 #include "reports/journal.h"
+#include "reports/recapitulative.h"
 
 #include <QWidget>
 #include <functional>
@@ -27,7 +28,9 @@ class JournalModel;
 // TKonto_Journal: the journals of the open year for a period. Mode 0 lists
 // every posting, mode 1 the postings of one account with its debit, credit
 // and balance, modes 2 and 3 those of one cost centre or cost unit; the
-// scope limits them to batch or dialog postings.
+// scope limits them to batch or dialog postings. Mode 4 lists the quarter's
+// intra-Community supplies for the recapitulative statement and writes its
+// XML and CSV files.
 class TKonto_Journal : public ConnectedWindow<QWidget> {
     Q_OBJECT
 public:
@@ -58,6 +61,18 @@ public:
     // The file "PDF-Export" writes to (tests answer it; empty cancels).
     void setFileChooser(std::function<QString(const QString& format)> chooser) { chooseFile_ = std::move(chooser); }
 
+    // Mode 4: the listed supplies with their partners' ids and lines.
+    const QList<RecapRow>& recapRows() const { return recapRows_; }
+    // Mode 4: "XML-Ausgabe zur Onlineübertragung" and "CSV-Ausgabe für
+    // ELSTER Formular"; false when nothing was written (cancelled or failed).
+    bool saveRecapXml();
+    bool saveRecapCsv();
+    // The file the two outputs write to (title, filter; tests answer it; empty cancels).
+    void setSaveChooser(std::function<QString(const QString& title, const QString& filter)> chooser)
+    {
+        chooseSave_ = std::move(chooser);
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 protected:
@@ -83,6 +98,14 @@ private:
     std::optional<JournalAccountInfo> account_;
     bool shownOnce_ = false;
     std::function<QString(const QString&)> chooseFile_;
+    std::function<QString(const QString&, const QString&)> chooseSave_;
+    QList<RecapRow> recapRows_;
+    QCheckBox* corrected_ = nullptr;
+    QPushButton* xmlButton_ = nullptr;
+    QPushButton* csvButton_ = nullptr;
+    QLabel* periodText_ = nullptr;
+    bool saveRecap(bool xml);
+    void rebuildRecap();
 
     QLineEdit* accountField_ = nullptr;
     QLabel* accountName_ = nullptr;

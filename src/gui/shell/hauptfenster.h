@@ -180,6 +180,7 @@ private:
     void Action_DialogKontenjournalExecute();
     void Action_AusKostenstellenExecute();
     void Action_AusKostentraegerExecute();
+    void Action_ZMMeldungExecute(); // hauptfenster_zm.cpp
     // Balance list (hauptfenster_balancelist.cpp).
     void openBalanceList(int group);
     void Action_SaldenlisteExecute();

@@ -169,6 +169,16 @@ Sample sampleFor(int kind)
             return r;
         };
         break;
+    case printkind::RecapitulativePosting:
+        // The postings with the partner's id and the lines of both accounts.
+        s.record = [](int n) {
+            auto r = sampleRecord(QStringLiteral("install/schema/start_jahr/BUCHUNG.schema"), QStringLiteral("ZMBUCHUNG."), n);
+            r.insert(QStringLiteral("ZMBUCHUNG.EG_ID"), QStringLiteral("ATU%1").arg(n));
+            r.insert(QStringLiteral("ZMBUCHUNG.SUSTPOS"), QString());
+            r.insert(QStringLiteral("ZMBUCHUNG.HUSTPOS"), QStringLiteral("41"));
+            return r;
+        };
+        break;
     case printkind::Account:
         s.record = [](int n) {
             auto r = sampleRecord(QStringLiteral("install/schema/start_jahr/KONTEN.schema"), QStringLiteral("KONTO_"), n);
