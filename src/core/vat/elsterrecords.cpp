@@ -189,6 +189,16 @@ QString elsterCents(Amount amount)
            + QString::number(magnitude % 100).rightJustified(2, u'0');
 }
 
+bool elsterLineInCents(int line)
+{
+    if (line == 83)
+        return true;
+    for (const LineSource& source : kPreReturnLines)
+        if (source.line == line)
+            return source.kind == Kind::Tax;
+    return false;
+}
+
 QString elsterContactValue(const ElsterCompany& company)
 {
     QString value = QString::fromLatin1(kElsterManufacturerNumber) + u'*' + company.name

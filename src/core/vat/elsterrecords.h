@@ -97,6 +97,9 @@ QString elsterCents(Amount amount);
 // the lines always sent (09, 83; 09 and 38 for the extension).
 QList<ElsterEntry> preReturnEntries(const ElsterPreReturn& input);
 QList<ElsterEntry> extensionEntries(const ElsterExtension& input);
+// True for the pre-return lines whose value is written in cents (the taxes
+// and line 83), false for bases, flags and line 09.
+bool elsterLineInCents(int line);
 // Line 09: manufacturer number, contact, phone and company, cut to fit.
 QString elsterContactValue(const ElsterCompany& company);
 
