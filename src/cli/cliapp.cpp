@@ -65,7 +65,8 @@ const char* kUsage =
     "        [--type line|bar|area|pie] [--png DATEI]   die Grafik als Bild (1200x800)\n"
     "  statements [--from D --to D | --month M | --quarter Q] [--range A-B] [--group 0..3] [--scope all|batch|dialog]\n"
     "       [--order doc|date|credit|debit|text] [--new-page] [--zero-accounts] [--vat-separate] [--pdf DATEI | --png VERZ.]\n"
-    "  zm [--quarter Q] [--corrected] [--xml DATEI | --csv DATEI | --pdf DATEI]   Zusammenfassende Meldung\n";
+    "  zm [--quarter Q] [--corrected] [--xml DATEI | --csv DATEI | --pdf DATEI]   Zusammenfassende Meldung\n"
+    "  elster check [--month M | --quarter Q | --year JAHR] [--corrected] [--documents] [--test] --dir VERZ.   ELSTER-Daten schreiben und prüfen\n";
 
 // Options that take no value, whatever the command.
 const QSet<QString> kFlags = {QStringLiteral("euro"), QStringLiteral("national-currency"), QStringLiteral("tree"),
@@ -75,7 +76,8 @@ const QSet<QString> kFlags = {QStringLiteral("euro"), QStringLiteral("national-c
                               QStringLiteral("only-balance"), QStringLiteral("with-carry"),
                               QStringLiteral("all-accounts"),
                               QStringLiteral("corrected"), QStringLiteral("documents"), QStringLiteral("zero-blank"), QStringLiteral("json"),
-                              QStringLiteral("new-page"), QStringLiteral("zero-accounts"), QStringLiteral("vat-separate")};
+                              QStringLiteral("new-page"), QStringLiteral("zero-accounts"), QStringLiteral("vat-separate"),
+                              QStringLiteral("test")};
 
 // Options with a value that some command takes; the company's fields follow
 // from the delivered layout of the company list.
@@ -109,6 +111,7 @@ QSet<QString> valueOptions()
               QStringLiteral("order"), QStringLiteral("depth")};
     names += {QStringLiteral("type")};
     names += {QStringLiteral("xml"), QStringLiteral("csv")};
+    names += {QStringLiteral("dir")};
     Database layout(QDir(resolveShareDir()).filePath(QStringLiteral("MAN_ST")), Database::Mode::ReadOnly);
     if (const auto def = layout.isOpen() ? readTableDef(layout, QStringLiteral("MANDANT")) : std::nullopt)
         for (const FieldDef& f : def->fields)
@@ -223,6 +226,8 @@ int run(const QStringList& arguments, const Clock& clock)
         rc = runStatements(c);
     else if (command == QLatin1String("zm"))
         rc = runZm(c);
+    else if (command == QLatin1String("elster"))
+        rc = runElster(c);
     else
         return usage(QStringLiteral("Unbekannter Befehl: ") + command);
     return rc;

@@ -105,5 +105,6 @@ int runVatReturn(Context& c);
 int runChart(Context& c);
 int runStatements(Context& c);
 int runZm(Context& c);
+int runElster(Context& c);
 
 } // namespace kx::cli
