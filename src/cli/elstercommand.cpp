@@ -1,20 +1,11 @@
 #include "context.h"
 #include "periodoptions.h"
 
-#include "books/companystate.h"
 #include "common/errorlist.h"
 #include "common/progress.h"
-#include "posting/postingsettings.h"
-#include "reportdata/reportnames.h"
-#include "reports/statementrun.h"
-#include "shell/actionconditions.h"
-#include "store/database.h"
 #include "vat/elstercheck.h"
-#include "vat/elsterrecords.h"
+#include "vat/elsterfiling.h"
 #include "vat/elsterxml.h"
-#include "vat/taxnumber.h"
-#include "vat/vatperiod.h"
-#include "vat/vatreturn.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,22 +34,6 @@ bool writeWhole(const QString& path, const QByteArray& content, QString* error)
     return false;
 }
 
-ElsterCompany companyOf(const NameList& m)
-{
-    ElsterCompany e;
-    e.firma1 = m.value(QStringLiteral("FIRMA1"));
-    e.strasse = m.value(QStringLiteral("STRASSE"));
-    e.plz = m.value(QStringLiteral("PLZ"));
-    e.ort = m.value(QStringLiteral("ORT"));
-    e.name = m.value(QStringLiteral("Name"));
-    e.telefon = m.value(QStringLiteral("Telefon"));
-    e.finanzamt = m.value(QStringLiteral("Finanzamt"));
-    e.fStrasse = m.value(QStringLiteral("F_Strasse"));
-    e.fPlz = m.value(QStringLiteral("F_PLZ"));
-    e.fPOrt = m.value(QStringLiteral("F_POrt"));
-    return e;
-}
-
 // elster check --month M|--quarter Q|--year JAHR [--corrected] [--documents] [--test] --dir DIR
 int check(Context& c)
 {
@@ -81,61 +56,24 @@ int check(Context& c)
     if (!period)
         return rc;
 
-    const CompanyState& s = c.state();
     // The company must be set up for the filing before anything is computed
     // or written.
-    const std::optional<FederalState> state = federalStateOfIndex(s.land);
-    if (!state || !hasGermanTaxNumber(*state))
-        return c.fail(DataError, QStringLiteral("Der Mandant ist nicht richtig eingestellt!\nWählen Sie das Land aus!"));
-    NameList mandant;
     QString problem;
-    if (!readCompanyValues(s.Programmverzeichnis, s.AktMandant, mandant, &problem))
+    const auto filer = readElsterFiler(c.state(), &problem);
+    if (!filer)
         return c.fail(DataError, problem);
-    if (!isValidTaxOfficeNumber(mandant.value(QStringLiteral("F_Finanznr"))))
-        return c.fail(DataError, QStringLiteral("Die Finanzsamtsnummer ist falsch!\nBitte tragen Sie diese ein!"));
-    const QString taxNumber = taxNumberForFiling(mandant.value(QStringLiteral("Steuernummer")));
-    if (taxNumberDigits(taxNumber).isEmpty())
-        return c.fail(DataError, QStringLiteral("Die Steuernummer des Mandanten fehlt!\nBitte tragen Sie diese ein!"));
-
-    const auto settings = readPostingSettings(s, &problem);
-    if (!settings)
-        return c.fail(DataError, problem);
-    if (settings->method == TaxationMethod::NoVat)
-        return c.fail(Refused, QStringLiteral("Der Mandant führt keine Umsatzsteuerrechnung."));
-
-    Database db(s.Jahrverzeichnis, Database::Mode::ExistingOnly);
-    VatReturnRequest request;
-    if (!period->wholeYear())
-        request.range = period->range;
-    request.method = settings->method;
     ErrorList hints;
     NullProgress progress;
-    const auto result = computeVatReturn(db, request, hints, c.ui(), progress, &problem);
-    if (!result)
-        return c.fail(DataError, problem);
+    bool noVat = false;
+    const auto run = runVatReturn(c.state(), *period, hints, c.ui(), progress, &problem, &noVat);
+    if (!run)
+        return c.fail(noVat ? Refused : DataError, problem);
     if (hints.lines().size() > 2)
         c.ui().showHints(hints);
-    if (result->aborted)
+    if (run->result.aborted)
         return c.fail(DataError, QStringLiteral("Die Berechnung wurde abgebrochen, es wird nichts geschrieben."));
-
-    const VatReturnPeriod p = vatReturnPeriod(*period, s.AktJahr, settings->fiscalYear.first.month());
-    ElsterPreReturn input;
-    input.common.company = companyOf(mandant);
-    input.common.taxNumber13 = elsterTaxNumberText(taxNumber, mandant.value(QStringLiteral("F_Finanznr")));
-    input.common.now = c.clock().now();
-    input.common.programVersion = QString::number(kProgramVersion, 'f', 2);
-    input.common.test = test;
-    input.common.corrected = corrected;
-    input.periodYear = p.year;
-    input.periodCode = p.code;
-    input.documentsSeparately = documents;
-    const VatReturnTables& v = result->tables;
-    for (size_t n = 0; n < size_t(VatReturnTables::lines); ++n) {
-        const QString line = QString::number(n).rightJustified(2, u'0');
-        input.lines.insert(line + u'N', v.base[n]);
-        input.lines.insert(line + u'S', v.tax[n]);
-    }
-    input.payable = result->payable;
+    const VatReturnPeriod& p = run->period;
+    const ElsterPreReturn input = preReturnInput(*filer, *run, {test, corrected, documents}, c.clock().now());
 
     const ElsterRecords records = buildPreReturnRecords(input, &problem);
     if (records.header.isEmpty())
@@ -153,7 +91,7 @@ int check(Context& c)
     // The check reads what was written, not what is in memory.
     QFile headerFile(headerPath);
     const QByteArray header = headerFile.open(QIODevice::ReadOnly) ? headerFile.readAll() : QByteArray();
-    const ElsterCheckResult checked = checkElsterFile(header, eustPath, state);
+    const ElsterCheckResult checked = checkElsterFile(header, eustPath, filer->state);
 
     if (c.out().json()) {
         QJsonArray faults;

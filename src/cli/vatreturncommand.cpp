@@ -3,10 +3,7 @@
 
 #include "common/errorlist.h"
 #include "common/progress.h"
-#include "posting/postingsettings.h"
-#include "store/database.h"
-#include "vat/vatperiod.h"
-#include "vat/vatreturn.h"
+#include "vat/vatreturnrun.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -43,28 +40,19 @@ int vatReturn(Context& c)
     if (!period)
         return rc;
     QString problem;
-    const auto settings = readPostingSettings(c.state(), &problem);
-    if (!settings)
-        return c.fail(DataError, problem);
-    if (settings->method == TaxationMethod::NoVat)
-        return c.fail(Refused, QStringLiteral("Der Mandant führt keine Umsatzsteuerrechnung."));
-
-    Database db(c.state().Jahrverzeichnis, Database::Mode::ExistingOnly);
-    VatReturnRequest request;
-    if (!period->wholeYear())
-        request.range = period->range;
-    request.method = settings->method;
     ErrorList hints;
     NullProgress progress;
-    const auto result = computeVatReturn(db, request, hints, c.ui(), progress, &problem);
-    if (!result)
-        return c.fail(DataError, problem);
+    bool noVat = false;
+    const auto run = runVatReturn(c.state(), *period, hints, c.ui(), progress, &problem, &noVat);
+    if (!run)
+        return c.fail(noVat ? Refused : DataError, problem);
     // Only the headline: nothing to show.
     if (hints.lines().size() > 2)
         c.ui().showHints(hints);
 
-    const VatReturnPeriod p = vatReturnPeriod(*period, c.state().AktJahr, settings->fiscalYear.first.month());
-    const VatReturnTables& v = result->tables;
+    const VatReturnResult& result = run->result;
+    const VatReturnPeriod& p = run->period;
+    const VatReturnTables& v = result.tables;
     const auto shown = [&](Amount a, int decimals) { return zeroBlank && a.isZero() ? QString() : money(a, decimals); };
     const int sumIndexes[] = {1, 5, 10, 15, 20};
 
@@ -87,13 +75,13 @@ int vatReturn(Context& c)
             findings.append(line);
         QJsonObject top{{QStringLiteral("lines"), lines},
                         {QStringLiteral("sums"), sums},
-                        {QStringLiteral("result"), result->payable.round(2).toDouble()},
+                        {QStringLiteral("result"), result.payable.round(2).toDouble()},
                         {QStringLiteral("period"), QJsonObject{{QStringLiteral("year"), p.year},
                                                                {QStringLiteral("text"), p.text},
                                                                {QStringLiteral("code"), p.code}}},
                         {QStringLiteral("corrected"), corrected},
                         {QStringLiteral("documents"), documents},
-                        {QStringLiteral("aborted"), result->aborted},
+                        {QStringLiteral("aborted"), result.aborted},
                         {QStringLiteral("hints"), findings}};
         QTextStream(stdout) << QString::fromUtf8(QJsonDocument(top).toJson(QJsonDocument::Indented));
         return Success;
@@ -111,7 +99,7 @@ int vatReturn(Context& c)
                                     shown(v.secondTax[n], 2))});
     for (int i : sumIndexes)
         fields.append({QStringLiteral("Summe %1").arg(i), shown(v.sums[size_t(i)], 2)});
-    fields.append({QStringLiteral("Umsatzsteuerüberschuß"), money(result->payable, 2)});
+    fields.append({QStringLiteral("Umsatzsteuerüberschuß"), money(result.payable, 2)});
     c.out().record(fields);
     return Success;
 }

@@ -38,25 +38,12 @@ CompanySetupPage requireFederalState(UserQuestions& ui, int federalStateIndex)
     return CompanySetupPage::TaxOffice;
 }
 
-bool isValidTaxOfficeNumber(const QString& taxOfficeNumber)
-{
-    const QString t = taxOfficeNumber.trimmed();
-    return t.size() == 4 && readNumber(t) != 0;
-}
-
 CompanySetupPage requireTaxOfficeNumber(UserQuestions& ui, const QString& taxOfficeNumber)
 {
     if (isValidTaxOfficeNumber(taxOfficeNumber))
         return CompanySetupPage::None;
     ui.ask(noticeWithContinue(QStringLiteral("Die Finanzsamtsnummer ist falsch!\nBitte tragen Sie diese ein!")));
     return CompanySetupPage::TaxOffice;
-}
-
-QString taxNumberForFiling(const QString& taxNumber)
-{
-    QString t = taxNumber;
-    t.replace(QLatin1Char('.'), QLatin1Char('/'));
-    return t;
 }
 
 } // namespace kx

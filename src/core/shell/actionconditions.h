@@ -1,5 +1,6 @@
 #pragma once
 #include "common/userquestions.h"
+#include "vat/taxnumber.h"
 
 #include <QString>
 
@@ -17,11 +18,7 @@ CompanySetupPage requireCollectiveAccounts(UserQuestions& ui, int payablesAccoun
 CompanySetupPage requireFederalState(UserQuestions& ui, int federalStateIndex);
 
 // The extension-of-time filing also needs a four-digit tax office number
-// (F_Finanznr, trimmed, four characters, read as a non-zero number).
-bool isValidTaxOfficeNumber(const QString& taxOfficeNumber);
+// (isValidTaxOfficeNumber, vat/taxnumber.h).
 CompanySetupPage requireTaxOfficeNumber(UserQuestions& ui, const QString& taxOfficeNumber);
-
-// The tax number as the filing window shows it: every "." becomes "/".
-QString taxNumberForFiling(const QString& taxNumber);
 
 } // namespace kx

@@ -263,4 +263,17 @@ QString missingFederalStateMessage()
     return QStringLiteral("Der Mandant ist nicht richtig eingestellt!\nWählen Sie das Land aus!");
 }
 
+bool isValidTaxOfficeNumber(const QString& taxOfficeNumber)
+{
+    const QString t = taxOfficeNumber.trimmed();
+    return t.size() == 4 && readNumber(t) != 0;
+}
+
+QString taxNumberForFiling(const QString& taxNumber)
+{
+    QString t = taxNumber;
+    t.replace(QLatin1Char('.'), QLatin1Char('/'));
+    return t;
+}
+
 } // namespace kx

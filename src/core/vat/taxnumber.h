@@ -75,10 +75,16 @@ bool isValidTaxNumber(const QString& number, FederalState state);
 // True when the number has the 13-digit form of any German state.
 bool isValidElsterTaxNumber(const QString& elster);
 
+// The openers' test of the tax-office number (F_Finanznr): trimmed, four
+// characters, read as a non-zero number.
+bool isValidTaxOfficeNumber(const QString& taxOfficeNumber);
+// The tax number as the filing shows it: every "." becomes "/".
+QString taxNumberForFiling(const QString& taxNumber);
+
 // The tax-office number FA as a number: the trimmed text must be exactly
 // four characters; its value read as a number, truncated. 0 when it is no
-// office number (the openers' test, isValidTaxOfficeNumber in
-// shell/actionconditions.h, refuses those before anything is built).
+// office number (isValidTaxOfficeNumber refuses those before anything is
+// built).
 int taxOfficeNumber(const QString& officeNumberText);
 
 // The text for a company without a German federal state.

@@ -1,0 +1,35 @@
+#include "vatreturnrun.h"
+
+#include "books/companystate.h"
+#include "posting/postingsettings.h"
+#include "store/database.h"
+
+namespace kx {
+
+QString noVatMessage() { return QStringLiteral("Der Mandant führt keine Umsatzsteuerrechnung."); }
+
+std::optional<VatReturnRun> runVatReturn(const CompanyState& state, const EvaluationPeriod& period, ErrorList& hints,
+                                         UserQuestions& ui, Progress& progress, QString* error, bool* noVat)
+{
+    *noVat = false;
+    const auto settings = readPostingSettings(state, error);
+    if (!settings)
+        return std::nullopt;
+    if (settings->method == TaxationMethod::NoVat) {
+        *noVat = true;
+        *error = noVatMessage();
+        return std::nullopt;
+    }
+    Database db(state.Jahrverzeichnis, Database::Mode::ExistingOnly);
+    VatReturnRequest request;
+    if (!period.wholeYear())
+        request.range = period.range;
+    request.method = settings->method;
+    auto result = computeVatReturn(db, request, hints, ui, progress, error);
+    if (!result)
+        return std::nullopt;
+    return VatReturnRun{std::move(*result),
+                        vatReturnPeriod(period, state.AktJahr, settings->fiscalYear.first.month())};
+}
+
+} // namespace kx

@@ -1,0 +1,28 @@
+#pragma once
+#include "vatperiod.h"
+#include "vatreturn.h"
+
+#include <optional>
+
+namespace kx {
+
+struct CompanyState;
+
+// The pre-return of a period of the open year, computed the same way for
+// every front end: the company's taxation method, the year's postings, the
+// period's year, text and code.
+struct VatReturnRun {
+    VatReturnResult result;
+    VatReturnPeriod period;
+};
+
+// Nothing with a German text in *error when the settings or the year cannot
+// be read; *noVat is set (and nothing returned) for a company that keeps no
+// VAT, which the callers refuse rather than report as a failure.
+std::optional<VatReturnRun> runVatReturn(const CompanyState& state, const EvaluationPeriod& period, ErrorList& hints,
+                                         UserQuestions& ui, Progress& progress, QString* error, bool* noVat);
+
+// "Der Mandant führt keine Umsatzsteuerrechnung."
+QString noVatMessage();
+
+} // namespace kx
