@@ -233,9 +233,7 @@ void BalanceBook::apply(const PostingValues& p, Direction direction, bool carryF
     }
 }
 
-namespace {
-
-PostingValues postingOf(const QSqlQuery& q)
+PostingValues postingValuesOf(const QSqlQuery& q)
 {
     PostingValues p;
     p.soll = q.value(0).toLongLong();
@@ -247,8 +245,6 @@ PostingValues postingOf(const QSqlQuery& q)
     p.ustHabenKonto = q.value(6).toLongLong();
     return p;
 }
-
-} // namespace
 
 bool recomputeRunningBalances(Database& db, qint64 receivablesCollective, qint64 payablesCollective,
                               UserQuestions& ui, ErrorList& errors, Progress& progress)
@@ -284,7 +280,7 @@ bool recomputeRunningBalances(Database& db, qint64 receivablesCollective, qint64
                                                 return false;
                                             }
                                         }
-                                        book.apply(postingOf(row), BalanceBook::Direction::Forward, false, true, errors);
+                                        book.apply(postingValuesOf(row), BalanceBook::Direction::Forward, false, true, errors);
                                         return true;
                                     });
     if (!read || cancelled)
@@ -350,7 +346,7 @@ bool computePeriodBalances(Database& db, const PostingSelection& postings, const
                     return false;
                 }
             }
-            const PostingValues p = postingOf(q);
+            const PostingValues p = postingValuesOf(q);
             // ISO dates compare as text.
             const QString date = q.value(7).toString();
             if (!first.isEmpty() && date < first)

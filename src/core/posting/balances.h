@@ -94,9 +94,12 @@ private:
     qint64 payables_;
 };
 
-// Reads the posting fields of the current row of a query over BUCHUNG that
-// selected kPostingColumns.
+// The BUCHUNG columns the balance rule reads, in the order postingValuesOf
+// expects them first in a row.
 extern const QString kPostingColumns;
+// The posting fields of the current row of a query that selected
+// kPostingColumns (or the same columns with a table alias) first.
+PostingValues postingValuesOf(const QSqlQuery& q);
 
 // Which postings a period computation reads: a WHERE condition on BUCHUNG
 // (built from quoted names and "?") with its bound values; empty: all.

@@ -86,18 +86,6 @@ void appendLines(const PostingRow& p, qint64 n, bool vatSeparate, QList<Statemen
     out.append(line);
 }
 
-PostingValues postingValuesOf(const QSqlQuery& q)
-{
-    PostingValues p;
-    p.soll = q.value(0).toLongLong();
-    p.haben = q.value(1).toLongLong();
-    p.brutto = Amount::fromDouble(q.value(2).toDouble());
-    p.netto = Amount::fromDouble(q.value(3).toDouble());
-    p.ustBetrag = Amount::fromDouble(q.value(4).toDouble());
-    p.ustSollKonto = q.value(5).toLongLong();
-    p.ustHabenKonto = q.value(6).toLongLong();
-    return p;
-}
 
 const QString kOpeningHeadline = QStringLiteral("Kontosalden neu berechnet (Dialog)...");
 

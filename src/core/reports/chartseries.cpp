@@ -49,18 +49,6 @@ Amount signedAmount(const QSqlQuery& q, qint64 n, bool collective)
     return {};
 }
 
-PostingValues postingValues(const QSqlQuery& q)
-{
-    PostingValues p;
-    p.soll = q.value(0).toLongLong();
-    p.haben = q.value(1).toLongLong();
-    p.brutto = Amount::fromDouble(q.value(2).toDouble());
-    p.netto = Amount::fromDouble(q.value(3).toDouble());
-    p.ustBetrag = Amount::fromDouble(q.value(4).toDouble());
-    p.ustSollKonto = q.value(5).toLongLong();
-    p.ustHabenKonto = q.value(6).toLongLong();
-    return p;
-}
 
 RevenueAndExpense profitAndLossOf(const BalanceBook& book)
 {
@@ -168,7 +156,7 @@ std::optional<ProfitAndLossFigures> readProfitAndLoss(Database& year, const Date
     // Every posting counts in the year; in its month when it lies in the fiscal year.
     if (!year.forEachRow(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM BUCHUNG b"), {},
                          [&](const QSqlQuery& q) {
-                             const PostingValues p = postingValues(q);
+                             const PostingValues p = postingValuesOf(q);
                              whole.apply(p, BalanceBook::Direction::Forward, false, true, errors);
                              const QString date = q.value(7).toString();
                              const int m = monthIndex(date);
