@@ -686,14 +686,20 @@ void TKonto_Journal::rebuild()
     }
     list_ = std::move(*read);
     model_->setRows(&list_.rows);
+    selectPostingAgain(kept);
+    showTotals();
+}
+
+// After a rebuild the posting that was current stays current; else the first.
+void TKonto_Journal::selectPostingAgain(qint64 buchNr)
+{
     int again = list_.rows.isEmpty() ? -1 : 0;
-    for (int i = 0; kept && i < list_.rows.size(); ++i)
-        if (list_.rows.at(i).buchNr == kept) {
+    for (int i = 0; buchNr && i < list_.rows.size(); ++i)
+        if (list_.rows.at(i).buchNr == buchNr) {
             again = i;
             break;
         }
     setCurrentRow(again);
-    showTotals();
 }
 
 void TKonto_Journal::rebuildRecap()
@@ -716,13 +722,7 @@ void TKonto_Journal::rebuildRecap()
     model_->setRows(&list_.rows, &recapRows_);
     if (!read)
         ctx_.ui.error(error);
-    int again = list_.rows.isEmpty() ? -1 : 0;
-    for (int i = 0; kept && i < list_.rows.size(); ++i)
-        if (list_.rows.at(i).buchNr == kept) {
-            again = i;
-            break;
-        }
-    setCurrentRow(again);
+    selectPostingAgain(kept);
     // The statement shows no totals.
     showTotals();
 }

@@ -106,6 +106,7 @@ private:
     QLabel* periodText_ = nullptr;
     bool saveRecap(bool xml);
     void rebuildRecap();
+    void selectPostingAgain(qint64 buchNr);
 
     QLineEdit* accountField_ = nullptr;
     QLabel* accountName_ = nullptr;
