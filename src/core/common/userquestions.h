@@ -16,6 +16,9 @@ struct Question {
     QStringList buttons;  // captions as shown, e.g. "&Ja", "&Nein"
     int defaultButton = 0;
     int cancelButton = -1; // the cautious answer; -1: closing the window
+    // The record the question is about (a row id), for a window that shows
+    // it; 0 when none.
+    qint64 subject = 0;
 };
 
 class UserQuestions {

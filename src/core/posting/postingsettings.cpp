@@ -52,4 +52,11 @@ std::optional<PostingSettings> readPostingSettings(const CompanyState& state, QS
     return s;
 }
 
+QString PostingSettings::currencyShortName(int zaehler) const
+{
+    if (const Currency* c = currencies.find(zaehler); c && !c->kurzbezeichnung.isEmpty())
+        return c->kurzbezeichnung;
+    return zaehler == euroCurrency ? kEuroShort : kNationalCurrencyShort;
+}
+
 } // namespace kx

@@ -29,6 +29,9 @@ struct PostingSettings {
     CurrencyTable currencies; // GELD of the company
 
     bool monthClosed(const QDate& d) const { return d.isValid() && closedMonths[size_t(d.month() - 1)]; }
+    // The short name of a currency of the company ("EUR", "DM" when GELD
+    // names none).
+    QString currencyShortName(int zaehler) const;
 };
 
 // Reads them for the open year of state; nullopt with a German text in

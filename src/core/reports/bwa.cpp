@@ -171,13 +171,8 @@ std::optional<BwaSetup> readBwaSetup(const CompanyState& state, QString* error)
     setup.payablesCollective = settings->payables;
     setup.conversion = {settings->currencies, settings->euroCurrency, settings->bookCurrency,
                         settings->otherCurrency};
-    const auto shortName = [&](int zaehler) {
-        if (const Currency* c = settings->currencies.find(zaehler); c && !c->kurzbezeichnung.isEmpty())
-            return c->kurzbezeichnung;
-        return zaehler == settings->euroCurrency ? kEuroShort : kNationalCurrencyShort;
-    };
-    setup.bookCurrency = shortName(settings->bookCurrency);
-    setup.otherCurrency = shortName(settings->otherCurrency);
+    setup.bookCurrency = settings->currencyShortName(settings->bookCurrency);
+    setup.otherCurrency = settings->currencyShortName(settings->otherCurrency);
 
     Database program(state.Programmverzeichnis, Database::Mode::ReadOnly);
     const QVariant chart = program.isOpen() ? program.scalar(QStringLiteral("SELECT Kontenrahmen FROM MANDANT WHERE Mandant = ?"),

@@ -1,5 +1,6 @@
 #include "vatreturn.h"
 
+#include "vatcorrection.h"
 #include "vatlinequestion.h"
 
 #include "accounts/creditnature.h"
@@ -40,6 +41,7 @@ struct Posting {
     int art = 0;
     bool settled = false; // USTAbgerechnet
     qint64 number = 0;
+    qint64 row = 0; // rowid, for the correction window
     QVariant datum; // read as a date only where it is needed
 
     QDate date() const { return QDate::fromString(datum.toString().left(10), Qt::ISODate); }
@@ -117,21 +119,9 @@ private:
         return QString::number(p.number) + QStringLiteral(" vom ") + shortDateText(p.date());
     }
 
-    // The correction window: the user may fix the posting's tax account in
-    // a grid; the run goes on with the posting as read.
-    void askCorrection(const Posting& p)
-    {
-        Question q;
-        q.kind = Question::Kind::Warning;
-        q.caption = QStringLiteral("Korrektur");
-        q.text = QStringLiteral("MwSt konnte nicht ausgewertet werden BuNr:") + QString::number(p.number) +
-                 QStringLiteral("\nGeben Sie bitte das Steuerkonto in den Feldern UST-SOLL oder UST-HABEN ein."
-                                "\nAber nur UST-SOLL oder UST-HABEN, auf keinen Fall beides!!");
-        q.buttons = {QStringLiteral("&weiter"), QStringLiteral("&Abbruch")};
-        q.defaultButton = 0;
-        q.cancelButton = 1;
-        ui_.ask(q);
-    }
+    // The correction window: the user may fix the posting's tax account;
+    // the run goes on with the posting as read.
+    void askCorrection(const Posting& p) { ui_.ask(vatCorrectionQuestion(p.number, p.row)); }
 
     // The line of a tax account without a usable one, asked once per
     // account and run and stored into its UST-POS.
@@ -366,6 +356,7 @@ Posting postingOf(const QSqlQuery& q)
     p.settled = q.value(8).toBool();
     p.number = q.value(9).toLongLong();
     p.datum = q.value(10);
+    p.row = q.value(11).toLongLong();
     return p;
 }
 
@@ -441,7 +432,7 @@ std::optional<VatReturnResult> computeVatReturn(Database& year, const VatReturnR
     VatReturnResult result;
     const bool read = year.forEachRow(
         QStringLiteral("SELECT Soll, Haben, USTSollKonto, USTHabenKonto, Netto, USTBetrag, MwSt, Art, USTAbgerechnet, "
-                       "Buchungsnummer, Datum FROM BUCHUNG") +
+                       "Buchungsnummer, Datum, rowid FROM BUCHUNG") +
             where + QStringLiteral(" ORDER BY rowid"),
         binds, [&](const QSqlQuery& q) {
             run.process(postingOf(q));

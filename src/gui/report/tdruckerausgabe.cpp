@@ -67,8 +67,10 @@ TDruckerausgabe::TDruckerausgabe(const ReportContext& context, UserQuestions& ui
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     const auto runAndClose = [this](PrintDestination destination) {
-        if (run(destination))
+        if (run(destination)) {
+            chosen_ = destination;
             accept();
+        }
     };
     connect(print, &QPushButton::clicked, this, [runAndClose] { runAndClose(PrintDestination::Print); });
     connect(preview, &QPushButton::clicked, this, [runAndClose] { runAndClose(PrintDestination::Preview); });

@@ -33,6 +33,9 @@ public:
     // message has been shown) or the user cancelled.
     bool run(PrintDestination destination);
     void setupPrinter();
+    // Where the job went when the dialog closed after a successful run;
+    // nothing after "Abbrechen".
+    std::optional<PrintDestination> chosenDestination() const { return chosen_; }
 
     // Export files are asked for through this (tests answer it).
     void setFileChooser(ReportPreview::FileChooser chooser) { chooseFile_ = std::move(chooser); }
@@ -49,6 +52,7 @@ private:
     std::optional<ReportDataset> dataset_;
     ReportPreview::FileChooser chooseFile_;
     JobBuilder buildJob_;
+    std::optional<PrintDestination> chosen_;
 };
 
 // Opens the print dialog for a project of the open year (found as

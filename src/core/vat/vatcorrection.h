@@ -1,0 +1,25 @@
+#pragma once
+#include "common/userquestions.h"
+
+#include <optional>
+
+namespace kx {
+
+class Database;
+
+// "Korrektur": a posting carries tax but no tax account. The question names
+// the posting by its number in the text and by its row in `subject`; its
+// buttons are "&weiter" and "&Abbruch", and either way the computation goes
+// on with the posting as it was read.
+Question vatCorrectionQuestion(qint64 buchungsnummer, qint64 row);
+// The posting's row of such a question; nothing for any other question.
+std::optional<qint64> vatCorrectionRowOf(const Question& q);
+
+// Sets the tax account of the posting in `row`: only one of the two sides
+// may carry one ("Aber nur UST-SOLL oder UST-HABEN, auf keinen Fall
+// beides!!"), and it must be an account of the year. 0 leaves a side empty.
+// False with a German text in *error when refused or not written; nothing
+// changes then.
+bool correctPostingTaxAccount(Database& year, qint64 row, qint64 ustSollKonto, qint64 ustHabenKonto, QString* error);
+
+} // namespace kx
