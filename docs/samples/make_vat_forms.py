@@ -3,7 +3,7 @@
 (print kind 10) into install/reports in one style: UST_ZEM_2008_1.CRD …
 UST_ZEM_2010_2.CRD for the editions 2008, 2009 and 2010, and the generic
 UST_ZEM1.CRD / UST_ZEM2.CRD (the newest edition without a year) that years
-without their own pages print.
+without their own pages print, and the text version UStvor.TXT.
 
 Every line of the form carries its caption and, per column, its Kennzahl
 beside a box: the base in whole euros ({UST_<n>N}) and the tax in euro and
@@ -383,7 +383,113 @@ def project(name, edition, page, items):
                       "pageFooter": footer(edition, page)}}, used, height
 
 
+# ---------------------------------------------------------------------------
+# The text version "UStvor.TXT" for the window's text page and `ustva --text`:
+# fixed pitch, every value right-aligned in the ten characters the data side
+# gives it ("{UST.81N}" becomes "       100"). A line is (Kennzahl, caption
+# lines, base, tax Kennzahl, tax); the values stand on the caption's last line.
+
+CAPTION = 44
+TEXT_LINES = [
+    ("Steuerfreie Umsätze mit Vorsteuerabzug", None),
+    (41, ["Innergem. Lieferungen an Abn. mit USt-IdNr."], "{UST.41N}", None, None),
+    (44, ["neue Fahrzeuge an Abnehmer ohne USt-IdNr."], "{UST.44N}", None, None),
+    (49, ["neue Fahrzeuge außerhalb eines Unternehmens"], "{UST.49N}", None, None),
+    (43, ["Weitere steuerfreie Umsätze mit Vorsteuer-", "abzug (z. B. Ausfuhrlieferungen)"], "{UST.43N}",
+     None, None),
+    ("Steuerfreie Umsätze ohne Vorsteuerabzug", None),
+    (48, ["Umsätze nach § 4 Nr. 8 bis 28 UStG"], "{UST.48N}", None, None),
+    ("Steuerpflichtige Umsätze", None),
+    (81, ["zum Steuersatz von 19 %"], "{UST.81N}", None, "{UST.81S}"),
+    (86, ["zum Steuersatz von 7 %"], "{UST.86N}", None, "{UST.86S}"),
+    (35, ["zu anderen Steuersätzen"], "{UST.35N}", 36, "{UST.36S}"),
+    ("Land- und forstwirtschaftliche Betriebe (§ 24 UStG)", None),
+    (77, ["Lieferungen an Abnehmer mit USt-IdNr."], "{UST.77N}", None, None),
+    (76, ["Umsätze mit Steuer nach § 24 UStG"], "{UST.76N}", 80, "{UST.80S}"),
+    ("Innergemeinschaftliche Erwerbe", None),
+    (91, ["steuerfreie Erwerbe nach § 4b UStG"], "{UST.91N}", None, None),
+    (89, ["steuerpflichtig zum Steuersatz von 19 %"], "{UST.89N}", None, "{UST.89S}"),
+    (93, ["steuerpflichtig zum Steuersatz von 7 %"], "{UST.93N}", None, "{UST.93S}"),
+    (95, ["zu anderen Steuersätzen"], "{UST.95N}", 98, "{UST.98S}"),
+    (94, ["neue Fahrzeuge von Lieferern ohne USt-IdNr."], "{UST.94N}", 96, "{UST.96S}"),
+    ("Ergänzende Angaben zu Umsätzen", None),
+    (42, ["Dreiecksgeschäfte, erster Abnehmer"], "{UST.42N}", None, None),
+    (60, ["Umsätze, für die der Leistungsempfänger die", "Steuer nach § 13b UStG schuldet"], "{UST.60N}", None,
+     None),
+    (45, ["nicht steuerbare Umsätze (Leistungsort nicht", "im Inland)"], "{UST.45N}", None, None),
+    ("=", "Übertrag", "{STEUER_SUMME01}"),
+    ("Leistungsempfänger als Steuerschuldner (§ 13b UStG)", None),
+    (52, ["Leistungen eines im Ausland ansässigen", "Unternehmers"], "{UST.52N}", 53, "{UST.53S}"),
+    (73, ["sicherungsübereignete Gegenstände, Umsätze,", "die unter das GrEStG fallen"], "{UST.73N}", 74,
+     "{UST.74S}"),
+    (84, ["Bauleistungen eines im Inland ansässigen", "Unternehmers"], "{UST.84N}", 85, "{UST.85S}"),
+    (None, ["Steuer infolge Wechsels der Besteuerungs-", "form, Nachsteuer wegen Steuersatzänderung"], None, 65,
+     "{UST.65S}"),
+    ("=", "Umsatzsteuer", "{STEUER_SUMME05}"),
+    ("Abziehbare Vorsteuerbeträge", None),
+    (None, ["Vorsteuer aus Rechnungen anderer Unternehmer"], None, 66, "{UST.66S}"),
+    (None, ["Vorsteuer aus innergem. Erwerben"], None, 61, "{UST.61S}"),
+    (None, ["entrichtete Einfuhrumsatzsteuer"], None, 62, "{UST.62S}"),
+    (None, ["Vorsteuer aus Leistungen im Sinne des § 13b"], None, 67, "{UST.67S}"),
+    (None, ["Vorsteuer nach Durchschnittssätzen"], None, 63, "{UST.63S}"),
+    (None, ["Berichtigung Vorsteuerabzug (§ 15a UStG)"], None, 64, "{UST.64S}"),
+    (None, ["Vorsteuerabzug für neue Fahrzeuge (§ 15 Abs.", "4a UStG)"], None, 59, "{UST.59S}"),
+    ("=", "Verbleibender Betrag", "{STEUER_SUMME10}"),
+    ("Andere Steuerbeträge", None),
+    (None, ["unrichtig oder unberechtigt ausgewiesene", "Steuer (§ 14c UStG) u. a."], None, 69, "{UST.69S}"),
+    ("=", "Umsatzsteuer-Vorauszahlung / Überschuss", "{STEUER_SUMME15}"),
+    (None, ["Anrechnung der festgesetzten Sonder-", "vorauszahlung"], None, 39, "{UST.39S}"),
+]
+
+
+def ustvor():
+    width = 4 + CAPTION + 1 + 10 + 3 + 3 + 10
+    rule = "=" * width
+    out = ["{FIRMA.Firma1}",
+           "{FIRMA.Strasse}, {FIRMA.Plz} {FIRMA.Ort}",
+           "Finanzamt: {FIRMA.Finanzamt}",
+           "",
+           rule,
+           "  Umsatzsteuer-Voranmeldung",
+           "  Zeitraum:              {ZEITRAUM}",
+           "  Steuernummer:          {FIRMA.Steuernummer}",
+           "  Berichtigte Anmeldung: {BERICHTIGT}   (1 = ja)",
+           "  Belege beigefügt:      {BELEGE}   (1 = ja)",
+           "  {AUSWERTUNG}",
+           rule,
+           "",
+           " " * (4 + CAPTION) + "Bemessungs-".rjust(11),
+           " " * (4 + CAPTION + 1) + "grundlage".rjust(10) + " " * 6 + "Steuer".rjust(10),
+           "Kz  " + "Bezeichnung".ljust(CAPTION + 1) + "volle EUR".rjust(10) + "   Kz " + "EUR, Ct".rjust(10),
+           "-" * width]
+    for item in TEXT_LINES:
+        if item[1] is None:
+            out += ["", item[0]]
+            continue
+        if item[0] == "=":
+            out += [" " * (width - 10) + "-" * 10,
+                    ("    " + item[1]).ljust(width - 10) + item[2]]
+            continue
+        kz, captions, base_value, tax_kz, tax_value = item
+        for caption in captions[:-1]:
+            out.append("    " + caption)
+        assert all(len(c) <= CAPTION for c in captions), captions
+        row = (f"{kz:>2}  " if kz else "    ") + captions[-1].ljust(CAPTION) + " "
+        # a placeholder becomes ten characters, whatever its own length
+        row += base_value if base_value else " " * 10
+        if tax_value:
+            row += "   " + (f"{tax_kz:>2} " if tax_kz else "   ") + tax_value
+        out.append(row.rstrip())
+    out += [rule,
+            "83  Verbleibende Umsatzsteuer-Vorauszahlung (+)".ljust(width - 10),
+            "    bzw. verbleibender Überschuss (-)".ljust(width - 10) + "{STEUER_SUMME20}",
+            rule]
+    return "\n".join(row.rstrip() for row in out) + "\n"
+
+
 def main():
+    with open(os.path.join(OUT, "UStvor.TXT"), "w", encoding="utf-8") as f:
+        f.write(ustvor())
     for name, edition, page, items in editions():
         proj, used, height = project(name, edition, page, items)
         with open(os.path.join(OUT, name), "w", encoding="utf-8") as f:
