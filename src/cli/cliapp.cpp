@@ -60,6 +60,7 @@ const char* kUsage =
     "       [--depth 1..3] [--all-accounts] [--pdf DATEI] [--euro]   Bilanz, GuV, Einnahme-Ausgabe-Rechnung\n"
     "  bwa [--month M | --quarter Q | --year JAHR | --from DATUM --to DATUM] [--euro] [--pdf DATEI]\n"
     "  ustva [--month M | --quarter Q | --year JAHR | --from DATUM --to DATUM] [--corrected] [--documents] [--zero-blank] [--json]   Umsatzsteuervoranmeldung\n"
+    "        [--text | --pdf DATEI]   als Text (UStvor.TXT) oder beide Formularseiten als PDF\n"
     "  chart --kind saldo|gv|einnahmen|ausgaben|forderungen|verbindlichkeiten [--account KONTO]\n"
     "        [--view gesamt|monat|jahr]   Werte der grafischen Auswertung\n"
     "        [--type line|bar|area|pie] [--png DATEI]   die Grafik als Bild (1200x800)\n"
@@ -146,7 +147,12 @@ int run(const QStringList& arguments, const Clock& clock)
 {
     QString problem;
     const QSet<QString> values = valueOptions();
-    const auto line = parseCommandLine(arguments.mid(1), kFlags, &problem, &values);
+    // "ustva --text" is a switch, where every other command's --text takes a text.
+    auto line = parseCommandLine(arguments.mid(1), kFlags + QSet<QString>{QStringLiteral("text")}, &problem, &values);
+    if (!line || line->words.value(0) != QLatin1String("ustva")) {
+        problem.clear();
+        line = parseCommandLine(arguments.mid(1), kFlags, &problem, &values);
+    }
     if (!line)
         return usage(problem);
     if (line->flags.contains(QStringLiteral("help")))

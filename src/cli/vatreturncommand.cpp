@@ -1,10 +1,19 @@
 #include "context.h"
+#include "entryoptions.h"
 #include "periodoptions.h"
+#include "reportoutput.h"
 
+#include "books/companystate.h"
 #include "common/errorlist.h"
 #include "common/progress.h"
+#include "reportdata/printjob.h"
+#include "reports/statementprint.h"
+#include "reports/statementrun.h"
+#include "vat/vatreturnforms.h"
 #include "vat/vatreturnrun.h"
+#include "vat/vatreturnvalues.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,7 +30,59 @@ bool lineUsed(const VatReturnTables& v, size_t n)
     return !v.base[n].isZero() || !v.tax[n].isZero() || !v.secondBase[n].isZero() || !v.secondTax[n].isZero();
 }
 
-// ustva [--month M | --quarter Q | --year JAHR | --from D --to D] [--corrected] [--documents] [--zero-blank] [--json]
+// The values the form and the text template print: the stored return and
+// the company's record.
+std::optional<ReportValues> printValues(Context& c, const VatReturnRun& run, VatReturnOptions options, int* rc)
+{
+    const CompanyState& s = c.state();
+    const auto settings = postingSettings(c, rc);
+    if (!settings)
+        return std::nullopt;
+    const Currency* currency = settings->currencies.find(settings->bookCurrency);
+    options.bookInEuro = s.EuroJahr;
+    options.bookCurrencyName = currency ? currency->kurzbezeichnung : QString();
+    ReportValues values;
+    QString problem;
+    if (!readCompanyValues(s.Programmverzeichnis, s.AktMandant, values.company, &problem)) {
+        *rc = c.fail(DataError, problem);
+        return std::nullopt;
+    }
+    storeVatReturn(values, run.result, run.period, options, s.land, values.company.value(QStringLiteral("Steuernummer")));
+    return values;
+}
+
+int printText(Context& c, const ReportValues& values)
+{
+    const QString programDirectory = c.state().Programmverzeichnis;
+    const QString path = templateFilePath(programDirectory, kVatReturnTemplate);
+    if (!QFileInfo(path).isFile())
+        return c.fail(DataError, QStringLiteral("Die Textvorlage \"%1\" fehlt.").arg(path));
+    QTextStream out(stdout);
+    out << vatReturnText(values, programDirectory) << '\n';
+    return Success;
+}
+
+// Both pages of the form of the period's year into one PDF, front first.
+int printForm(Context& c, const ReportValues& values, int periodYear, const QString& pdf)
+{
+    const CompanyState& s = c.state();
+    const VatFormFiles files = vatFormFiles(s.Programmverzeichnis, periodYear);
+    QString problem;
+    const auto pages = runVatForms(reportContextOf(s, values), files, &problem);
+    if (!pages || !exportJobsPdf(*pages, pdf, &problem))
+        return c.fail(DataError, problem);
+    int count = 0;
+    for (const auto& page : *pages)
+        count += page->pageCount();
+    c.out().record({{QStringLiteral("Projekt"),
+                     QFileInfo(files.page1).fileName() + QStringLiteral(", ") + QFileInfo(files.page2).fileName()},
+                    {QStringLiteral("Seiten"), count},
+                    {QStringLiteral("Ausgabe"), pdf}});
+    return Success;
+}
+
+// ustva [--month M | --quarter Q | --year JAHR | --from D --to D] [--corrected] [--documents] [--zero-blank]
+//       [--json | --text | --pdf DATEI]
 int vatReturn(Context& c)
 {
     if (c.line().words.size() != 1)
@@ -30,9 +91,13 @@ int vatReturn(Context& c)
     const bool corrected = c.flag(QStringLiteral("corrected"));
     const bool documents = c.flag(QStringLiteral("documents"));
     const bool zeroBlank = c.flag(QStringLiteral("zero-blank"));
+    const bool asText = c.flag(QStringLiteral("text"));
+    const auto pdf = c.option(QStringLiteral("pdf"));
     const bool json = c.flag(QStringLiteral("json")) || c.out().json();
     if (const int r = c.rejectUnusedOptions(); r != Success)
         return r;
+    if (int(asText) + int(pdf.has_value()) + int(c.flag(QStringLiteral("json"))) > 1)
+        return c.fail(Usage, QStringLiteral("ustva gibt nur eines aus: --json, --text oder --pdf."));
     if (const int r = c.openCurrentYear(); r != Success)
         return r;
     int rc = Success;
@@ -49,6 +114,18 @@ int vatReturn(Context& c)
     // Only the headline: nothing to show.
     if (hints.lines().size() > 2)
         c.ui().showHints(hints);
+
+    if (asText || pdf) {
+        VatReturnOptions options;
+        options.corrected = corrected;
+        options.documents = documents;
+        options.zeroBlank = zeroBlank;
+        int rc = Success;
+        const auto values = printValues(c, *run, options, &rc);
+        if (!values)
+            return rc;
+        return asText ? printText(c, *values) : printForm(c, *values, run->period.year, *pdf);
+    }
 
     const VatReturnResult& result = run->result;
     const VatReturnPeriod& p = run->period;

@@ -81,6 +81,9 @@ QList<PrintProject> printProjects(int year)
                         printkind::CashBasisResult});
     for (int page = 1; page <= 2; ++page)
         out.append({QStringLiteral("UST_ZEM_%1_%2.CRD").arg(year).arg(page), card, printkind::VatReturn});
+    // The pages a year without its own edition prints.
+    for (int page = 1; page <= 2; ++page)
+        out.append({QStringLiteral("UST_ZEM%1.CRD").arg(page), card, printkind::VatReturn});
     for (int level = 1; level <= 4; ++level)
         out.append({QStringLiteral("MAHN%1.LST").arg(level), list, printkind::Dunning});
     out.append({

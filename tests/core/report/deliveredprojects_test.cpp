@@ -84,6 +84,11 @@ std::optional<PrintProject> deliveredEntry(const QString& file)
 {
     static const QRegularExpression edition(QStringLiteral("^(EAR0\\d)_\\d{4}\\.CRD$"),
                                             QRegularExpression::CaseInsensitiveOption);
+    // The VAT pre-return's pages carry the year of their edition.
+    static const QRegularExpression vatEdition(QStringLiteral("^UST_ZEM_(\\d{4})_[12]\\.CRD$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    if (const auto vat = vatEdition.match(file); vat.hasMatch())
+        return printProject(file, vat.captured(1).toInt());
     const auto m = edition.match(file);
     return printProject(m.hasMatch() ? m.captured(1) + QStringLiteral(".CRD") : file, 2024);
 }
@@ -233,6 +238,25 @@ Sample sampleFor(int kind)
             s.variables.insert(QStringLiteral("EAR.%1").arg(line.kennzahl), line.plain);
         break;
     }
+    case printkind::VatReturn:
+        // Every value distinct, each with the leading blank of the job's
+        // names: base 10000 + n, tax 200 + n with n as cents, sum 90000 + n.
+        for (int n = 0; n <= 100; ++n) {
+            const QString base = QString::number(10000 + n).rightJustified(10);
+            const QString tax = QStringLiteral("%1,%2").arg(200 + n).arg(n % 100, 2, 10, QLatin1Char('0')).rightJustified(10);
+            for (const char* prefix : {"UST_", "STEUER_"}) {
+                s.variables.insert(QStringLiteral("%1%2N").arg(QLatin1String(prefix)).arg(n), u' ' + base);
+                s.variables.insert(QStringLiteral("%1%2S").arg(QLatin1String(prefix)).arg(n), u' ' + tax);
+            }
+            s.variables.insert(QStringLiteral("STEUER_%1B").arg(n), u' ' + tax);
+        }
+        for (int n = 0; n <= 20; ++n)
+            s.variables.insert(QStringLiteral("STEUER_SUMME%1").arg(n), QStringLiteral(" %1,00").arg(90000 + n).rightJustified(11));
+        s.variables.insert(QStringLiteral("UST_STEUERNUMMER"), QStringLiteral("11 026/234/56789   57   0941"));
+        s.variables.insert(QStringLiteral("EURO"), QStringLiteral("1"));
+        s.variables.insert(QStringLiteral("BERICHTIGT"), QStringLiteral("1"));
+        s.variables.insert(QStringLiteral("BELEGE"), QStringLiteral("0"));
+        break;
     default:
         break;
     }
@@ -514,6 +538,158 @@ TEST(DeliveredProjectsTest, TheCashBasisFormShowsEveryFedLineOnce)
         }
         EXPECT_FALSE(shown.contains(QStringLiteral("\r")));
     }
+}
+
+// Where a value of the VAT form stands: on its page, in its box, with a
+// Kennzahl label on the same row just left of it.
+struct Placed {
+    int page = -1;
+    PlacedItem item;
+};
+
+QList<Placed> placedTexts(std::vector<ReportJob>& pages, const QString& text)
+{
+    QList<Placed> found;
+    for (size_t p = 0; p < pages.size(); ++p)
+        for (const PlacedItem& item : pages[p].page(0).items)
+            if (item.kind == ElementKind::Text && item.text.trimmed() == text)
+                found.append({int(p), item});
+    return found;
+}
+
+bool besideKennzahl(std::vector<ReportJob>& pages, const Placed& value, int kennzahl, double maxGap)
+{
+    const double middle = value.item.rect.center().y();
+    for (const Placed& label : placedTexts(pages, QString::number(kennzahl)))
+        if (label.page == value.page && label.item.rect.top() <= middle && label.item.rect.bottom() >= middle &&
+            label.item.rect.right() <= value.item.rect.left() + 0.5 &&
+            value.item.rect.left() - label.item.rect.right() < maxGap)
+            return true;
+    return false;
+}
+
+// Each edition of the VAT pre-return prints its two pages on A4. Every line
+// the computation fills shows its value once, right-aligned beside its
+// Kennzahl (the tax of a line without a tax Kennzahl beside the base's);
+// the sums stand in their places, the carried sum on both pages; boxes the
+// computation has no line for stay empty.
+TEST(DeliveredProjectsTest, TheVatFormShowsEachLineBesideItsKennzahl)
+{
+    const Sample sample = sampleFor(printkind::VatReturn);
+    const auto value = [&sample](const QString& name) { return sample.variables.value(name).trimmed(); };
+    const QList<int> bases{41, 44, 49, 43, 48, 81, 86, 35, 77, 76, 91, 89, 93, 95, 94, 42, 60, 45, 52, 73, 84};
+    // tax line -> the Kennzahl beside its box
+    const QList<QPair<int, int>> taxes{{81, 81}, {86, 86}, {36, 36}, {80, 80}, {89, 89}, {93, 93}, {98, 98},
+                                       {96, 96}, {53, 53}, {74, 74}, {85, 85}, {65, 65}, {66, 66}, {61, 61},
+                                       {62, 62}, {67, 67}, {63, 63}, {64, 64}, {59, 59}, {69, 69}, {39, 39}};
+    for (const char* pattern : {"UST_ZEM_2008_%1.CRD", "UST_ZEM_2009_%1.CRD", "UST_ZEM_2010_%1.CRD", "UST_ZEM%1.CRD"}) {
+        SCOPED_TRACE(pattern);
+        std::vector<ReportJob> pages(2);
+        for (int page = 1; page <= 2; ++page) {
+            ReportJob& job = pages[size_t(page - 1)];
+            define(job, sample);
+            ReportError error;
+            const QString file = QString::fromLatin1(pattern).arg(page);
+            ASSERT_TRUE(job.start(ProjectKind::Card, reportsDir() + QLatin1Char('/') + file, &error))
+                << file.toStdString() << ": " << error.text.toStdString();
+            job.print();
+            job.end();
+            ASSERT_EQ(job.pageCount(), 1);
+            EXPECT_EQ(job.project().page.width, 210);
+            EXPECT_EQ(job.project().page.height, 297);
+            EXPECT_FALSE(placedTexts(pages, value(QStringLiteral("UST_STEUERNUMMER"))).isEmpty());
+        }
+        // The tax of a line without a tax Kennzahl stands on the row of the base's.
+        const auto shownOnceBeside = [&](const QString& name, int kennzahl, double maxGap = 12) {
+            const QList<Placed> at = placedTexts(pages, value(name));
+            ASSERT_EQ(at.size(), 1) << name.toStdString();
+            EXPECT_EQ(at.first().item.align, HAlign::Right) << name.toStdString();
+            EXPECT_TRUE(besideKennzahl(pages, at.first(), kennzahl, maxGap))
+                << name.toStdString() << " beside " << kennzahl;
+        };
+        for (int kz : bases)
+            shownOnceBeside(QStringLiteral("UST_%1N").arg(kz), kz);
+        for (const auto& [line, kz] : taxes)
+            shownOnceBeside(QStringLiteral("UST_%1S").arg(line), kz, QList<int>{81, 86, 89, 93}.contains(line) ? 50 : 12);
+        shownOnceBeside(QStringLiteral("STEUER_SUMME20"), 83);
+        // the yes-boxes of the head hold one digit each
+        for (const auto& [name, kz] : {std::pair{"BERICHTIGT", 10}, std::pair{"BELEGE", 22}}) {
+            const QList<Placed> at = placedTexts(pages, value(QString::fromLatin1(name)));
+            ASSERT_EQ(at.size(), 1) << name;
+            EXPECT_TRUE(besideKennzahl(pages, at.first(), kz, 12)) << name;
+        }
+        const QList<Placed> carried = placedTexts(pages, value(QStringLiteral("STEUER_SUMME1")));
+        ASSERT_EQ(carried.size(), 2);
+        EXPECT_NE(carried[0].page, carried[1].page);
+        for (int sum : {5, 10, 15})
+            EXPECT_EQ(placedTexts(pages, value(QStringLiteral("STEUER_SUMME%1").arg(sum))).size(), 1) << sum;
+        for (const char* unfilled : {"UST_46N", "UST_47S", "UST_21N", "UST_51N", "UST_97N"})
+            EXPECT_TRUE(placedTexts(pages, value(QString::fromLatin1(unfilled))).isEmpty()) << unfilled;
+    }
+}
+
+// The text version of the return: the period and every line with its
+// Kennzahl, each base and each tax in one column of its own (the values are
+// ten characters wide), no reference left over, and zero values blank when
+// asked for.
+TEST(DeliveredProjectsTest, TheVatTextShowsEveryLineInItsColumn)
+{
+    ReportValues values;
+    values.period = QStringLiteral("I. Quartal 2009");
+    values.company.set(QStringLiteral("Firma1"), QStringLiteral("Muster Handel GmbH"));
+    values.company.set(QStringLiteral("Steuernummer"), QStringLiteral("026 123 45678"));
+    for (int n = 1; n <= 100; ++n) {
+        values.vat.base[size_t(n)] = Amount::fromDouble(1000 + n);
+        values.vat.tax[size_t(n)] = Amount::fromDouble(n + 0.5);
+    }
+    for (int n : {1, 5, 10, 15, 20})
+        values.vat.sums[size_t(n)] = Amount::fromDouble(90000 + n);
+    const QString path = reportsDir() + QStringLiteral("/UStvor.TXT");
+    const QStringList lines = fillTemplateFile(values, path).split(QLatin1Char('\n'));
+    const QString text = lines.join(QLatin1Char('\n'));
+    EXPECT_FALSE(text.contains(QLatin1Char('{')));
+    for (const char* shown : {"I. Quartal 2009", "Muster Handel GmbH", "026 123 45678"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown;
+
+    // the column where each kind of value ends
+    QSet<qsizetype> baseEnds, taxEnds;
+    const auto endOf = [&lines](const QString& shown, int kz) -> qsizetype {
+        for (const QString& line : lines)
+            if (line.startsWith(QStringLiteral("%1  ").arg(kz)) || line.contains(QStringLiteral(" %1 ").arg(kz)))
+                if (const qsizetype at = line.indexOf(shown); at >= 0)
+                    return at + shown.size();
+        return -1;
+    };
+    for (int kz : {41, 44, 49, 43, 48, 81, 86, 35, 77, 76, 91, 89, 93, 95, 94, 42, 60, 45, 52, 73, 84}) {
+        const qsizetype end = endOf(QStringLiteral(" %1").arg(1000 + kz), kz);
+        EXPECT_GT(end, 0) << "base " << kz;
+        baseEnds.insert(end);
+    }
+    for (int kz : {81, 86, 36, 80, 89, 93, 98, 96, 53, 74, 85, 65, 66, 61, 62, 67, 63, 64, 59, 69, 39}) {
+        const qsizetype end = endOf(QStringLiteral(" %1,50").arg(kz), kz);
+        EXPECT_GT(end, 0) << "tax " << kz;
+        taxEnds.insert(end);
+    }
+    for (int n : {1, 5, 10, 15, 20}) {
+        const QString sum = QStringLiteral("%1,00").arg(90000 + n);
+        EXPECT_EQ(text.count(sum), 1) << n;
+        for (const QString& line : lines)
+            if (line.contains(sum))
+                taxEnds.insert(line.indexOf(sum) + sum.size());
+    }
+    EXPECT_EQ(baseEnds.size(), 1);
+    EXPECT_EQ(taxEnds.size(), 1) << text.toStdString();
+    for (const QString& line : lines)
+        EXPECT_LE(line.size(), 80) << line.toStdString();
+
+    values.vat = VatReturnTables();
+    values.vat.base[81] = Amount::fromDouble(100);
+    values.vat.tax[81] = Amount::fromDouble(19);
+    values.vat.suppressZeros = true;
+    const QString blank = fillTemplateFile(values, path);
+    EXPECT_TRUE(blank.contains(QStringLiteral("       100      ")));
+    EXPECT_TRUE(blank.contains(QStringLiteral("     19,00")));
+    EXPECT_FALSE(blank.contains(QStringLiteral("0,00"))) << blank.toStdString();
 }
 
 // The totals of the balance list add each column over all accounts.
