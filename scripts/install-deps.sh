@@ -12,6 +12,7 @@ PACKAGES=(
   pxlib-dev libshp-dev libarchive-dev
   sqlite3 libsqlite3-dev
   xvfb xauth poppler-utils python3-stdnum
+  ca-certificates
   fonts-dejavu-core fonts-liberation2 fonts-urw-base35
 )
 

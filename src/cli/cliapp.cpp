@@ -67,7 +67,11 @@ const char* kUsage =
     "  statements [--from D --to D | --month M | --quarter Q] [--range A-B] [--group 0..3] [--scope all|batch|dialog]\n"
     "       [--order doc|date|credit|debit|text] [--new-page] [--zero-accounts] [--vat-separate] [--pdf DATEI | --png VERZ.]\n"
     "  zm [--quarter Q] [--corrected] [--xml DATEI | --csv DATEI | --pdf DATEI]   Zusammenfassende Meldung\n"
-    "  elster check [--month M | --quarter Q | --year JAHR] [--corrected] [--documents] [--test] --dir VERZ.   ELSTER-Daten schreiben und prüfen\n";
+    "  elster check [--month M | --quarter Q | --year JAHR] [--corrected] [--documents] [--test] --dir VERZ.   ELSTER-Daten schreiben und prüfen\n"
+    "  elster preview|send [--month M | --quarter Q | --year JAHR] [--corrected] [--documents] [--test]\n"
+    "         [--endpoint URL] --dir VERZ.   prüfen, dann Vorschau-PDF bzw. senden und Protokoll-PDF\n"
+    "  elster extension check|preview|send --amount BETRAG [--corrected] [--offset] [--revoke-debit] [--test]\n"
+    "         [--endpoint URL] --dir VERZ.   Dauerfristverlängerung (Zeile 38 = BETRAG / 11)\n";
 
 // Options that take no value, whatever the command.
 const QSet<QString> kFlags = {QStringLiteral("euro"), QStringLiteral("national-currency"), QStringLiteral("tree"),
@@ -78,7 +82,7 @@ const QSet<QString> kFlags = {QStringLiteral("euro"), QStringLiteral("national-c
                               QStringLiteral("all-accounts"),
                               QStringLiteral("corrected"), QStringLiteral("documents"), QStringLiteral("zero-blank"), QStringLiteral("json"),
                               QStringLiteral("new-page"), QStringLiteral("zero-accounts"), QStringLiteral("vat-separate"),
-                              QStringLiteral("test")};
+                              QStringLiteral("test"), QStringLiteral("offset"), QStringLiteral("revoke-debit")};
 
 // Options with a value that some command takes; the company's fields follow
 // from the delivered layout of the company list.

@@ -28,6 +28,7 @@ public:
     CompanyState& state() { return state_; }
     DataSession& session() { return *session_; }
     const Clock& clock() const { return clock_; }
+    const SettingsStore& settings() const { return settings_; }
     QString programDir() const { return state_.Programmverzeichnis; }
 
     // Prepares the data root as the main window does; DataError when it cannot,

@@ -12,14 +12,16 @@ int main(int argc, char** argv)
     // Reports are painted (PDF, page images), which needs a graphical
     // application; the command line never shows a window, so it needs no
     // display. Evaluations printed with --pdf (also --pdf=FILE) paint too;
-    // every other command keeps the plain application.
+    // every other command keeps the plain application. elster paints its
+    // preview and receipt.
     // A chart drawn with --png needs the widget application, since Qt Charts
     // paints with graphics widgets.
     bool paints = false;
     bool png = false;
     bool chart = false;
     for (int i = 1; i < argc; ++i) {
-        paints = paints || std::strcmp(argv[i], "report") == 0 || std::strncmp(argv[i], "--pdf", 5) == 0;
+        paints = paints || std::strcmp(argv[i], "report") == 0 || std::strncmp(argv[i], "--pdf", 5) == 0
+                 || std::strcmp(argv[i], "elster") == 0;
         png = png || std::strncmp(argv[i], "--png", 5) == 0;
         chart = chart || std::strcmp(argv[i], "chart") == 0;
     }

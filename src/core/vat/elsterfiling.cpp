@@ -71,4 +71,21 @@ ElsterPreReturn preReturnInput(const ElsterFiler& filer, const VatReturnRun& run
     return input;
 }
 
+ElsterExtension extensionInput(const ElsterFiler& filer, int fiscalYear, qint64 remainingPrepayments,
+                               const ExtensionChoices& choices, const QDateTime& now)
+{
+    ElsterExtension input;
+    input.common.company = filer.company;
+    input.common.taxNumber13 = filer.taxNumber13;
+    input.common.now = now;
+    input.common.programVersion = QString::number(kProgramVersion, 'f', 2);
+    input.common.test = choices.test;
+    input.common.corrected = choices.corrected;
+    input.fiscalYear = fiscalYear;
+    input.specialPrepayment = Amount::fromUnits(specialPrepayment(remainingPrepayments) * Amount::unitsPerOne);
+    input.offsetWanted = choices.offsetWanted;
+    input.directDebitRevoked = choices.directDebitRevoked;
+    return input;
+}
+
 } // namespace kx

@@ -35,4 +35,17 @@ struct PreReturnChoices {
 ElsterPreReturn preReturnInput(const ElsterFiler& filer, const VatReturnRun& run, const PreReturnChoices& choices,
                                const QDateTime& now);
 
+struct ExtensionChoices {
+    bool test = false;
+    bool corrected = false;
+    bool offsetWanted = false;       // line 29
+    bool directDebitRevoked = false; // line 26
+};
+
+// The records' input of the extension application: the special prepayment
+// (line 38) is an 11th of the remaining prepayments of the last year, whole
+// euros (specialPrepayment).
+ElsterExtension extensionInput(const ElsterFiler& filer, int fiscalYear, qint64 remainingPrepayments,
+                               const ExtensionChoices& choices, const QDateTime& now);
+
 } // namespace kx

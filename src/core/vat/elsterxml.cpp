@@ -24,18 +24,24 @@ QString elsterXmlValue(const ElsterEntry& entry)
 
 QByteArray preReturnXml(const ElsterPreReturn& input)
 {
+    // The code carries the year's last two digits first; a free range has none.
+    // The same entries the records send, so both forms always agree.
+    return preReturnXml(input.periodYear, input.periodCode.size() == 4 ? input.periodCode.mid(2) : QString(),
+                        input.common.taxNumber13, preReturnEntries(input));
+}
+
+QByteArray preReturnXml(int year, const QString& period, const QString& taxNumber13, const QList<ElsterEntry>& entries)
+{
     QByteArray out;
     QXmlStreamWriter w(&out);
     w.setAutoFormatting(true);
     w.setAutoFormattingIndent(2);
     w.writeStartDocument();
     w.writeStartElement(QStringLiteral("Umsatzsteuervoranmeldung"));
-    w.writeTextElement(QStringLiteral("Jahr"), QString::number(input.periodYear));
-    // The code carries the year's last two digits first; a free range has none.
-    w.writeTextElement(QStringLiteral("Zeitraum"), input.periodCode.size() == 4 ? input.periodCode.mid(2) : QString());
-    w.writeTextElement(QStringLiteral("Steuernummer"), input.common.taxNumber13);
-    // The same entries the records send, so both forms always agree.
-    for (const ElsterEntry& entry : preReturnEntries(input))
+    w.writeTextElement(QStringLiteral("Jahr"), QString::number(year));
+    w.writeTextElement(QStringLiteral("Zeitraum"), period);
+    w.writeTextElement(QStringLiteral("Steuernummer"), taxNumber13);
+    for (const ElsterEntry& entry : entries)
         w.writeTextElement(QStringLiteral("Kz%1").arg(entry.line, 2, 10, QLatin1Char('0')), elsterXmlValue(entry));
     w.writeEndElement();
     w.writeEndDocument();
