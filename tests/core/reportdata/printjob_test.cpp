@@ -283,7 +283,8 @@ TEST(TemplateFiles, AreFoundWhateverTheCaseOfTheirName)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     EXPECT_EQ(templateFilePath(dir.path(), kBalanceSheetTemplate), dir.filePath("Bilanz.txt"));
-    EXPECT_EQ(templateFilePath(dir.path(), kVatReturnTemplate), dir.filePath("UStvor.TXT"));
+    // one found nowhere is named in the program directory
+    EXPECT_EQ(templateFilePath(dir.path(), "EIGENE.TXT"), dir.filePath("EIGENE.TXT"));
 }
 
 TEST(TemplateFiles, TheDeliveredTemplateServesWhenTheProgramDirectoryHasNone)
