@@ -53,6 +53,9 @@ public:
 
     QString previewPath() const;
     QString receiptPath() const;
+    // The transport sending uses from now on (null: sending fails); the
+    // checked data stay.
+    void setTransport(ElsterTransport* transport) { transport_ = transport; }
 
 private:
     ElsterComResult preview();

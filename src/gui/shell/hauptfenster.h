@@ -181,6 +181,8 @@ private:
     void Action_AusKostenstellenExecute();
     void Action_AusKostentraegerExecute();
     void Action_ZMMeldungExecute(); // hauptfenster_zm.cpp
+    void Action_USTExecute();          // hauptfenster_vat.cpp
+    void Action_USTDauerfristExecute(); // hauptfenster_vat.cpp
     // Balance list (hauptfenster_balancelist.cpp).
     void openBalanceList(int group);
     void Action_SaldenlisteExecute();

@@ -81,6 +81,8 @@ void THauptfenster::installHandlers()
         {QStringLiteral("Action_AusKostenstellen"), &THauptfenster::Action_AusKostenstellenExecute},
         {QStringLiteral("Action_AusKostentraeger"), &THauptfenster::Action_AusKostentraegerExecute},
         {QStringLiteral("Action_ZMMeldung"), &THauptfenster::Action_ZMMeldungExecute},
+        {QStringLiteral("Action_UST"), &THauptfenster::Action_USTExecute},
+        {QStringLiteral("Action_USTDauerfrist"), &THauptfenster::Action_USTDauerfristExecute},
         {QStringLiteral("Action_Saldenliste"), &THauptfenster::Action_SaldenlisteExecute},
         {QStringLiteral("Action_Saldenliste_Sachkonten"), &THauptfenster::Action_Saldenliste_SachkontenExecute},
         {QStringLiteral("Action_Saldenliste_Debitoren"), &THauptfenster::Action_Saldenliste_DebitorenExecute},
