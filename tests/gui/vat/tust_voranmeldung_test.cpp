@@ -2,6 +2,8 @@
 
 #include "report/reportfiles.h"
 #include "gui/shell/modalhelper.h"
+#include "store/settingsstore.h"
+#include "support/httpstestserver.h"
 #include "vat/tfm_elster.h"
 #include "vat/tkorrektur.h"
 #include "vat/tust_voranmeldung.h"
@@ -175,6 +177,19 @@ TEST_F(VatWindow, FilingNeedsTheTaxOfficeNumberAndThenChecksAndPreviewsTheComput
     EXPECT_FALSE(elster->send(TFM_Elster::Start::PreReturn));
     EXPECT_FALSE(QFile::exists(QDir(state.Programmverzeichnis).filePath("EUST_1.pdf")));
     EXPECT_FALSE(child<QPlainTextEdit>(elster, "ME_Meldung")->toPlainText().isEmpty());
+
+    // With the receiver entered the same checked data go out and the receipt opens.
+    HttpsTestServer server;
+    server.answer(200, R"({"ticket": "et-0903", "received": "2009-04-09T14:05:07+02:00"})");
+    settings.writeString("ELSTER", "CA-Datei", HttpsTestServer::caFile());
+    child<QLineEdit>(elster, "ED_Endpunkt")->setText(server.url().toString());
+    ASSERT_TRUE(elster->send(TFM_Elster::Start::PreReturn))
+        << child<QPlainTextEdit>(elster, "ME_Meldung")->toPlainText().toStdString();
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_TRUE(server.requests()[0].body.contains("\"test\":true")) << "the test box is ticked by default";
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(QFileInfo(opened[1]).fileName(), "EUST_1.pdf");
+    EXPECT_TRUE(pdfText(opened[1]).contains("et-0903"));
 }
 
 TEST_F(VatWindow, TheExtensionTakesAnEleventhAndChecksItsOwnRecord)
