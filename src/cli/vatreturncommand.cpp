@@ -34,20 +34,16 @@ bool lineUsed(const VatReturnTables& v, size_t n)
 // the company's record.
 std::optional<ReportValues> printValues(Context& c, const VatReturnRun& run, VatReturnOptions options, int* rc)
 {
-    const CompanyState& s = c.state();
     const auto settings = postingSettings(c, rc);
     if (!settings)
         return std::nullopt;
-    const Currency* currency = settings->currencies.find(settings->bookCurrency);
-    options.bookInEuro = s.EuroJahr;
-    options.bookCurrencyName = currency ? currency->kurzbezeichnung : QString();
+    setVatReturnCurrencies(options, *settings);
     ReportValues values;
     QString problem;
-    if (!readCompanyValues(s.Programmverzeichnis, s.AktMandant, values.company, &problem)) {
+    if (!storeVatReturnOfCompany(values, c.state(), run, options, &problem)) {
         *rc = c.fail(DataError, problem);
         return std::nullopt;
     }
-    storeVatReturn(values, run.result, run.period, options, s.land, values.company.value(QStringLiteral("Steuernummer")));
     return values;
 }
 

@@ -2,6 +2,7 @@
 
 #include "books/companystate.h"
 #include "posting/postingsettings.h"
+#include "reports/statementrun.h"
 #include "store/database.h"
 
 namespace kx {
@@ -30,6 +31,24 @@ std::optional<VatReturnRun> runVatReturn(const CompanyState& state, const Evalua
         return std::nullopt;
     return VatReturnRun{std::move(*result),
                         vatReturnPeriod(period, state.AktJahr, settings->fiscalYear.first.month())};
+}
+
+void setVatReturnCurrencies(VatReturnOptions& options, const PostingSettings& settings)
+{
+    options.bookInEuro = settings.bookCurrency == settings.euroCurrency;
+    options.bookCurrencyName = settings.currencyShortName(settings.bookCurrency);
+    options.otherCurrencyName = settings.currencyShortName(settings.otherCurrency);
+}
+
+bool storeVatReturnOfCompany(ReportValues& values, const CompanyState& state, const VatReturnRun& run,
+                             const VatReturnOptions& options, QString* error)
+{
+    NameList company;
+    if (!readCompanyValues(state.Programmverzeichnis, state.AktMandant, company, error))
+        return false;
+    values.company = company;
+    storeVatReturn(values, run.result, run.period, options, state.land, company.value(QStringLiteral("Steuernummer")));
+    return true;
 }
 
 } // namespace kx

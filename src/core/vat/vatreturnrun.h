@@ -1,6 +1,7 @@
 #pragma once
 #include "vatperiod.h"
 #include "vatreturn.h"
+#include "vatreturnvalues.h"
 
 #include <optional>
 
@@ -24,5 +25,17 @@ std::optional<VatReturnRun> runVatReturn(const CompanyState& state, const Evalua
 
 // "Der Mandant führt keine Umsatzsteuerrechnung."
 QString noVatMessage();
+
+struct PostingSettings;
+
+// The currency part of the options: whether the books are kept in euro and
+// the short names of the book's and the other currency.
+void setVatReturnCurrencies(VatReturnOptions& options, const PostingSettings& settings);
+
+// What the form and the text template print: the company's record (the
+// "FIRMA." names) and the computed return. False with the database's text
+// when the company cannot be read; values stay unchanged then.
+bool storeVatReturnOfCompany(ReportValues& values, const CompanyState& state, const VatReturnRun& run,
+                             const VatReturnOptions& options, QString* error);
 
 } // namespace kx

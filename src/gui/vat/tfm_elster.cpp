@@ -124,7 +124,9 @@ QWidget* TFM_Elster::buildSteps(Start page)
         grid->addWidget(new QLabel(QStringLiteral("%1.").arg(row)), row, 0);
         grid->addWidget(b, row++, 1);
     }
-    grid->addWidget(s.message, 1, 2, row - 1, 1);
+    // The steps stand together at the top; the message box takes the rest.
+    grid->addWidget(s.message, 0, 2, row + 1, 1);
+    grid->setRowStretch(row, 1);
     grid->setColumnStretch(2, 1);
 
     connect(s.test, &QCheckBox::toggled, this, [this, page] { enableSteps(page, false); });

@@ -156,7 +156,7 @@ void TUSt_Voranmeldung::buildControls()
     side->addWidget(close);
     auto* sideWidget = new QWidget;
     sideWidget->setLayout(side);
-    sideWidget->setFixedWidth(290);
+    sideWidget->setFixedWidth(320);
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(sideWidget);
@@ -173,8 +173,9 @@ void TUSt_Voranmeldung::buildControls()
     connect(zeroBlank_, &QCheckBox::toggled, this, [this] {
         if (!run_)
             return;
-        storeVatReturn(sessionReportValues(), run_->result, run_->period, options(), state_.land,
-                       companyField("Steuernummer"));
+        QString error;
+        if (!storeVatReturnOfCompany(sessionReportValues(), state_, *run_, options(), &error))
+            ui_.warning(error);
         fillText();
     });
     connect(close, &QPushButton::clicked, this, [this] {
@@ -343,11 +344,8 @@ VatReturnOptions TUSt_Voranmeldung::options() const
     o.documents = documents_->isChecked();
     o.zeroBlank = zeroBlank_->isChecked();
     o.otherCurrency = currency_->isChecked();
-    if (settings_) {
-        o.bookInEuro = settings_->bookCurrency == settings_->euroCurrency;
-        o.bookCurrencyName = settings_->currencyShortName(settings_->bookCurrency);
-        o.otherCurrencyName = settings_->currencyShortName(settings_->otherCurrency);
-    }
+    if (settings_)
+        setVatReturnCurrencies(o, *settings_);
     return o;
 }
 
@@ -384,7 +382,8 @@ bool TUSt_Voranmeldung::evaluate()
         window->showLines(hints);
     }
     run_ = std::move(run);
-    storeVatReturn(sessionReportValues(), run_->result, run_->period, options(), state_.land, companyField("Steuernummer"));
+    if (!storeVatReturnOfCompany(sessionReportValues(), state_, *run_, options(), &error))
+        ui_.warning(error);
     showResult();
     fill();
     printButton_->setEnabled(true);

@@ -63,6 +63,24 @@ struct VatWindow : PostingWindowFixture {
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
     }
 
+    // The window as a picture into $KONTORIX_SCREENSHOT_DIR (docs/screenshots);
+    // it fits the screen and nothing named is cut off.
+    static void picture(QWidget& w, const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("KONTORIX_SCREENSHOT_DIR", QDir::currentPath());
+        w.show();
+        QTest::qWait(50);
+        EXPECT_LE(w.width(), 1280);
+        EXPECT_LE(w.height(), 800);
+        for (QWidget* c : w.findChildren<QWidget*>()) {
+            if (!c->isVisible() || c->objectName().isEmpty() || c->objectName().startsWith("qt_"))
+                continue;
+            const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
+            EXPECT_TRUE(w.rect().contains(r)) << c->objectName().toStdString() << " is cut off";
+        }
+        EXPECT_TRUE(w.grab().toImage().save(QDir(dir).filePath(name)));
+    }
+
     static void chooseMonth(TUSt_Voranmeldung& w, int row)
     {
         child<QRadioButton>(&w, "RB_Monat")->setChecked(true);
@@ -246,6 +264,27 @@ TEST_F(VatWindow, APostingWithoutTaxAccountOpensTheCorrectionWindowOnItAndTheFix
     EXPECT_EQ(w.lastRun()->result.payable, Amount::fromDouble(19)) << "this run goes on with the posting as read";
     ASSERT_TRUE(w.evaluate());
     EXPECT_EQ(w.lastRun()->result.payable, Amount::fromDouble(57));
+}
+
+TEST_F(VatWindow, Pictures)
+{
+    TUSt_Voranmeldung w(state, ui, settings);
+    chooseMonth(w, 2);
+    picture(w, "TUSt_Voranmeldung_Start.png");
+    ASSERT_TRUE(w.evaluate());
+    picture(w, "TUSt_Voranmeldung.png");
+    child<QTabWidget>(&w, "PC_Seiten")->setCurrentIndex(5);
+    picture(w, "TUSt_Voranmeldung_Text.png");
+
+    TFM_Elster elster(state, ui, settings, "12/345/67890", TFM_Elster::Start::PreReturn);
+    elster.setAttribute(Qt::WA_DeleteOnClose, false);
+    elster.setPreReturn(*w.lastRun(), {});
+    ASSERT_TRUE(elster.checkPreReturn());
+    picture(elster, "TFM_Elster.png");
+    TFM_Elster extension(state, ui, settings, "12/345/67890", TFM_Elster::Start::Extension);
+    extension.setAttribute(Qt::WA_DeleteOnClose, false);
+    child<QSpinBox>(&extension, "ED_Summe")->setValue(12345);
+    picture(extension, "TFM_Elster_Dauerfrist.png");
 }
 
 } // namespace
