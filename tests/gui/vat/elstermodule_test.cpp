@@ -200,3 +200,34 @@ TEST(ElsterModule, FailedSendLeavesNoReceipt)
     EXPECT_EQ(r.number, static_cast<int>(ElsterModuleFault::PdfNotWritten));
     EXPECT_FALSE(r.message.isEmpty());
 }
+
+TEST(ElsterModule, EveryLineIsPrintedAlsoOverAPageBreak)
+{
+    ElsterPreReturn p = elsterPreReturn();
+    int n = 0;
+    for (const int line : {41, 44, 49, 43, 48, 81, 51, 86, 35, 77, 76, 91, 97, 89, 93, 95, 94, 42, 60, 45, 52, 73, 84})
+        p.lines[QStringLiteral("%1N").arg(line)] = Amount::fromDouble(1000 + ++n);
+    for (const int line : {36, 80, 98, 96, 53, 74, 85, 65, 66, 61, 62, 67, 63, 64, 59, 69, 39})
+        p.lines[QStringLiteral("%1S").arg(line)] = Amount::fromDouble(10 + ++n);
+    p.common.corrected = true;
+    p.documentsSeparately = true;
+    Filed f(buildPreReturnRecords(p));
+    ElsterModule module(f.out(), nullptr);
+    ASSERT_TRUE(module.check(f.header, f.eustPath, FederalState::Niedersachsen).accepted());
+    ASSERT_EQ(module.communicate(ElsterModule::Preview).number, 0);
+    const QStringList pages = pdfText(module.previewPath()).split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_GE(pages.size(), 2);
+    QString all;
+    for (const QString& page : pages) {
+        const QString t = page.simplified();
+        if (!t.isEmpty())
+            EXPECT_TRUE(t.contains("Kz Bezeichnung Wert")) << "each page heads its table:\n" << t.toStdString();
+        all += t + u' ';
+    }
+    for (const ElsterEntry& e : preReturnEntries(p)) {
+        const QString row = QStringLiteral("%1 %2").arg(e.line, 2, 10, QLatin1Char('0')).arg(elsterLineCaption(e.line, false).left(12));
+        EXPECT_TRUE(all.normalized(QString::NormalizationForm_KC).contains(row.normalized(QString::NormalizationForm_KC)))
+            << row.toStdString();
+        EXPECT_TRUE(all.contains(elsterDisplayValue(e, false))) << e.line;
+    }
+}
