@@ -117,6 +117,7 @@ QSet<QString> valueOptions()
     names += {QStringLiteral("type")};
     names += {QStringLiteral("xml"), QStringLiteral("csv")};
     names += {QStringLiteral("dir")};
+    names += {QStringLiteral("endpoint")};
     Database layout(QDir(resolveShareDir()).filePath(QStringLiteral("MAN_ST")), Database::Mode::ReadOnly);
     if (const auto def = layout.isOpen() ? readTableDef(layout, QStringLiteral("MANDANT")) : std::nullopt)
         for (const FieldDef& f : def->fields)

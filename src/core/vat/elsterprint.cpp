@@ -44,45 +44,45 @@ public:
         return m.boundingRect(QRectF(0, 0, width * scale_, 1e6), Qt::TextWordWrap, text).height() / scale_;
     }
 
-    // Draws at (x, y_) and returns the height used.
+    // Draws at (x, y) and returns the height used.
     double text(double x, double width, const QString& s, const QFont& f, Qt::Alignment align = Qt::AlignLeft,
                 const QColor& colour = Qt::black)
     {
         const double h = height(s, f, width);
         p_.setFont(f);
         p_.setPen(colour);
-        p_.drawText(rect(x, y_, width, h), int(align | Qt::AlignTop | Qt::TextWordWrap), s);
+        p_.drawText(rect(x, y, width, h), int(align | Qt::AlignTop | Qt::TextWordWrap), s);
         return h;
     }
 
     void rule(double thickness = 0.2)
     {
         p_.setPen(QPen(Qt::black, thickness * scale_));
-        p_.drawLine(QPointF(kLeft * scale_, y_ * scale_), QPointF(kRight * scale_, y_ * scale_));
+        p_.drawLine(QPointF(kLeft * scale_, y * scale_), QPointF(kRight * scale_, y * scale_));
     }
 
     // A new page when `needed` mm do not fit any more.
     bool ensure(double needed)
     {
-        if (y_ + needed <= kBottom - 8)
+        if (y + needed <= kBottom - 8)
             return false;
         writer_.newPage();
         startPage();
         return true;
     }
 
-    double y_ = kTop;
+    double y = kTop; // where the next line starts, in mm from the top
 
 private:
-    QRectF rect(double x, double y, double w, double h) const
+    QRectF rect(double left, double top, double w, double h) const
     {
-        return QRectF(x * scale_, y * scale_, w * scale_, h * scale_);
+        return QRectF(left * scale_, top * scale_, w * scale_, h * scale_);
     }
 
     void startPage()
     {
         ++page_;
-        y_ = kTop;
+        y = kTop;
         if (records_.test) {
             // Over the whole page, behind the text, so no one takes it for a filed return.
             p_.save();
@@ -96,15 +96,15 @@ private:
                         QStringLiteral("Testübertragung"));
             p_.restore();
         }
-        const double y = y_;
-        y_ = kBottom;
+        const double top = y;
+        y = kBottom;
         rule(0.1);
-        y_ += 1.5;
+        y += 1.5;
         text(kLeft, 120, QStringLiteral("Kontorix Finanzbuchhaltung · Steuernummer %1 · %2")
                              .arg(records_.taxNumber13, elsterPeriodText(records_)),
              font(7));
         text(kRight - 30, 30, QStringLiteral("Seite %1").arg(page_), font(7), Qt::AlignRight);
-        y_ = y;
+        y = top;
     }
 
     QPdfWriter& writer_;
@@ -121,55 +121,55 @@ QString dateTimeText(const QDateTime& t)
 
 void addressBlock(Sheet& s, double x, const QString& heading, const QStringList& lines)
 {
-    s.y_ += s.text(x, 80, heading, s.font(8, true), Qt::AlignLeft, Qt::darkGray);
+    s.y += s.text(x, 80, heading, s.font(8, true), Qt::AlignLeft, Qt::darkGray);
     for (const QString& line : lines)
         if (!line.trimmed().isEmpty())
-            s.y_ += s.text(x, 80, line, s.font(10));
+            s.y += s.text(x, 80, line, s.font(10));
 }
 
 void labelled(Sheet& s, const QString& label, const QString& value, bool bold = false)
 {
     const double h = s.text(kLeft, 45, label, s.font(10), Qt::AlignLeft, Qt::darkGray);
-    s.y_ += std::max(h, s.text(kLeft + 45, kRight - kLeft - 45, value, s.font(10, bold))) + 1;
+    s.y += std::max(h, s.text(kLeft + 45, kRight - kLeft - 45, value, s.font(10, bold))) + 1;
 }
 
 void paint(Sheet& s, const ElsterReadBack& r, const std::optional<ElsterTransmission>& transmission)
 {
     const bool extension = r.extension();
-    s.y_ += s.text(kLeft, kRight - kLeft,
+    s.y += s.text(kLeft, kRight - kLeft,
                    extension ? QStringLiteral("Antrag auf Dauerfristverlängerung\nAnmeldung der Sondervorauszahlung")
                              : QStringLiteral("Umsatzsteuer-Voranmeldung"),
                    s.font(16, true));
-    s.y_ += 1;
-    s.y_ += s.text(kLeft, kRight - kLeft,
+    s.y += 1;
+    s.y += s.text(kLeft, kRight - kLeft,
                    transmission ? QStringLiteral("Übertragungsprotokoll – die Daten wurden übermittelt")
                                 : QStringLiteral("Vorschau – die Daten wurden nicht übermittelt"),
                    s.font(10, true), Qt::AlignLeft, Qt::darkGray);
-    s.y_ += 3;
+    s.y += 3;
     if (r.test) {
-        s.y_ += s.text(kLeft, kRight - kLeft,
+        s.y += s.text(kLeft, kRight - kLeft,
                        QStringLiteral("Testübertragung – keine wirksame Steueranmeldung"), s.font(13, true),
                        Qt::AlignLeft, kTestRed);
-        s.y_ += 3;
+        s.y += 3;
     }
 
-    const double top = s.y_;
+    const double top = s.y;
     addressBlock(s, kLeft, QStringLiteral("Unternehmer"),
                  {r.company.firma1, r.company.strasse, (r.company.plz + u' ' + r.company.ort).trimmed()});
-    const double leftEnd = s.y_;
-    s.y_ = top;
+    const double leftEnd = s.y;
+    s.y = top;
     addressBlock(s, 110, QStringLiteral("Finanzamt"),
                  {r.company.finanzamt, r.company.fStrasse, (r.company.fPlz + u' ' + r.company.fPOrt).trimmed()});
-    s.y_ = std::max(leftEnd, s.y_) + 5;
+    s.y = std::max(leftEnd, s.y) + 5;
 
     labelled(s, QStringLiteral("Steuernummer"), r.taxNumber13, true);
     labelled(s, QStringLiteral("Zeitraum"), elsterPeriodText(r), true);
     labelled(s, QStringLiteral("Daten erstellt"), dateTimeText(r.created));
 
     if (transmission) {
-        s.y_ += 3;
-        s.y_ += s.text(kLeft, kRight - kLeft, QStringLiteral("Übertragungsprotokoll"), s.font(12, true));
-        s.y_ += 1;
+        s.y += 3;
+        s.y += s.text(kLeft, kRight - kLeft, QStringLiteral("Übertragungsprotokoll"), s.font(12, true));
+        s.y += 1;
         labelled(s, QStringLiteral("Übermittelt am"), dateTimeText(transmission->transmitted));
         labelled(s, QStringLiteral("Transferticket"), transmission->ticket, true);
         labelled(s, QStringLiteral("Empfänger"), transmission->receiver);
@@ -177,13 +177,13 @@ void paint(Sheet& s, const ElsterReadBack& r, const std::optional<ElsterTransmis
 
     const double captionWidth = kRight - kLeft - kLineColumn - kValueColumn - 4;
     const auto tableHead = [&] {
-        s.y_ += 4;
+        s.y += 4;
         const QFont head = s.font(9, true);
         s.text(kLeft, kLineColumn, QStringLiteral("Kz"), head);
         s.text(kLeft + kLineColumn, captionWidth, QStringLiteral("Bezeichnung"), head);
-        s.y_ += s.text(kRight - kValueColumn, kValueColumn, QStringLiteral("Wert"), head, Qt::AlignRight) + 1;
+        s.y += s.text(kRight - kValueColumn, kValueColumn, QStringLiteral("Wert"), head, Qt::AlignRight) + 1;
         s.rule();
-        s.y_ += 1.5;
+        s.y += 1.5;
     };
     tableHead();
     for (const ElsterEntry& e : r.entries) {
@@ -199,16 +199,16 @@ void paint(Sheet& s, const ElsterReadBack& r, const std::optional<ElsterTransmis
         s.text(kLeft, kLineColumn, QString::number(e.line).rightJustified(2, u'0'), f);
         const double ch = s.text(kLeft + kLineColumn, captionWidth, caption, f);
         if (below) {
-            s.y_ += ch;
-            s.y_ += s.text(kLeft + kLineColumn, kRight - kLeft - kLineColumn, value, f);
+            s.y += ch;
+            s.y += s.text(kLeft + kLineColumn, kRight - kLeft - kLineColumn, value, f);
         } else {
             s.text(kRight - kValueColumn, kValueColumn, value, f, Qt::AlignRight);
-            s.y_ += h;
+            s.y += h;
         }
-        s.y_ += 1.5;
+        s.y += 1.5;
     }
     s.rule();
-    s.y_ += 2;
+    s.y += 2;
     s.text(kLeft, kRight - kLeft,
            extension ? QStringLiteral("Beträge in vollen Euro.")
                      : QStringLiteral("Bemessungsgrundlagen in vollen Euro, Steuerbeträge in Euro und Cent."),

@@ -56,7 +56,9 @@ ElsterReadBack readBackElsterRecords(const QByteArray& headerBytes, const QByteA
     r.company.fPlz = field(e, 207, 4);
     r.company.fPOrt = field(e, 212, 30);
 
-    const QString r2 = e.mid(kElsterRecord1Length + 2).chopped(2);
+    QString r2 = e.mid(kElsterRecord1Length + 2);
+    if (r2.endsWith(QStringLiteral("\r\n")))
+        r2.chop(2);
     r.taxNumber13 = r2.mid(9, 13);
     r.year = fullYear(r2.mid(24, 2).toInt(), r.created.date().year());
     r.period = r2.mid(26, 2);

@@ -123,6 +123,13 @@ ElsterTransportReply HttpsElsterTransport::send(const ElsterSubmission& submissi
     if (const QString problem = endpointProblem(url); !problem.isEmpty())
         return failure(ElsterTransportFault::EndpointInvalid, problem);
     const QString host = url.host();
+    // A line break in the credential would smuggle headers into the request.
+    for (const QChar c : options_.token)
+        if (c.unicode() < 0x21 || c.unicode() > 0x7e)
+            return failure(ElsterTransportFault::CredentialInvalid,
+                           QStringLiteral("Die Zugangsdaten in %1 enthalten unzulässige Zeichen.")
+                               .arg(QLatin1String(kElsterTokenVariable)),
+                           host);
     if (!QSslSocket::supportsSsl())
         return failure(ElsterTransportFault::TlsUnavailable,
                        QStringLiteral("Auf diesem Rechner steht keine TLS-Verschlüsselung zur Verfügung."), host);
@@ -153,7 +160,6 @@ ElsterTransportReply HttpsElsterTransport::send(const ElsterSubmission& submissi
     request.setTransferTimeout(options_.timeoutMs);
 
     QNetworkAccessManager manager;
-    manager.setStrictTransportSecurityEnabled(false);
     QNetworkReply* reply = manager.post(request, requestBody(submission));
 
     enum class Stop { None, Timeout, Redirect, TooLarge } stop = Stop::None;
@@ -252,7 +258,8 @@ ElsterTransportReply HttpsElsterTransport::send(const ElsterSubmission& submissi
     r.ok = true;
     r.ticket = ticket;
     r.receiver = host;
-    r.received = QDateTime::fromString(doc.object().value(QStringLiteral("received")).toString(), Qt::ISODate);
+    r.received =
+        QDateTime::fromString(doc.object().value(QStringLiteral("received")).toString(), Qt::ISODate).toLocalTime();
     if (!r.received.isValid())
         r.received = QDateTime::currentDateTime();
     return r;

@@ -32,6 +32,7 @@ enum class ElsterTransportFault {
     Refused = 617,            // the receiver answered with an HTTP error
     BadReply = 618,           // a success without ticket, or a reply that cannot be read
     RedirectRefused = 619,    // a redirect to another host, port or scheme
+    CredentialInvalid = 620,  // the token holds characters a header cannot carry
 };
 
 struct ElsterSubmission {

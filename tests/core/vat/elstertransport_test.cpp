@@ -162,6 +162,9 @@ TEST(ElsterTransport, FailuresGiveTheirNumberAndNameOnlyTheHost)
              o.endpoint = QUrl(QStringLiteral("https://user:pw@127.0.0.1:%1/elster").arg(s.port()));
          },
          ElsterTransportFault::EndpointInvalid, {"KONTORIX_ELSTER_TOKEN"}, 0, 0},
+        {"line break in the token",
+         [](HttpsTestServer&, HttpsTransportOptions& o) { o.token = QStringLiteral("abc\r\nX-Extra: 1"); },
+         ElsterTransportFault::CredentialInvalid, {"KONTORIX_ELSTER_TOKEN"}, 0, 0},
         {"redirect to another host",
          [](HttpsTestServer& s, HttpsTransportOptions&) {
              s.answer(307, {}, QStringLiteral("Location: https://localhost:%1/elsewhere\r\n").arg(s.port()).toLatin1());
