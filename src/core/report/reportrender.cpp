@@ -151,6 +151,22 @@ bool exportReportPdf(ReportJob& job, const QString& file, ReportError* error)
     return true;
 }
 
+QImage reportPageImage(const ReportPage& page, const PageSetup& setup, double dpi)
+{
+    QImage image(qRound(setup.pageWidth() / kMmPerInch * dpi), qRound(setup.pageHeight() / kMmPerInch * dpi),
+                 QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        paintReportPage(painter, page);
+    }
+    return image;
+}
+
 bool exportReportImages(ReportJob& job, const QString& dir, const QString& baseName, const QByteArray& format, int dpi,
                         ReportError* error, QStringList* written)
 {
@@ -159,18 +175,9 @@ bool exportReportImages(ReportJob& job, const QString& dir, const QString& baseN
             *error = noPainting();
         return false;
     }
-    const PageSetup& setup = job.project().page;
-    const QSize size(qRound(setup.pageWidth() / kMmPerInch * dpi), qRound(setup.pageHeight() / kMmPerInch * dpi));
     const QString suffix = format.toUpper() == "JPEG" ? QStringLiteral("jpg") : QStringLiteral("png");
     for (int i = 0; i < job.pageCount(); ++i) {
-        QImage image(size, QImage::Format_RGB32);
-        image.setDotsPerMeterX(qRound(dpi / 0.0254));
-        image.setDotsPerMeterY(qRound(dpi / 0.0254));
-        image.fill(Qt::white);
-        {
-            QPainter painter(&image);
-            paintReportPage(painter, job.page(i));
-        }
+        const QImage image = reportPageImage(job.page(i), job.project().page, dpi);
         const QString path = QDir(dir).filePath(QStringLiteral("%1_%2.%3").arg(baseName).arg(i + 1).arg(suffix));
         if (!image.save(path, format.constData())) {
             if (error)

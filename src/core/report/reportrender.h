@@ -1,6 +1,7 @@
 #pragma once
 #include "reportjob.h"
 
+#include <QImage>
 #include <QString>
 
 class QPainter;
@@ -15,6 +16,10 @@ bool canPaintReports();
 // Paints one laid-out page onto the painter's device (a printer, a PDF
 // writer, an image); millimetres map through the device's resolution.
 void paintReportPage(QPainter& painter, const ReportPage& page);
+
+// One page as a white image of the page's size at dpi, painted with
+// smoothed lines and text (windows show pages this way, exports save them).
+QImage reportPageImage(const ReportPage& page, const PageSetup& setup, double dpi);
 
 // Each export lays out every page (the page total is needed for "Seite n von m").
 bool exportReportPdf(ReportJob& job, const QString& file, ReportError* error);

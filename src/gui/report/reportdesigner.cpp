@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
@@ -465,17 +464,7 @@ void ReportDesigner::refreshPreview()
     for (const PlacedItem& p : page.items)
         if (p.kind == ElementKind::Text)
             previewTexts_ << p.text;
-    const PageSetup& setup = project_.page;
-    QImage image(qRound(setup.pageWidth() / 25.4 * kPreviewDpi), qRound(setup.pageHeight() / 25.4 * kPreviewDpi),
-                 QImage::Format_RGB32);
-    image.setDotsPerMeterX(qRound(kPreviewDpi / 0.0254));
-    image.setDotsPerMeterY(qRound(kPreviewDpi / 0.0254));
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    paintReportPage(painter, page);
-    painter.end();
+    const QImage image = reportPageImage(page, project_.page, kPreviewDpi);
     preview_->setPixmap(QPixmap::fromImage(image));
 }
 

@@ -129,19 +129,8 @@ QImage ReportPreview::pageImage() const
 {
     if (!job_.started() || pageCount() == 0)
         return {};
-    const PageSetup& setup = job_.project().page;
-    const double dpi = kScreenDpi * zoom_;
-    QImage image(qRound(setup.pageWidth() / 25.4 * dpi), qRound(setup.pageHeight() / 25.4 * dpi),
-                 QImage::Format_RGB32);
-    image.setDotsPerMeterX(qRound(dpi / 0.0254));
-    image.setDotsPerMeterY(qRound(dpi / 0.0254));
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
     // Laying a page out is cached by the job; const only towards the window.
-    paintReportPage(painter, const_cast<ReportJob&>(job_).page(page_));
-    return image;
+    return reportPageImage(const_cast<ReportJob&>(job_).page(page_), job_.project().page, kScreenDpi * zoom_);
 }
 
 void ReportPreview::refresh()

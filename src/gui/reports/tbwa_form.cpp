@@ -23,7 +23,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -268,17 +267,7 @@ void TBWA_Form::renderPages()
     // A company that keeps cash-basis accounts sees the first page only.
     const int shown = state_.AktAbArt == 1 ? std::min(1, engine.pageCount()) : engine.pageCount();
     for (int i = 0; i < shown; ++i) {
-        const PageSetup& setup = engine.project().page;
-        QImage image(qRound(setup.pageWidth() / 25.4 * kPageDpi), qRound(setup.pageHeight() / 25.4 * kPageDpi),
-                     QImage::Format_RGB32);
-        image.setDotsPerMeterX(qRound(kPageDpi / 0.0254));
-        image.setDotsPerMeterY(qRound(kPageDpi / 0.0254));
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        paintReportPage(painter, engine.page(i));
-        painter.end();
+        const QImage image = reportPageImage(engine.page(i), engine.project().page, kPageDpi);
         pages_.append(image);
     }
     if (pages_.isEmpty()) {

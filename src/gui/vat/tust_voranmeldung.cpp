@@ -8,7 +8,7 @@
 #include "report/reportjob.h"
 #include "report/reportrender.h"
 #include "report/tdruckerausgabe.h"
-#include "reportdata/printersetup.h"
+#include "reports/printersetup.h"
 #include "reportdata/printkinds.h"
 #include "reports/printrun.h"
 #include "shell/errorwindow.h"
@@ -26,7 +26,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -408,19 +407,7 @@ void TUSt_Voranmeldung::fillText()
 
 QImage TUSt_Voranmeldung::pageImage(ReportJob& engine)
 {
-    if (engine.pageCount() < 1)
-        return {};
-    const PageSetup& setup = engine.project().page;
-    QImage image(qRound(setup.pageWidth() / 25.4 * kPageDpi), qRound(setup.pageHeight() / 25.4 * kPageDpi),
-                 QImage::Format_RGB32);
-    image.setDotsPerMeterX(qRound(kPageDpi / 0.0254));
-    image.setDotsPerMeterY(qRound(kPageDpi / 0.0254));
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    paintReportPage(painter, engine.page(0));
-    return image;
+    return engine.pageCount() < 1 ? QImage() : reportPageImage(engine.page(0), engine.project().page, kPageDpi);
 }
 
 void TUSt_Voranmeldung::fill()

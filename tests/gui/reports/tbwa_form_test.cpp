@@ -1,4 +1,5 @@
 #include "../posting/postingwindowfixture.h"
+#include "gui/windowpicture.h"
 
 #include "report/reportfiles.h"
 #include "reports/tbwa_form.h"
@@ -96,18 +97,7 @@ TEST_F(BwaWindow, Picture)
     auto* months = child<QComboBox>(&w, "CB_Monat");
     months->setCurrentIndex(months->findText("März"));
     ASSERT_TRUE(w.evaluate());
-    const QString dir = qEnvironmentVariable("KONTORIX_SCREENSHOT_DIR", QDir::currentPath());
-    w.show();
-    QTest::qWait(50);
-    EXPECT_LE(w.width(), 1280);
-    EXPECT_LE(w.height(), 800);
-    for (QWidget* c : w.findChildren<QWidget*>()) {
-        if (!c->isVisible() || c->objectName().isEmpty() || c->objectName().startsWith("qt_"))
-            continue;
-        const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
-        EXPECT_TRUE(w.rect().contains(r)) << c->objectName().toStdString() << " is cut off";
-    }
-    EXPECT_TRUE(w.grab().toImage().save(QDir(dir).filePath("TBWA_Form.png")));
+    test::saveWindowPicture(w, "TBWA_Form.png");
 }
 
 } // namespace

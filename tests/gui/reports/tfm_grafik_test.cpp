@@ -1,4 +1,5 @@
 #include "../posting/postingwindowfixture.h"
+#include "gui/windowpicture.h"
 
 #include "reports/tfm_grafik.h"
 
@@ -124,18 +125,7 @@ TEST_F(ChartWindow, Picture)
     field->setText("1200");
     Q_EMIT field->editingFinished();
     child<QRadioButton>(&w, "RB_Monatssaldo")->setChecked(true);
-    const QString dir = qEnvironmentVariable("KONTORIX_SCREENSHOT_DIR", QDir::currentPath());
-    w.show();
-    QTest::qWait(100);
-    EXPECT_LE(w.width(), 1280);
-    EXPECT_LE(w.height(), 800);
-    for (QWidget* c : w.findChildren<QWidget*>()) {
-        if (!c->isVisible() || c->objectName().isEmpty() || c->objectName().startsWith("qt_"))
-            continue;
-        const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
-        EXPECT_TRUE(w.rect().contains(r)) << c->objectName().toStdString() << " is cut off";
-    }
-    EXPECT_TRUE(w.grab().toImage().save(QDir(dir).filePath("TFM_Grafik.png")));
+    test::saveWindowPicture(w, "TFM_Grafik.png", 100);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "report/reportfiles.h"
 #include "gui/shell/modalhelper.h"
+#include "gui/windowpicture.h"
 #include "store/settingsstore.h"
 #include "support/httpstestserver.h"
 #include "vat/tfm_elster.h"
@@ -63,23 +64,7 @@ struct VatWindow : PostingWindowFixture {
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
     }
 
-    // The window as a picture into $KONTORIX_SCREENSHOT_DIR (docs/screenshots);
-    // it fits the screen and nothing named is cut off.
-    static void picture(QWidget& w, const QString& name)
-    {
-        const QString dir = qEnvironmentVariable("KONTORIX_SCREENSHOT_DIR", QDir::currentPath());
-        w.show();
-        QTest::qWait(50);
-        EXPECT_LE(w.width(), 1280);
-        EXPECT_LE(w.height(), 800);
-        for (QWidget* c : w.findChildren<QWidget*>()) {
-            if (!c->isVisible() || c->objectName().isEmpty() || c->objectName().startsWith("qt_"))
-                continue;
-            const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
-            EXPECT_TRUE(w.rect().contains(r)) << c->objectName().toStdString() << " is cut off";
-        }
-        EXPECT_TRUE(w.grab().toImage().save(QDir(dir).filePath(name)));
-    }
+    static void picture(QWidget& w, const QString& name) { saveWindowPicture(w, name); }
 
     static void chooseMonth(TUSt_Voranmeldung& w, int row)
     {

@@ -1,7 +1,7 @@
 #include "printersetup.h"
 
 #include "report/reportproject.h"
-#include "reportlocations.h"
+#include "reportdata/reportlocations.h"
 
 #include <QFileInfo>
 
