@@ -440,6 +440,8 @@ void TUSt_Voranmeldung::print()
     const VatFormFiles files = vatFormFiles(state_.Programmverzeichnis, run_->period.year);
     const ReportContext context = reportContextOf(state_);
     TDruckerausgabe front(context, ui_, printkind::VatReturn, files.page1, std::nullopt, this);
+    if (chooseFile_)
+        front.setFileChooser(chooseFile_);
     front.exec();
     const auto destination = front.chosenDestination();
     if (!destination)
@@ -462,6 +464,8 @@ void TUSt_Voranmeldung::print()
     TDruckerausgabe back(context, ui_, printkind::VatReturn,
                          reportProjectPath(state_.Programmverzeichnis, QFileInfo(files.page2).fileName()),
                          std::nullopt, this);
+    if (chooseFile_)
+        back.setFileChooser(chooseFile_);
     back.run(*destination);
 }
 

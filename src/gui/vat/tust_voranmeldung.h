@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -44,6 +45,10 @@ public:
     // is missing (the company editor has been asked for).
     bool openElster();
 
+    // Export files of "Drucken" (PDF, HTML) are asked for through this; the
+    // file dialog unless a test says otherwise.
+    void setFileChooser(std::function<QString(const QString& format)> chooser) { chooseFile_ = std::move(chooser); }
+
     std::optional<EvaluationPeriod> chosenPeriod();
     const std::optional<VatReturnRun>& lastRun() const { return run_; }
     const QImage& frontPage() const { return front_; }
@@ -72,6 +77,7 @@ private:
     std::optional<VatReturnRun> run_;
     QImage front_;
     QImage back_;
+    std::function<QString(const QString& format)> chooseFile_;
 
     QRadioButton* month_ = nullptr;
     QRadioButton* quarter_ = nullptr;

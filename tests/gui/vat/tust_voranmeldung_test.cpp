@@ -251,6 +251,38 @@ TEST_F(VatWindow, APostingWithoutTaxAccountOpensTheCorrectionWindowOnItAndTheFix
     EXPECT_EQ(w.lastRun()->result.payable, Amount::fromDouble(57));
 }
 
+TEST_F(VatWindow, PrintsTheFrontThenAsksToTurnTheSheetAndPrintsTheBackToTheSameDestination)
+{
+    TUSt_Voranmeldung w(state, ui, settings);
+    chooseMonth(w, 2);
+    ASSERT_TRUE(w.evaluate());
+    QStringList files;
+    w.setFileChooser([&](const QString&) {
+        files << QDir(state.Programmverzeichnis).filePath(QStringLiteral("seite%1.pdf").arg(files.size() + 1));
+        return files.last();
+    });
+    ui.addAnswer(0); // "&Drucken": the back page is in the printer
+    onNextModal([](QWidget* dialog) { child<QPushButton>(dialog, "BB_PDF")->click(); });
+    w.print();
+    ASSERT_EQ(files.size(), 2) << ui.texts().join('\n').toStdString();
+    ASSERT_FALSE(ui.asked().isEmpty());
+    EXPECT_EQ(ui.asked().last().question.text,
+              "Bitte wenden Sie das Formular und\nlegen Sie die Rückseite in den Drucker!");
+    const QString front = pdfText(files[0]);
+    const QString back = pdfText(files[1]);
+    EXPECT_TRUE(front.contains("März 2009")) << front.toStdString();
+    EXPECT_TRUE(front.contains("19,00"));
+    EXPECT_NE(front, back);
+    EXPECT_TRUE(back.contains("83")) << "the amount payable stands on the back";
+
+    // "&Abbruch" at the turn: the back page is not printed.
+    files.clear();
+    ui.addAnswer(1);
+    onNextModal([](QWidget* dialog) { child<QPushButton>(dialog, "BB_PDF")->click(); });
+    w.print();
+    EXPECT_EQ(files.size(), 1);
+}
+
 TEST_F(VatWindow, Pictures)
 {
     TUSt_Voranmeldung w(state, ui, settings);
