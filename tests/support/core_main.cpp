@@ -2,10 +2,13 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include "support/testenv.h"
+
 #include "support/storingchild.h"
 
 int main(int argc, char** argv)
 {
+    kx::test::fixTestEnvironment();
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const QStringList args = app.arguments();

@@ -2,8 +2,11 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include "support/testenv.h"
+
 int main(int argc, char** argv)
 {
+    kx::test::fixTestEnvironment();
     // Test discovery runs the binary at build time, without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+#include <ctime>
+
 QT_BEGIN_NAMESPACE
 void PrintTo(const QString& s, std::ostream* os)
 {
@@ -12,6 +14,14 @@ void PrintTo(const QString& s, std::ostream* os)
 QT_END_NAMESPACE
 
 namespace kx::test {
+
+void fixTestEnvironment()
+{
+    qputenv("TZ", "Europe/Berlin");
+    qputenv("LANG", "C.UTF-8");
+    qputenv("KONTORIX_SHARE", KONTORIX_TEST_SHARE_DIR);
+    tzset();
+}
 
 QString shareDir()
 {

@@ -16,6 +16,11 @@ void PrintTo(const Amount& a, std::ostream* os);
 
 namespace kx::test {
 
+// Fixes what the tests' results depend on, whatever the shell or ctest
+// hands over: TZ=Europe/Berlin, LANG=C.UTF-8 and the built templates as
+// KONTORIX_SHARE (child processes inherit them). Call first in main.
+void fixTestEnvironment();
+
 // The built template directories (MAN_ST, start_mandant, start_jahr, charts).
 QString shareDir();
 // Path of a file below the source tree, e.g. "tests/fixtures/...".
