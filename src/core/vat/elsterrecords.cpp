@@ -1,6 +1,6 @@
 #include "vat/elsterrecords.h"
 
-#include <QFile>
+#include <QSaveFile>
 #include <QTextCodec>
 
 #include <cstdlib>
@@ -248,9 +248,9 @@ ElsterRecords buildExtensionRecords(const ElsterExtension& input, QString* error
 
 bool writeEustFile(const QString& path, const QByteArray& content, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size()
-        || !file.flush()) {
+    // Whole or not at all: a file cut short must never stand for a return.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
         if (error)
             *error = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(path, file.errorString());
         return false;
