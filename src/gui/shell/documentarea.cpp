@@ -1,6 +1,7 @@
 #include "documentarea.h"
 
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -12,6 +13,27 @@ DocumentArea::DocumentArea(QWidget* parent) : QMdiArea(parent)
     setBackground(QColor(0x6d, 0x7f, 0x92));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+QMdiSubWindow* DocumentArea::addDocumentWindow(QWidget* window)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    const bool sized = window->testAttribute(Qt::WA_Resized);
+    const QSize wanted = window->size();
+    QMdiSubWindow* sub = addSubWindow(window);
+    // A window that closes itself takes its frame along: no empty frame stays
+    // in the document area.
+    connect(window, &QObject::destroyed, sub, &QObject::deleteLater);
+    sub->show();
+    // Sized once the area has its place: the first window also brings the
+    // area itself into view.
+    if (sized)
+        QTimer::singleShot(0, sub, [this, sub, wanted] {
+            const QSize frame = sub->size() - sub->widget()->size();
+            const QSize room = viewport()->size() - QSize(sub->x(), sub->y());
+            sub->resize((wanted + frame).boundedTo(room).expandedTo(sub->minimumSizeHint()));
+        });
+    return sub;
 }
 
 void DocumentArea::setBackgroundOff(bool off)

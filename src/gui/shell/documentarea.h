@@ -16,6 +16,11 @@ public:
 
     bool isEmpty() const { return subWindowList().isEmpty(); }
 
+    // Adds and shows a document window (it is deleted when closed, and its
+    // frame with it). A window that set its own size gets that size as far
+    // as the area has room; any other keeps its size hint.
+    QMdiSubWindow* addDocumentWindow(QWidget* window);
+
     // "Übereinander": full width, one below the other; "Nebeneinander":
     // full height, side by side; "Alle minimieren".
     void tileOneAboveAnother();

@@ -249,12 +249,7 @@ void THauptfenster::refreshActivation()
 
 QMdiSubWindow* THauptfenster::addDocumentWindow(QWidget* window)
 {
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow* sub = mdi_->addSubWindow(window);
-    // A window that closes itself takes its frame along: no empty frame stays
-    // in the document area.
-    connect(window, &QObject::destroyed, sub, &QObject::deleteLater);
-    sub->show();
+    QMdiSubWindow* sub = mdi_->addDocumentWindow(window);
     refreshActivation();
     return sub;
 }

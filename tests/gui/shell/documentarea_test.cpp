@@ -32,5 +32,29 @@ TEST(DocumentArea, AWindowWiderThanTheAreaIsReachedWithTheScrollBar)
     EXPECT_FALSE(area.verticalScrollBar()->isVisible());
 }
 
+// An evaluation window asks for more room than its hint: it gets it up to
+// the area's size; a window that asked for nothing keeps its hint.
+TEST(DocumentArea, AWindowThatSetItsSizeGetsItAsFarAsTheAreaHasRoom)
+{
+    DocumentArea area;
+    area.resize(900, 600);
+    area.show();
+    auto* large = new WideWindow({400, 300}, {200, 150});
+    large->resize(1180, 500);
+    QMdiSubWindow* sub = area.addDocumentWindow(large);
+    QTest::qWait(20);
+    EXPECT_EQ(sub->width(), area.viewport()->width());
+    EXPECT_GE(large->height(), 500);
+    EXPECT_TRUE(large->testAttribute(Qt::WA_DeleteOnClose));
+
+    QMdiSubWindow* plain = area.addDocumentWindow(new WideWindow({400, 300}, {200, 150}));
+    QTest::qWait(20);
+    EXPECT_EQ(plain->widget()->size(), QSize(400, 300));
+
+    large->close();
+    QTest::qWait(20);
+    EXPECT_EQ(area.subWindowList().size(), 1) << "the closed window's frame went with it";
+}
+
 } // namespace
 } // namespace kx::gui
