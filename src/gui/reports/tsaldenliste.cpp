@@ -70,8 +70,11 @@ TSaldenliste::TSaldenliste(const PostingWindowsContext& ctx, int group, QWidget*
     from_->setObjectName(QStringLiteral("ED_VonKonto"));
     to_ = new QLineEdit(accounts);
     to_->setObjectName(QStringLiteral("ED_BisKonto"));
-    for (QLineEdit* e : {from_, to_})
+    // Wide enough for the seven digits of the highest account.
+    for (QLineEdit* e : {from_, to_}) {
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
         e->setMaximumWidth(110);
+    }
     QToolButton* searchFrom = accountSearchButton(ctx_, from_, "SP_KontoVon", accounts);
     searchFrom->setToolTip(QStringLiteral("Konto von suchen"));
     QToolButton* searchTo = accountSearchButton(ctx_, to_, "SP_KontoBis", accounts);

@@ -1,4 +1,5 @@
 #include "../posting/postingwindowfixture.h"
+#include "gui/windowpicture.h"
 
 #include "report/reportfiles.h"
 #include "reports/tsaldenliste.h"
@@ -101,12 +102,14 @@ TEST_F(BalanceListWindow, KeepsOrderAndBalanceFilterButStartsOnTheWholeYear)
     child<QPushButton>(&w, "BB_Auswertung")->click();
     auto* grid = child<QTableWidget>(&w, "DBGrid_Salden");
     EXPECT_EQ(column(grid, 1).first(), "Bank");
-    w.resize(1100, 640);
-    const QString dir = qEnvironmentVariable("KONTORIX_SCREENSHOT_DIR", QDir::currentPath());
+    // As wide as the document area beside the account manager on 1280×800:
+    // the range shows whole ("1000000" was cut to "00000").
+    w.resize(740, 640);
     QTest::qWait(50);
-    EXPECT_LE(w.width(), 1280);
-    EXPECT_LE(w.height(), 800);
-    EXPECT_TRUE(w.grab().toImage().save(QDir(dir).filePath("TSaldenliste.png")));
+    auto* to = child<QLineEdit>(&w, "ED_BisKonto");
+    EXPECT_GE(to->contentsRect().width(), to->fontMetrics().horizontalAdvance(to->text()) + 4);
+    w.resize(1100, 640);
+    test::saveWindowPicture(w, "TSaldenliste.png");
     w.close();
 }
 
