@@ -10,7 +10,6 @@
 #include "report/tdruckerausgabe.h"
 #include "reports/printersetup.h"
 #include "reportdata/printkinds.h"
-#include "reports/printrun.h"
 #include "shell/errorwindow.h"
 #include "shell/waitingwindow.h"
 #include "vat/tfm_elster.h"
