@@ -1,6 +1,7 @@
 #include "gui/posting/postingwindowfixture.h"
 
 #include "report/reportfiles.h"
+#include "report/tdruckerausgabe.h"
 #include "gui/shell/modalhelper.h"
 #include "gui/windowpicture.h"
 #include "store/settingsstore.h"
@@ -228,9 +229,7 @@ TEST_F(VatWindow, APostingWithoutTaxAccountOpensTheCorrectionWindowOnItAndTheFix
     TUSt_Voranmeldung w(state, ui, settings);
     chooseMonth(w, 2);
     QString shownRow;
-    onNextModal([&](QWidget* modal) {
-        auto* korrektur = qobject_cast<TKorrektur*>(modal);
-        ASSERT_NE(korrektur, nullptr);
+    onNextModalOf<TKorrektur>([&](TKorrektur* korrektur) {
         EXPECT_EQ(korrektur->windowTitle(), "Korrektur");
         auto* grid = child<QTableWidget>(korrektur, "Tbl_Buchung");
         shownRow = grid->item(grid->currentRow(), 1)->text();
@@ -262,7 +261,8 @@ TEST_F(VatWindow, PrintsTheFrontThenAsksToTurnTheSheetAndPrintsTheBackToTheSameD
         return files.last();
     });
     ui.addAnswer(0); // "&Drucken": the back page is in the printer
-    onNextModal([](QWidget* dialog) { child<QPushButton>(dialog, "BB_PDF")->click(); });
+    onNextModalOf<gui::TDruckerausgabe>(
+        [](gui::TDruckerausgabe* dialog) { child<QPushButton>(dialog, "BB_PDF")->click(); });
     w.print();
     ASSERT_EQ(files.size(), 2) << ui.texts().join('\n').toStdString();
     ASSERT_FALSE(ui.asked().isEmpty());
@@ -278,7 +278,8 @@ TEST_F(VatWindow, PrintsTheFrontThenAsksToTurnTheSheetAndPrintsTheBackToTheSameD
     // "&Abbruch" at the turn: the back page is not printed.
     files.clear();
     ui.addAnswer(1);
-    onNextModal([](QWidget* dialog) { child<QPushButton>(dialog, "BB_PDF")->click(); });
+    onNextModalOf<gui::TDruckerausgabe>(
+        [](gui::TDruckerausgabe* dialog) { child<QPushButton>(dialog, "BB_PDF")->click(); });
     w.print();
     EXPECT_EQ(files.size(), 1);
 }
