@@ -1,8 +1,8 @@
 #include "context.h"
 #include "periodoptions.h"
+#include "vatreturncompute.h"
 
 #include "common/errorlist.h"
-#include "common/progress.h"
 #include "vat/elstercheck.h"
 #include "vat/elsterfiling.h"
 #include "vat/elstermodule.h"
@@ -201,13 +201,9 @@ int preReturn(Context& c, Action action)
     if (!filer)
         return c.fail(DataError, problem);
     ErrorList hints;
-    NullProgress progress;
-    bool noVat = false;
-    const auto run = runVatReturn(c.state(), *period, hints, c.ui(), progress, &problem, &noVat);
+    const auto run = computeVatReturnForCommand(c, *period, hints, &rc);
     if (!run)
-        return c.fail(noVat ? Refused : DataError, problem);
-    if (hints.lines().size() > 2)
-        c.ui().showHints(hints);
+        return rc;
     if (run->result.aborted)
         return c.fail(DataError, QStringLiteral("Die Berechnung wurde abgebrochen, es wird nichts geschrieben."));
     const VatReturnPeriod& p = run->period;

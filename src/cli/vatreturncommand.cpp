@@ -1,11 +1,11 @@
 #include "context.h"
 #include "entryoptions.h"
 #include "periodoptions.h"
+#include "vatreturncompute.h"
 #include "reportoutput.h"
 
 #include "books/companystate.h"
 #include "common/errorlist.h"
-#include "common/progress.h"
 #include "reportdata/printjob.h"
 #include "reports/statementprint.h"
 #include "reports/statementrun.h"
@@ -100,23 +100,16 @@ int vatReturn(Context& c)
     const auto period = periodOptions.resolve(c, &rc);
     if (!period)
         return rc;
-    QString problem;
     ErrorList hints;
-    NullProgress progress;
-    bool noVat = false;
-    const auto run = runVatReturn(c.state(), *period, hints, c.ui(), progress, &problem, &noVat);
+    const auto run = computeVatReturnForCommand(c, *period, hints, &rc);
     if (!run)
-        return c.fail(noVat ? Refused : DataError, problem);
-    // Only the headline: nothing to show.
-    if (hints.lines().size() > 2)
-        c.ui().showHints(hints);
+        return rc;
 
     if (asText || pdf) {
         VatReturnOptions options;
         options.corrected = corrected;
         options.documents = documents;
         options.zeroBlank = zeroBlank;
-        int rc = Success;
         const auto values = printValues(c, *run, options, &rc);
         if (!values)
             return rc;

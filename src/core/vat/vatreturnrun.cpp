@@ -1,6 +1,7 @@
 #include "vatreturnrun.h"
 
 #include "books/companystate.h"
+#include "common/errorlist.h"
 #include "posting/postingsettings.h"
 #include "reports/statementrun.h"
 #include "store/database.h"
@@ -8,6 +9,12 @@
 namespace kx {
 
 QString noVatMessage() { return QStringLiteral("Der Mandant führt keine Umsatzsteuerrechnung."); }
+
+bool hasVatReturnFindings(const ErrorList& hints)
+{
+    // "Umsatzsteuervoranmeldung:" and its underline.
+    return hints.lines().size() > 2;
+}
 
 std::optional<VatReturnRun> runVatReturn(const CompanyState& state, const EvaluationPeriod& period, ErrorList& hints,
                                          UserQuestions& ui, Progress& progress, QString* error, bool* noVat)

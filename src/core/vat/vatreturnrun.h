@@ -26,6 +26,10 @@ std::optional<VatReturnRun> runVatReturn(const CompanyState& state, const Evalua
 // "Der Mandant führt keine Umsatzsteuerrechnung."
 QString noVatMessage();
 
+// Whether the hints of a run hold more than their headline: lines the hint
+// window has to show.
+bool hasVatReturnFindings(const ErrorList& hints);
+
 struct PostingSettings;
 
 // The currency part of the options: whether the books are kept in euro and

@@ -2,6 +2,7 @@
 
 #include "common/dates.h"
 #include "common/errorlist.h"
+#include "common/periodkindbuttons.h"
 #include "common/userquestions.h"
 #include "report/reportjob.h"
 #include "report/reportrender.h"
@@ -73,18 +74,12 @@ void TBWA_Form::buildControls()
 
     auto* periodBox = new QGroupBox(QStringLiteral("Zeitraum"));
     periodBox->setObjectName(QStringLiteral("GB_Zeitraum"));
-    month_ = new QRadioButton(QStringLiteral("&Monat"));
-    month_->setObjectName(QStringLiteral("RB_Monat"));
-    quarter_ = new QRadioButton(QStringLiteral("&Quartal"));
-    quarter_->setObjectName(QStringLiteral("RB_Quartal"));
-    year_ = new QRadioButton(QStringLiteral("&Buchungsjahr"));
-    year_->setObjectName(QStringLiteral("RB_Buchungsjahr"));
-    free_ = new QRadioButton(QStringLiteral("freier &Zeitraum"));
-    free_->setObjectName(QStringLiteral("RB_Zeitraum"));
-    auto* group = new QButtonGroup(this);
-    for (QRadioButton* b : {month_, quarter_, year_, free_})
-        group->addButton(b);
-    month_->setChecked(true);
+    const PeriodKindButtons kinds = makePeriodKindButtons(this);
+    month_ = kinds.month;
+    quarter_ = kinds.quarter;
+    year_ = kinds.year;
+    free_ = kinds.free;
+    QButtonGroup* group = kinds.group;
 
     monthList_ = new QComboBox;
     monthList_->setObjectName(QStringLiteral("CB_Monat"));

@@ -882,70 +882,48 @@ bool TKonto_Journal::printable(const JournalFilter& f) const
     return !list_.rows.isEmpty();
 }
 
-void TKonto_Journal::print()
+std::optional<TKonto_Journal::PrintRequest> TKonto_Journal::printRequest()
 {
+    ReportValues& values = sessionReportValues();
+    const EvaluationPeriod period = currentPeriod();
     if (mode_ == JournalMode::Recapitulative) {
         if (recapRows_.isEmpty())
-            return;
-        ReportValues& values = sessionReportValues();
-        values.period = currentPeriod().text;
+            return std::nullopt;
+        values.period = period.text;
         values.corrected = corrected_->isChecked();
-        const EvaluationPeriod period = currentPeriod();
         const std::optional<DateRange> range = period.wholeYear() ? std::nullopt : std::optional(period.range);
         const QList<RecapRow> shown = recapRows_;
-        showPrintDialog(ctx_.state, ctx_.ui, this, printkind::RecapitulativePosting, kRecapProject,
-                        [state = &ctx_.state, range, shown](QString* problem) {
-                            return buildRecapPrintJob(reportContextOf(*state), range, shown, problem);
-                        });
-        return;
+        return PrintRequest{printkind::RecapitulativePosting, kRecapProject,
+                            [state = &ctx_.state, range, shown](QString* problem) {
+                                return buildRecapPrintJob(reportContextOf(*state), range, shown, problem);
+                            }};
     }
     const JournalFilter f = filter();
     if (!printable(f))
-        return;
-    ReportValues& values = sessionReportValues();
+        return std::nullopt;
     values.account = reportAccountText();
-    values.period = currentPeriod().text;
+    values.period = period.text;
     const JournalList shown = list_;
-    showPrintDialog(ctx_.state, ctx_.ui, this, 1, journalProject(f),
-                    [state = &ctx_.state, f, shown](QString* problem) {
-                        return buildJournalPrintJob(reportContextOf(*state), f, shown, problem);
-                    });
+    return PrintRequest{1, journalProject(f), [state = &ctx_.state, f, shown](QString* problem) {
+                            return buildJournalPrintJob(reportContextOf(*state), f, shown, problem);
+                        }};
+}
+
+void TKonto_Journal::print()
+{
+    if (const auto request = printRequest())
+        showPrintDialog(ctx_.state, ctx_.ui, this, request->kind, request->project, request->build);
 }
 
 void TKonto_Journal::exportPdf()
 {
-    if (mode_ == JournalMode::Recapitulative) {
-        if (recapRows_.isEmpty())
-            return;
-        ReportValues& values = sessionReportValues();
-        values.period = currentPeriod().text;
-        values.corrected = corrected_->isChecked();
-        const EvaluationPeriod period = currentPeriod();
-        const std::optional<DateRange> range = period.wholeYear() ? std::nullopt : std::optional(period.range);
-        const ReportContext context = reportContextOf(ctx_.state);
-        TDruckerausgabe dialog(context, ctx_.ui, printkind::RecapitulativePosting,
-                               reportProjectPath(context.programDirectory, kRecapProject), std::nullopt, this);
-        const QList<RecapRow> shown = recapRows_;
-        dialog.setJobBuilder([context, range, shown](QString* problem) {
-            return buildRecapPrintJob(context, range, shown, problem);
-        });
-        dialog.setFileChooser(chooseFile_);
-        dialog.run(PrintDestination::Pdf);
+    const auto request = printRequest();
+    if (!request)
         return;
-    }
-    const JournalFilter f = filter();
-    if (!printable(f))
-        return;
-    ReportValues& values = sessionReportValues();
-    values.account = reportAccountText();
-    values.period = currentPeriod().text;
     const ReportContext context = reportContextOf(ctx_.state);
-    TDruckerausgabe dialog(context, ctx_.ui, 1, reportProjectPath(context.programDirectory, journalProject(f)),
-                           std::nullopt, this);
-    const JournalList shown = list_;
-    dialog.setJobBuilder([context, f, shown](QString* problem) {
-        return buildJournalPrintJob(context, f, shown, problem);
-    });
+    TDruckerausgabe dialog(context, ctx_.ui, request->kind,
+                           reportProjectPath(context.programDirectory, request->project), std::nullopt, this);
+    dialog.setJobBuilder(request->build);
     dialog.setFileChooser(chooseFile_);
     dialog.run(PrintDestination::Pdf);
 }

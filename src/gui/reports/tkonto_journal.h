@@ -3,6 +3,7 @@
 #include "posting/postingwindowscontext.h"
 
 #include "common/dates.h"
+#include "reportdata/printjob.h"
 #include "reports/evaluationperiod.h"
 #include "reports/journal.h"
 #include "reports/recapitulative.h"
@@ -88,6 +89,15 @@ private:
     QString section() const;
     QString reportAccountText() const;
     bool printable(const JournalFilter& f) const;
+    // What "Drucken" and "PDF-Export" print: the kind, the project and the
+    // job of the shown rows (the session values set); nothing when there is
+    // nothing to print.
+    struct PrintRequest {
+        int kind = 0;
+        QString project;
+        std::function<std::optional<PrintJob>(QString* error)> build;
+    };
+    std::optional<PrintRequest> printRequest();
     void showTotals();
 
     PostingWindowsContext ctx_;

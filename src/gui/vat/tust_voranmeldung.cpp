@@ -2,6 +2,7 @@
 
 #include "books/companies.h"
 #include "common/errorlist.h"
+#include "common/periodkindbuttons.h"
 #include "common/numbers.h"
 #include "common/userquestions.h"
 #include "report/reportfiles.h"
@@ -90,21 +91,15 @@ void TUSt_Voranmeldung::buildControls()
 {
     auto* periodBox = new QGroupBox(QStringLiteral("Zeitraum"));
     periodBox->setObjectName(QStringLiteral("GB_Zeitraum"));
-    month_ = new QRadioButton(QStringLiteral("&Monat"));
-    month_->setObjectName(QStringLiteral("RB_Monat"));
-    quarter_ = new QRadioButton(QStringLiteral("&Quartal"));
-    quarter_->setObjectName(QStringLiteral("RB_Quartal"));
-    year_ = new QRadioButton(QStringLiteral("&Buchungsjahr"));
-    year_->setObjectName(QStringLiteral("RB_Buchungsjahr"));
-    free_ = new QRadioButton(QStringLiteral("freier &Zeitraum"));
-    free_->setObjectName(QStringLiteral("RB_Zeitraum"));
-    auto* group = new QButtonGroup(this);
+    const PeriodKindButtons kinds = makePeriodKindButtons(this);
+    month_ = kinds.month;
+    quarter_ = kinds.quarter;
+    year_ = kinds.year;
+    free_ = kinds.free;
+    QButtonGroup* group = kinds.group;
     auto* periodLayout = new QVBoxLayout(periodBox);
-    for (QRadioButton* b : {month_, quarter_, year_, free_}) {
-        group->addButton(b);
+    for (QRadioButton* b : {month_, quarter_, year_, free_})
         periodLayout->addWidget(b);
-    }
-    month_->setChecked(true);
 
     // The option names the company's other currency; it changes the labels only.
     const QString other = settings_ ? settings_->currencyShortName(settings_->otherCurrency) : kEuroShort;
@@ -373,8 +368,7 @@ bool TUSt_Voranmeldung::evaluate()
         showPage(before);
         return false;
     }
-    // Only the headline: nothing to report.
-    if (hints.lines().size() > 2) {
+    if (hasVatReturnFindings(hints)) {
         auto* window = new TFehler(parentWidget() ? parentWidget() : this);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->showLines(hints);
