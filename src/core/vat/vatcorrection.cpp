@@ -2,6 +2,9 @@
 
 #include "store/database.h"
 
+#include <QSqlQuery>
+#include <algorithm>
+
 namespace kx {
 
 namespace {
@@ -31,6 +34,51 @@ std::optional<qint64> vatCorrectionRowOf(const Question& q)
     if (q.caption != kCaption || q.subject <= 0 || q.buttons.size() != 2)
         return std::nullopt;
     return q.subject;
+}
+
+std::optional<QList<VatCorrectionRow>> vatCorrectionRows(Database& year, const std::optional<DateRange>& range,
+                                                         qint64 row, int neighbours, QString* error)
+{
+    QString where;
+    QVariantList binds;
+    if (range) {
+        where = QStringLiteral(" AND Datum BETWEEN ? AND ?");
+        binds = {range->first.toString(Qt::ISODate), range->last.toString(Qt::ISODate)};
+    }
+    const QString columns = QStringLiteral("SELECT rowid, Datum, Buchungsnummer, Buchungstext, Soll, Haben, Brutto, "
+                                           "Netto, USTBetrag, USTSollKonto, USTHabenKonto FROM BUCHUNG ");
+    const auto amount = [](const QVariant& v) { return v.isNull() ? Amount() : Amount::fromDouble(v.toDouble()); };
+    QList<VatCorrectionRow> before, after;
+    const auto collect = [&amount](QList<VatCorrectionRow>& into) {
+        return [&into, &amount](const QSqlQuery& q) {
+            VatCorrectionRow r;
+            r.row = q.value(0).toLongLong();
+            r.datum = QDate::fromString(q.value(1).toString().left(10), Qt::ISODate);
+            r.buchungsnummer = q.value(2).toString();
+            r.buchungstext = q.value(3).toString();
+            r.soll = q.value(4).toLongLong();
+            r.haben = q.value(5).toLongLong();
+            r.brutto = amount(q.value(6));
+            r.netto = amount(q.value(7));
+            r.ustBetrag = amount(q.value(8));
+            r.ustSollKonto = q.value(9).toLongLong();
+            r.ustHabenKonto = q.value(10).toLongLong();
+            into.append(r);
+            return true;
+        };
+    };
+    const bool read = year.forEachRow(columns + QStringLiteral("WHERE rowid < ?") + where +
+                                          QStringLiteral(" ORDER BY rowid DESC LIMIT %1").arg(neighbours),
+                                      QVariantList{row} + binds, collect(before)) &&
+                      year.forEachRow(columns + QStringLiteral("WHERE rowid >= ?") + where +
+                                          QStringLiteral(" ORDER BY rowid LIMIT %1").arg(neighbours + 1),
+                                      QVariantList{row} + binds, collect(after));
+    if (!read) {
+        *error = year.lastError();
+        return std::nullopt;
+    }
+    std::reverse(before.begin(), before.end());
+    return before + after;
 }
 
 bool correctPostingTaxAccount(Database& year, qint64 row, qint64 ustSollKonto, qint64 ustHabenKonto, QString* error)

@@ -1,6 +1,9 @@
 #pragma once
+#include "common/amount.h"
+#include "common/dates.h"
 #include "common/userquestions.h"
 
+#include <QList>
 #include <optional>
 
 namespace kx {
@@ -14,6 +17,24 @@ class Database;
 Question vatCorrectionQuestion(qint64 buchungsnummer, qint64 row);
 // The posting's row of such a question; nothing for any other question.
 std::optional<qint64> vatCorrectionRowOf(const Question& q);
+
+// A posting as the correction window lists it.
+struct VatCorrectionRow {
+    qint64 row = 0; // rowid
+    QDate datum;
+    QString buchungsnummer;
+    QString buchungstext;
+    qint64 soll = 0, haben = 0;
+    Amount brutto, netto, ustBetrag;
+    qint64 ustSollKonto = 0, ustHabenKonto = 0; // 0: empty
+};
+
+// The postings of the computation's period (none: the whole year) around
+// `row`, in the order the computation reads them (rowid): up to
+// `neighbours` before it, the row itself and up to `neighbours` after it.
+// Nothing, with the database's text in *error, when they cannot be read.
+std::optional<QList<VatCorrectionRow>> vatCorrectionRows(Database& year, const std::optional<DateRange>& range,
+                                                         qint64 row, int neighbours, QString* error);
 
 // Sets the tax account of the posting in `row`: only one of the two sides
 // may carry one ("Aber nur UST-SOLL oder UST-HABEN, auf keinen Fall

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -25,9 +24,9 @@ constexpr int kNeighbours = 100;
 
 enum Column { Datum, Nummer, Text, Soll, Haben, Brutto, Netto, Steuer, UstSoll, UstHaben, Columns };
 
-QString accountText(const QVariant& v)
+QString accountText(qint64 account)
 {
-    return v.isNull() || v.toLongLong() == 0 ? QString() : QString::number(v.toLongLong());
+    return account == 0 ? QString() : QString::number(account);
 }
 
 // Empty is 0; anything else must be an account number.
@@ -108,61 +107,34 @@ TKorrektur::TKorrektur(const QString& yearDirectory, const std::optional<DateRan
 void TKorrektur::loadRows(qint64 row)
 {
     Database year(yearDirectory_, Database::Mode::ExistingOnly);
-    QString where;
-    QVariantList binds;
-    if (range_) {
-        where = QStringLiteral(" AND Datum BETWEEN ? AND ?");
-        binds = {range_->first.toString(Qt::ISODate), range_->last.toString(Qt::ISODate)};
-    }
-    const QString columns = QStringLiteral("SELECT rowid, Datum, Buchungsnummer, Buchungstext, Soll, Haben, Brutto, "
-                                           "Netto, USTBetrag, USTSollKonto, USTHabenKonto FROM BUCHUNG ");
-    QList<QList<QVariant>> before;
-    QList<QList<QVariant>> after;
-    const auto collect = [](QList<QList<QVariant>>& into) {
-        return [&into](const QSqlQuery& q) {
-            QList<QVariant> values;
-            for (int i = 0; i < 11; ++i)
-                values.append(q.value(i));
-            into.append(values);
-            return true;
-        };
-    };
-    // The computation reads in rowid order; so does the grid.
-    const bool read =
-        year.forEachRow(columns + QStringLiteral("WHERE rowid < ?") + where +
-                            QStringLiteral(" ORDER BY rowid DESC LIMIT %1").arg(kNeighbours),
-                        QVariantList{row} + binds, collect(before)) &&
-        year.forEachRow(columns + QStringLiteral("WHERE rowid >= ?") + where +
-                            QStringLiteral(" ORDER BY rowid LIMIT %1").arg(kNeighbours + 1),
-                        QVariantList{row} + binds, collect(after));
-    if (!read) {
-        message_->appendPlainText(year.lastError());
+    QString error;
+    const auto rows = vatCorrectionRows(year, range_, row, kNeighbours, &error);
+    if (!rows) {
+        message_->appendPlainText(error);
         return;
     }
-    std::reverse(before.begin(), before.end());
-    const QList<QList<QVariant>> rows = before + after;
-    grid_->setRowCount(int(rows.size()));
+    grid_->setRowCount(int(rows->size()));
     int current = -1;
-    for (int r = 0; r < rows.size(); ++r) {
-        const QList<QVariant>& v = rows[r];
-        const QStringList texts = {QDate::fromString(v[1].toString().left(10), Qt::ISODate).toString(QStringLiteral("dd.MM.yyyy")),
-                                   v[2].toString(),
-                                   v[3].toString(),
-                                   QString::number(v[4].toLongLong()),
-                                   QString::number(v[5].toLongLong()),
-                                   amountText(2, v[6].toDouble()),
-                                   amountText(2, v[7].toDouble()),
-                                   amountText(2, v[8].toDouble()),
-                                   accountText(v[9]),
-                                   accountText(v[10])};
+    for (int r = 0; r < rows->size(); ++r) {
+        const VatCorrectionRow& v = rows->at(r);
+        const QStringList texts = {v.datum.toString(QStringLiteral("dd.MM.yyyy")),
+                                   v.buchungsnummer,
+                                   v.buchungstext,
+                                   QString::number(v.soll),
+                                   QString::number(v.haben),
+                                   amountText(2, v.brutto.toDouble()),
+                                   amountText(2, v.netto.toDouble()),
+                                   amountText(2, v.ustBetrag.toDouble()),
+                                   accountText(v.ustSollKonto),
+                                   accountText(v.ustHabenKonto)};
         for (int c = 0; c < Columns; ++c) {
             auto* item = new QTableWidgetItem(texts[c]);
             if (c >= Brutto && c <= Steuer)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            item->setData(Qt::UserRole, v[0]);
+            item->setData(Qt::UserRole, v.row);
             grid_->setItem(r, c, item);
         }
-        if (v[0].toLongLong() == row)
+        if (v.row == row)
             current = r;
     }
     grid_->resizeColumnsToContents();
