@@ -25,7 +25,7 @@ TaxationMethod CompanyTaxation::method() const
         if (v.isValid())
             return taxationMethodOf(v.toInt());
     }
-    return taxationMethodOf(state_->AktUstArt);
+    return state_->taxationMethod();
 }
 
 } // namespace kx

@@ -8,18 +8,6 @@
 
 namespace kx {
 
-TaxationMethod taxationMethodOf(int ustArt)
-{
-    switch (ustArt) {
-    case 1:
-        return TaxationMethod::CashBasis;
-    case 2:
-        return TaxationMethod::NoVat;
-    default:
-        return TaxationMethod::Accrual;
-    }
-}
-
 double VatKey::rateOn(const QDate& date, TaxationMethod method) const
 {
     if (method == TaxationMethod::NoVat)

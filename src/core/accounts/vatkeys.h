@@ -1,4 +1,6 @@
 #pragma once
+#include "common/taxationmethod.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -7,12 +9,6 @@
 namespace kx {
 
 class Database;
-
-// The company's taxation method (MANDANT.UST_Art).
-enum class TaxationMethod { Accrual = 0, CashBasis = 1, NoVat = 2 };
-
-// UST_Art as stored; a value outside 0..2 counts as accrual, the default.
-TaxationMethod taxationMethodOf(int ustArt);
 
 // One VAT key (MWST row). Rate and tax account change on Datum: before it
 // MwSt and Steuerkonto hold, from it on NMwSt and NSteuerkonto.

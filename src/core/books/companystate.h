@@ -1,4 +1,6 @@
 #pragma once
+#include "common/taxationmethod.h"
+
 #include <QString>
 
 namespace kx {
@@ -36,7 +38,7 @@ struct CompanyState {
     int AktMandant = 0;            // key `Mandant` of MANDANT
     int AktJahr = 0;               // `Buchungsjahr` of BU_JAHR
     QString MandantName;           // Firmenanzeige
-    int AktUstArt = 0;             // 0 accrual, 1 cash basis, 2 no VAT
+    int AktUstArt = 0;             // 0 accrual, 1 cash basis, 2 no VAT: read it through taxationMethod()
     int AktAbArt = 0;              // 0 balance sheet, 1 cash-basis accounts
     bool EuroJahr = true;
     int WaehrungLand = 1;
@@ -61,6 +63,9 @@ struct CompanyState {
 
     // The open year's amounts are in euro or in the national currency.
     void recomputeBookCurrency() { Buchungswaehrung = EuroJahr ? WaehrungEuro : WaehrungLand; }
+    // The open company's taxation method as the state holds it.
+    TaxationMethod taxationMethod() const { return taxationMethodOf(AktUstArt); }
+    bool withoutVat() const { return taxationMethod() == TaxationMethod::NoVat; }
 
     // "ZEM-Kontorix 2009 V5.02 " - the base of every main-window caption.
     static QString Programmtitel();

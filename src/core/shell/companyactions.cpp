@@ -7,7 +7,7 @@ CompanyActions companyActions(const CompanyState& state)
 {
     CompanyActions a;
     // Without VAT (method 2) there is no pre-return; accounts kind 1 is the cash-basis result.
-    a.vatReturnVisible = state.AktUstArt != 2;
+    a.vatReturnVisible = !state.withoutVat();
     a.recapitulativeVisible = a.vatReturnVisible;
     if (state.AktAbArt == 1) {
         a.balanceSheetCaption = QStringLiteral("&Einnahme/Überschussrechnung");
