@@ -129,7 +129,7 @@ TEST_F(BalanceListWindow, PrintSumsTheGeneralLedgerAndThePersonalAccountsApart)
     TSaldenliste w(*context, 0);
     child<QPushButton>(&w, "BB_Auswertung")->click();
     const QString file = QDir(state.Programmverzeichnis).filePath("salden.html");
-    onNextModalOf<TDruckerausgabe>([&file](TDruckerausgabe* dialog) {
+    test::onNextModalOf<TDruckerausgabe>([&file](TDruckerausgabe* dialog) {
         dialog->setFileChooser([&file](const QString&) { return file; });
         child<QPushButton>(dialog, "BB_HTML")->click();
     });
