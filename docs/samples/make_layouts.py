@@ -173,11 +173,22 @@ def balance_list():
     for i, caption in ((2, "EB-Werte"), (4, "Verkehrszahlen"), (6, "Saldo")):
         lh.append(text(xs[i], 1, 54, 4.5, caption, 8, True, align="center"))
         lh.append(line(xs[i] + 2, 5.6, 50, 0, 0.2))
-    sums = {2: "KONTO.EB_SOLL", 3: "KONTO.EB_HABEN", 4: "KONTO_B_SOLL", 5: "KONTO_B_HABEN",
-            6: "KONTO.SALDO_SOLL", 7: "KONTO.SALDO_HABEN"}
-    lf = [line(0, 1, width, 0, 0.5), text(0.8, 2, 95, 5, "Summe ({ANZAHL} Konten)", 8, True)]
-    lf += total_texts(cols, sums, 2)
-    lf += double_rule(cols, 2, 7, 7.5)
+    # The general ledger (with the collective accounts) balances and gets
+    # the double rule; debtors and creditors follow with their own sums, so
+    # no personal account is counted beside its collective account.
+    parts = [("SACHKONTEN", "Summe Sachkonten"), ("DEBITOREN", "Summe Debitoren"),
+             ("KREDITOREN", "Summe Kreditoren")]
+    values = ["EB_SOLL", "EB_HABEN", "SOLL", "HABEN", "SALDO_SOLL", "SALDO_HABEN"]
+    lf = [line(0, 1, width, 0, 0.5)]
+    for n, (part, caption) in enumerate(parts):
+        y = 2 if n == 0 else 4.5 + 5 * n
+        lf.append(text(0.8, y, 95, 5, caption + " ({SALDEN." + part + "_ANZAHL} Konten)", 8, n == 0))
+        for i, value in enumerate(values):
+            lf.append(text(xs[i + 2] + 0.8, y, cols[i + 2]["width"] - 1.6, 5,
+                           "{BETRAG:SALDEN." + part + "_" + value + "}", 8, n == 0, align="right"))
+        if n == 0:
+            lf += double_rule(cols, 2, 7, 7.5)
+    lf.append(text(0.8, 20, width - 1.6, 8, "{SALDEN.HINWEIS}", 7, italic=True, wrap=True))
     write("SALDEN.LST", {
         "format": 1, "kind": "list", "title": title, "page": page(True),
         "printer": {"name": "", "copies": 1, "duplex": False},
@@ -185,7 +196,7 @@ def balance_list():
             "pageHeader": list_header_band(title, width, ["{AUSWERTUNG}"]),
             "listHeader": {"height": 12, "elements": lh},
             "detail": {"height": 5, "elements": []},
-            "listFooter": {"height": 11, "elements": lf},
+            "listFooter": {"height": 29, "elements": lf},
             "pageFooter": page_footer(title, width),
         },
         "columnCaptions": True, "columnFont": font(8), "columns": cols,

@@ -10,6 +10,11 @@
 #include "reports/balancelist.h"
 #include "store/database.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
 namespace kx::cli {
 
 namespace {
@@ -96,9 +101,11 @@ int balanceList(Context& c)
     values.period = period->text;
     values.evaluation =
         evaluationText(currencyName(*settings, inOtherCurrency ? settings->otherCurrency : settings->bookCurrency));
+    const CollectiveAccounts collectives{.payables = c.state().SammelkontoVerbindlichkeiten,
+                                         .receivables = c.state().SammelkontoForderungen};
     if (pdf) {
         QString problem;
-        const auto job = balanceListPrintJob(reportContextOf(c.state(), values), request, &problem);
+        const auto job = balanceListPrintJob(reportContextOf(c.state(), values), request, collectives, &problem);
         if (!job)
             return c.fail(DataError, problem);
         return printJobToPdf(c, *job, *pdf);
@@ -108,26 +115,74 @@ int balanceList(Context& c)
     const auto rows = readBalanceList(year, request, &error);
     if (!rows)
         return c.fail(DataError, error);
+    const auto totals = readBalanceListTotals(year, *rows, collectives, &error);
+    if (!totals)
+        return c.fail(DataError, error);
     const QStringList columns = {"Kontonummer", "Kontobezeichnung", "B_VSaldo",       "B_Soll",
                                  "B_Haben",     "B_Saldo",          "KONTO.KLASSE",   "KONTO.ART",
                                  "KONTO.EB_SOLL", "KONTO.EB_HABEN", "KONTO.SALDO_SOLL", "KONTO.SALDO_HABEN"};
-    ListWriter out(c.out(), columns);
+    QList<Fields> listed;
+    listed.reserve(rows->size());
     for (const BalanceListRow& row : *rows) {
         const AccountPrintValues v = accountPrintValues(row);
-        out.row({{columns[0], row.kontonummer},
-                 {columns[1], row.kontobezeichnung},
-                 {columns[2], row.vSaldo.toDouble()},
-                 {columns[3], row.soll.toDouble()},
-                 {columns[4], row.haben.toDouble()},
-                 {columns[5], row.saldo.toDouble()},
-                 {columns[6], v.klasse},
-                 {columns[7], v.art},
-                 {columns[8], v.ebSoll},
-                 {columns[9], v.ebHaben},
-                 {columns[10], v.saldoSoll},
-                 {columns[11], v.saldoHaben}});
+        listed.append({{columns[0], row.kontonummer},
+                       {columns[1], row.kontobezeichnung},
+                       {columns[2], row.vSaldo.toDouble()},
+                       {columns[3], row.soll.toDouble()},
+                       {columns[4], row.haben.toDouble()},
+                       {columns[5], row.saldo.toDouble()},
+                       {columns[6], v.klasse},
+                       {columns[7], v.art},
+                       {columns[8], v.ebSoll},
+                       {columns[9], v.ebHaben},
+                       {columns[10], v.saldoSoll},
+                       {columns[11], v.saldoHaben}});
     }
-    out.finish();
+    // The general ledger (collective accounts included) and the personal
+    // accounts each with their own sums, as the print's footer shows them.
+    const QList<QPair<QString, const BalanceListSums*>> parts = {
+        {QStringLiteral("Sachkonten"), &totals->generalLedger},
+        {QStringLiteral("Debitoren"), &totals->debtors},
+        {QStringLiteral("Kreditoren"), &totals->creditors}};
+    if (c.out().json()) {
+        QJsonArray array;
+        for (const Fields& row : std::as_const(listed)) {
+            QJsonObject o;
+            for (const auto& [name, value] : row)
+                o.insert(name, QJsonValue::fromVariant(value));
+            array.append(o);
+        }
+        QJsonObject sums;
+        for (const auto& [name, part] : parts) {
+            QJsonObject o{{QStringLiteral("Anzahl"), part->accounts},
+                          {QStringLiteral("EB_Soll"), part->ebSoll.toDouble()},
+                          {QStringLiteral("EB_Haben"), part->ebHaben.toDouble()},
+                          {QStringLiteral("Soll"), part->soll.toDouble()},
+                          {QStringLiteral("Haben"), part->haben.toDouble()},
+                          {QStringLiteral("Saldo_Soll"), part->saldoSoll.toDouble()},
+                          {QStringLiteral("Saldo_Haben"), part->saldoHaben.toDouble()}};
+            if (part == &totals->generalLedger)
+                o.insert(QStringLiteral("ausgeglichen"), part->balanced());
+            sums.insert(name, o);
+        }
+        const QJsonObject root{{QStringLiteral("Zeitraum"), period->text},
+                               {QStringLiteral("rows"), array},
+                               {QStringLiteral("totals"), sums},
+                               {QStringLiteral("Hinweise"), QJsonArray::fromStringList(totals->notes)}};
+        QTextStream(stdout) << QJsonDocument(root).toJson(QJsonDocument::Indented);
+        return Success;
+    }
+    c.out().list(listed, columns);
+    QTextStream out(stdout);
+    out << "Zeitraum: " << period->text << "\n";
+    for (const auto& [name, part] : parts)
+        out << "Summe " << name << " (" << part->accounts << " Konten): EB-Werte Soll "
+            << reportGroupedText(part->ebSoll) << " Haben " << reportGroupedText(part->ebHaben)
+            << ", Verkehrszahlen Soll " << reportGroupedText(part->soll) << " Haben " << reportGroupedText(part->haben)
+            << ", Saldo Soll " << reportGroupedText(part->saldoSoll) << " Haben "
+            << reportGroupedText(part->saldoHaben) << "\n";
+    for (const QString& note : totals->notes)
+        out << "Hinweis: " << note << "\n";
     return Success;
 }
 

@@ -2,6 +2,7 @@
 #include "reportoutput.h"
 
 #include "books/companystate.h"
+#include "common/regularfile.h"
 #include "report/reportjob.h"
 #include "reportdata/printjob.h"
 #include "reportdata/printkinds.h"
@@ -9,7 +10,6 @@
 #include "reports/printrun.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,7 +20,7 @@ namespace kx::cli {
 
 namespace {
 
-// Job data larger than this is refused before it is read whole.
+// Job data larger than this is refused; reading stops at the limit.
 constexpr qint64 kMaxDataBytes = 512 * 1024 * 1024;
 
 QString reportsDir() { return deliveredReportDirectory(); }
@@ -91,17 +91,15 @@ struct JobData {
 std::optional<JobData> readJobData(const QString& path, QString* problem)
 {
     const QString name = QFileInfo(path).fileName();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *problem = QStringLiteral("Die Datendatei \"%1\" kann nicht gelesen werden: %2").arg(name, f.errorString());
-        return std::nullopt;
-    }
-    if (f.size() > kMaxDataBytes) {
-        *problem = QStringLiteral("Die Datendatei \"%1\" ist zu groß.").arg(name);
+    // A regular file only, never more than the limit: /dev/zero or a pipe
+    // would otherwise be read without end.
+    const RegularFileRead read = readRegularFile(path, kMaxDataBytes, QStringLiteral("Die Datendatei"));
+    if (!read.bytes) {
+        *problem = read.error;
         return std::nullopt;
     }
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(*read.bytes, &error);
     const QString broken = QStringLiteral("Die Datendatei \"%1\" ist fehlerhaft: ").arg(name);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         *problem = broken + QStringLiteral("kein JSON-Objekt (%1).").arg(error.errorString());

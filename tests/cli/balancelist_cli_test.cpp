@@ -31,7 +31,7 @@ struct BalanceListCli : ::testing::Test {
         const auto r = cli.run(QStringList{"--format", "json", "balance-list"} + args);
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         QMap<int, QJsonObject> rows;
-        for (const auto& v : r.json().array())
+        for (const auto& v : r.json().object().value("rows").toArray())
             rows.insert(v.toObject().value("Kontonummer").toInt(), v.toObject());
         return rows;
     }
@@ -67,7 +67,7 @@ TEST_F(BalanceListCli, MonthCarriesEarlierPostingsAndSplitsByNature)
     const auto r = cli.run({"--format", "json", "balance-list", "--only-balance", "--order", "saldo"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     QList<int> order;
-    for (const auto& v : r.json().array())
+    for (const auto& v : r.json().object().value("rows").toArray())
         order.append(v.toObject()["Kontonummer"].toInt());
     EXPECT_EQ(order, (QList<int>{1576, 1776, 4200, 8400}));
 }
@@ -84,6 +84,54 @@ TEST_F(BalanceListCli, RangeThatIsNoNumberListsNothingAndBadOptionsAreRefused)
         EXPECT_EQ(r.exitCode, 2) << bad.join(' ').toStdString();
         EXPECT_FALSE(r.err.isEmpty());
     }
+}
+
+// A debtor and a creditor beside their collective accounts 1400 and 1600:
+// one sum over every account counted their movements twice.
+TEST_F(BalanceListCli, TotalsKeepTheGeneralLedgerBalancedAndThePersonalAccountsApart)
+{
+    for (const QStringList& a : {QStringList{"10010", "--name", "Kunde Roth", "--class", "4,9999,9999,9999"},
+                                 QStringList{"70001", "--name", "Papier Nord", "--class", "5,9999,9999,9999"}})
+        ASSERT_EQ(cli.run(QStringList{"account", "add"} + a).exitCode, 0);
+    for (const QStringList& p : {QStringList{"--date", "2009-03-02", "--debit", "10010", "--credit", "8400"},
+                                 QStringList{"--date", "2009-03-20", "--debit", "1200", "--credit", "10010",
+                                             "--amount", "50", "--vat-key", "0"},
+                                 QStringList{"--date", "2009-03-21", "--debit", "3400", "--credit", "70001",
+                                             "--amount", "238"}}) {
+        QStringList args = QStringList{"post", "--kind", "dialog"} + p;
+        if (!args.contains("--amount"))
+            args << "--amount" << "119";
+        const auto r = cli.run(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    }
+    const auto r = cli.run({"--format", "json", "balance-list", "--month", "3"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject root = r.json().object();
+    EXPECT_EQ(root["Zeitraum"].toString(), "März 2009");
+    const QJsonObject totals = root["totals"].toObject();
+    const QJsonObject ledger = totals["Sachkonten"].toObject();
+    EXPECT_TRUE(ledger["ausgeglichen"].toBool());
+    // March: 119 + 238 on 1400 and 3400/1576, the payment of 50, the rent of 119.
+    EXPECT_DOUBLE_EQ(ledger["Soll"].toDouble(), 119 + 50 + 238 + 119);
+    EXPECT_DOUBLE_EQ(ledger["Haben"].toDouble(), ledger["Soll"].toDouble());
+    EXPECT_DOUBLE_EQ(ledger["EB_Soll"].toDouble(), ledger["EB_Haben"].toDouble());
+    EXPECT_DOUBLE_EQ(ledger["Saldo_Soll"].toDouble(), ledger["Saldo_Haben"].toDouble());
+    const QJsonObject debtors = totals["Debitoren"].toObject();
+    EXPECT_EQ(debtors["Anzahl"].toInt(), 1);
+    EXPECT_DOUBLE_EQ(debtors["Soll"].toDouble(), 119);
+    EXPECT_DOUBLE_EQ(debtors["Haben"].toDouble(), 50);
+    EXPECT_DOUBLE_EQ(debtors["Saldo_Soll"].toDouble(), 69);
+    const QJsonObject creditors = totals["Kreditoren"].toObject();
+    EXPECT_EQ(creditors["Anzahl"].toInt(), 1);
+    EXPECT_DOUBLE_EQ(creditors["Haben"].toDouble(), 238);
+    EXPECT_DOUBLE_EQ(creditors["Saldo_Haben"].toDouble(), 238);
+    EXPECT_TRUE(root["Hinweise"].toArray().isEmpty());
+
+    const auto text = cli.run({"balance-list", "--month", "3", "--group", "2"});
+    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    EXPECT_TRUE(text.out.contains("Summe Debitoren (1 Konten): EB-Werte Soll 0,00 Haben 0,00, Verkehrszahlen Soll "
+                                  "119,00 Haben 50,00, Saldo Soll 69,00 Haben 0,00"))
+        << text.out.toStdString();
 }
 
 TEST_F(BalanceListCli, PdfPrintsTheList)

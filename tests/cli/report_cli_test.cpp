@@ -7,6 +7,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 namespace kx::test {
 namespace {
 
@@ -140,6 +143,109 @@ TEST(ReportCliTest, RefusesDamagedProjectsAndValuesWithTheirMessage)
 
     const auto twoOutputs = cli.run({"report", "KONTEN.LST", "--pdf", "a.pdf", "--html", "a.html"});
     EXPECT_EQ(twoOutputs.exitCode, 2);
+}
+
+// A file that is no file: /dev/zero has the size 0, so a size check let it
+// be read without end (11 GB for --values /dev/zero); a FIFO picture made
+// the print wait for a writer forever. Memory is capped, so a run that
+// reads on fails instead of filling the machine.
+CliRunner::Result runCapped(const CliRunner& cli, const QStringList& args)
+{
+    QProcess p;
+    cli.start(p, args, true, [] {
+        const rlimit limit{1L << 30, 1L << 30};
+        setrlimit(RLIMIT_AS, &limit);
+    });
+    // Refusing or printing takes a second or two; a run that waits on a pipe never ends.
+    if (!p.waitForFinished(30000)) {
+        p.kill();
+        p.waitForFinished();
+        return {-2, {}, QStringLiteral("hängt")};
+    }
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+// A card with a picture beside it in its directory.
+QByteArray cardWithPicture()
+{
+    return R"({"format": 1, "kind": "card", "title": "Bild",
+ "page": {"width": 210, "height": 297, "orientation": "portrait",
+          "margins": {"left": 20, "top": 12, "right": 15, "bottom": 12}},
+ "bands": {"detail": {"height": 60, "elements": [
+   {"kind": "text", "x": 0, "y": 0, "width": 100, "height": 6, "text": "Briefkopf"},
+   {"kind": "image", "x": 0, "y": 10, "width": 40, "height": 40, "path": "logo.png"}]}}})";
+}
+
+TEST(ReportCliTest, ReadsOnlyRegularFilesUpToTheirLimit)
+{
+    CliRunner cli(CliRunner::Root::Missing);
+    TempDir out;
+    ASSERT_TRUE(QFile::link("/dev/zero", out.filePath("NULL.LST")));
+    ASSERT_TRUE(QFile::link("/dev/zero", out.filePath("werte.json")));
+    {
+        // Sparse: one byte above the limit costs no disk.
+        QFile big(out.filePath("gross.json"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(512LL * 1024 * 1024 + 1));
+    }
+    struct Case {
+        const char* what;
+        QStringList args;
+        QString message;
+    };
+    const Case cases[] = {
+        {"job data from /dev/zero", {"report", "BU_JOUR.LST", "--values", "/dev/zero", "--png", out.filePath("d")},
+         "Die Datendatei \"zero\" ist keine gewöhnliche Datei."},
+        {"job data linked to /dev/zero",
+         {"report", "BU_JOUR.LST", "--values", out.filePath("werte.json"), "--pdf", out.filePath("x.pdf")},
+         "Die Datendatei \"werte.json\" ist keine gewöhnliche Datei."},
+        {"project linked to /dev/zero", {"report", out.filePath("NULL.LST"), "--pdf", out.filePath("x.pdf")},
+         "Es ist ein Fehler beim Drucken aufgetreten Nr:-2\n" + out.filePath("NULL.LST")
+             + "\nDie Projektdatei \"NULL.LST\" ist keine gewöhnliche Datei."},
+        {"job data above the limit",
+         {"report", "BU_JOUR.LST", "--values", out.filePath("gross.json"), "--pdf", out.filePath("x.pdf")},
+         "Die Datendatei \"gross.json\" ist größer als 512 MB."},
+    };
+    for (const Case& c : cases) {
+        const auto r = runCapped(cli, c.args);
+        EXPECT_EQ(r.exitCode, 3) << c.what << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << c.what << ": " << r.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(out.filePath("x.pdf")));
+    EXPECT_FALSE(QFile::exists(out.filePath("d")));
+}
+
+TEST(ReportCliTest, APictureThatIsAPipeLeavesItsPlaceEmptyInsteadOfBlockingThePrint)
+{
+    CliRunner cli(CliRunner::Root::Missing);
+    TempDir out;
+    writeFile(out.filePath("BRIEF.CRD"), cardWithPicture());
+    ASSERT_EQ(mkfifo(QFile::encodeName(out.filePath("logo.png")).constData(), 0600), 0);
+    const auto r = runCapped(cli, {"report", out.filePath("BRIEF.CRD"), "--pdf", out.filePath("brief.pdf")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(pdfPages(readAll(out.filePath("brief.pdf"))), 1);
+}
+
+// --png into a directory that holds an earlier, longer run of the same
+// project: the old pages 2 and 3 stayed beside the new page 1.
+TEST(ReportCliTest, PngReplacesTheProjectsEarlierPagesAndLeavesOtherFiles)
+{
+    CliRunner cli(CliRunner::Root::Missing);
+    TempDir out;
+    const QString dir = out.filePath("bilder");
+    writeFile(out.filePath("lang.json"), journalValues(70));
+    writeFile(out.filePath("kurz.json"), journalValues(5));
+    auto r = cli.run({"report", "BU_JOUR.LST", "--values", out.filePath("lang.json"), "--png", dir});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    writeFile(dir + "/notiz.txt", "bleibt");
+    writeFile(dir + "/KO_JOUR_7.png", "anderes Projekt");
+    writeFile(dir + "/BU_JOUR_0.png", "kein Seitenname");
+    r = cli.run({"report", "BU_JOUR.LST", "--values", out.filePath("kurz.json"), "--png", dir});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Seiten: 1")) << r.out.toStdString();
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files, QDir::Name),
+              (QStringList{"BU_JOUR_0.png", "BU_JOUR_1.png", "KO_JOUR_7.png", "notiz.txt"}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "reportproject.h"
 
-#include <QFile>
+#include "common/regularfile.h"
+
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -312,24 +313,24 @@ std::optional<ProjectKind> projectKindOfFile(const QString& path)
 ProjectRead readReportProject(const QString& path)
 {
     ProjectRead result;
-    const QString name = QFileInfo(path).fileName();
-    QFile f(path);
-    if (!f.exists()) {
-        result.error = {ReportNoProject, QStringLiteral("Die Projektdatei \"%1\" gibt es nicht.").arg(name)};
+    // Only a regular file, read up to the limit: a link to a device or a
+    // pipe would otherwise be read without end or block the print.
+    RegularFileRead read = readRegularFile(path, kMaxFileBytes, QStringLiteral("Die Projektdatei"));
+    if (!read.bytes) {
+        switch (read.failure) {
+        case RegularFileRead::Failure::Missing:
+            result.error = {ReportNoProject, read.error};
+            break;
+        case RegularFileRead::Failure::TooLarge:
+            result.error = {ReportMalformed, read.error};
+            break;
+        default:
+            result.error = {ReportUnreadable, read.error};
+            break;
+        }
         return result;
     }
-    if (!f.open(QIODevice::ReadOnly)) {
-        result.error = {ReportUnreadable,
-                        QStringLiteral("Die Projektdatei \"%1\" kann nicht gelesen werden: %2").arg(name, f.errorString())};
-        return result;
-    }
-    if (f.size() > kMaxFileBytes) {
-        result.error = {ReportMalformed, QStringLiteral("Die Projektdatei \"%1\" ist fehlerhaft: sie ist größer als %2 MB.")
-                                             .arg(name)
-                                             .arg(kMaxFileBytes / (1024 * 1024))};
-        return result;
-    }
-    return parseReportProject(f.readAll(), path);
+    return parseReportProject(*read.bytes, path);
 }
 
 ProjectRead parseReportProject(const QByteArray& json, const QString& path)

@@ -1,6 +1,10 @@
 #include "reportrender.h"
 
+#include "common/regularfile.h"
+
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -10,6 +14,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -49,6 +54,24 @@ QString fileName(const ReportJob& job, const QString& file)
 {
     Q_UNUSED(job);
     return QFileInfo(file).fileName();
+}
+
+// Pictures of a layout: at most this many bytes of file and of decoded image.
+constexpr qint64 kMaxImageFileBytes = 64 * 1024 * 1024;
+constexpr int kMaxImageMegabytes = 64;
+
+QImage readReportImage(const QString& path)
+{
+    const RegularFileRead read = readRegularFile(path, kMaxImageFileBytes, QStringLiteral("Das Bild"));
+    if (!read.bytes)
+        return {};
+    QBuffer buffer;
+    buffer.setData(*read.bytes);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(kMaxImageMegabytes);
+    return reader.read();
 }
 
 } // namespace
@@ -101,10 +124,9 @@ void paintReportPage(QPainter& painter, const ReportPage& page)
             painter.setBrush(Qt::NoBrush);
             break;
         case ElementKind::Image: {
-            // A missing or unreadable picture leaves its place empty.
-            QImageReader reader(item.text);
-            reader.setAllocationLimit(64);
-            const QImage image = reader.read();
+            // A missing or unreadable picture leaves its place empty; so does
+            // anything but a regular file (a FIFO would block the print).
+            const QImage image = readReportImage(item.text);
             if (!image.isNull()) {
                 const QSizeF fitted = QSizeF(image.size()).scaled(r.size(), Qt::KeepAspectRatio);
                 painter.drawImage(QRectF(r.topLeft(), fitted), image);
@@ -176,15 +198,42 @@ bool exportReportImages(ReportJob& job, const QString& dir, const QString& baseN
         return false;
     }
     const QString suffix = format.toUpper() == "JPEG" ? QStringLiteral("jpg") : QStringLiteral("png");
-    for (int i = 0; i < job.pageCount(); ++i) {
-        const QImage image = reportPageImage(job.page(i), job.project().page, dpi);
-        const QString path = QDir(dir).filePath(QStringLiteral("%1_%2.%3").arg(baseName).arg(i + 1).arg(suffix));
-        if (!image.save(path, format.constData())) {
+    const QDir out(dir);
+    const auto cannotWrite = [&](const QString& name, const QString& why) {
+        if (error)
+            *error = {ReportExportFailed, QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden%2")
+                                              .arg(name, why.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + why)};
+        return false;
+    };
+    // The pages an earlier run of the same project left here go first: a
+    // shorter print would otherwise leave its predecessor's last pages
+    // beside its own. Only names of this export's pattern are touched.
+    const QRegularExpression ownPage(QStringLiteral("^%1_[1-9][0-9]*\\.%2$")
+                                         .arg(QRegularExpression::escape(baseName), suffix));
+    const QFileInfoList present =
+        out.entryInfoList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& entry : present) {
+        if (!ownPage.match(entry.fileName()).hasMatch())
+            continue;
+        QFile old(entry.filePath());
+        if (!old.remove()) {
             if (error)
-                *error = {ReportExportFailed,
-                          QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(QFileInfo(path).fileName())};
+                *error = {ReportExportFailed, QStringLiteral("Die alte Seite \"%1\" kann nicht gelöscht werden: %2")
+                                                  .arg(entry.fileName(), old.errorString())};
             return false;
         }
+    }
+    for (int i = 0; i < job.pageCount(); ++i) {
+        const QImage image = reportPageImage(job.page(i), job.project().page, dpi);
+        const QString name = QStringLiteral("%1_%2.%3").arg(baseName).arg(i + 1).arg(suffix);
+        const QString path = out.filePath(name);
+        // Written beside its place and renamed over it: a link or a pipe that
+        // appeared under the name is replaced, never written through.
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return cannotWrite(name, file.errorString());
+        if (!image.save(&file, format.constData()) || !file.commit())
+            return cannotWrite(name, file.errorString());
         if (written)
             written->append(path);
     }

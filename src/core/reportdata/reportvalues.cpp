@@ -1,7 +1,8 @@
 #include "reportvalues.h"
 
+#include "common/regularfile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -23,6 +24,8 @@ namespace {
 constexpr int kVatWidth = 10;
 constexpr int kMaxPadding = 46;
 constexpr int kTemplateRest = 250;
+// A text template is a page of text; more than this is no template.
+constexpr qint64 kMaxTemplateBytes = 1024 * 1024;
 
 // The number in front of the first "_" (or the end) of a text; -1 when it is none.
 int lineNumber(const QString& rest)
@@ -169,10 +172,12 @@ QString fillTemplateLine(const ReportValues& values, const QString& line)
 
 QString fillTemplateFile(const ReportValues& values, const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file up to the limit; anything else (missing, a pipe,
+    // a device) gives the empty text of a missing template.
+    const RegularFileRead read = readRegularFile(path, kMaxTemplateBytes, QStringLiteral("Die Textvorlage"));
+    if (!read.bytes)
         return {};
-    const QByteArray bytes = file.readAll();
+    const QByteArray& bytes = *read.bytes;
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
     // Templates written on older systems are in the 8-bit Western code page.

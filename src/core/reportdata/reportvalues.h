@@ -64,7 +64,7 @@ QString applyWidthSuffix(const QString& name, const QString& value);
 // Fills every "{name}" of a text with the lookup's value.
 QString fillTemplateLine(const ReportValues& values, const QString& line);
 // The lines of a template file filled in, joined by "\n"; a missing or
-// unreadable file gives an empty text.
+// unreadable file, or one not regular or above 1 MB, gives an empty text.
 QString fillTemplateFile(const ReportValues& values, const QString& path);
 
 // The template files of the program directory.

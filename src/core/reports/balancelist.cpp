@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <limits>
+
 namespace kx {
 
 namespace {
@@ -30,15 +32,136 @@ int levelOf(const QVariant& v)
     return v.isNull() ? 9999 : v.toInt();
 }
 
-// Puts a value into the debit or the credit column by the account's nature.
-void split(bool creditNatured, Amount value, QString& debit, QString& credit)
+// A value in the debit or the credit column by the account's nature: a
+// debit-natured account's positive value is debit, a credit-natured one's
+// credit; a negative value goes to the other column, negated.
+struct SplitValue {
+    bool toDebit = true;
+    Amount amount; // two decimals, never negative
+};
+
+SplitValue splitByNature(bool creditNatured, Amount value)
 {
     const Amount v = value.round(2);
     const bool positive = v >= Amount();
-    const QString text = reportDecimalText(positive ? v : -v);
-    const bool toDebit = creditNatured ? !positive : positive;
-    debit = toDebit ? text : QStringLiteral("0");
-    credit = toDebit ? QStringLiteral("0") : text;
+    return {creditNatured ? !positive : positive, positive ? v : -v};
+}
+
+void split(bool creditNatured, Amount value, QString& debit, QString& credit)
+{
+    const SplitValue s = splitByNature(creditNatured, value);
+    const QString text = reportDecimalText(s.amount);
+    debit = s.toDebit ? text : QStringLiteral("0");
+    credit = s.toDebit ? QStringLiteral("0") : text;
+}
+
+bool creditNaturedRow(const BalanceListRow& row)
+{
+    return isCreditNatured(row.ebene0, row.ebene1, row.ebene2);
+}
+
+// A balance in debit-minus-credit terms, whatever the account's nature.
+Amount debitMinusCredit(const BalanceListRow& row, Amount value)
+{
+    return creditNaturedRow(row) ? -value : value;
+}
+
+void addTo(BalanceListSums& sums, const BalanceListRow& row)
+{
+    const bool credit = creditNaturedRow(row);
+    ++sums.accounts;
+    const SplitValue eb = splitByNature(credit, row.vSaldo);
+    (eb.toDebit ? sums.ebSoll : sums.ebHaben) += eb.amount;
+    sums.soll += row.soll.round(2);
+    sums.haben += row.haben.round(2);
+    const SplitValue saldo = splitByNature(credit, row.saldo);
+    (saldo.toDebit ? sums.saldoSoll : sums.saldoHaben) += saldo.amount;
+}
+
+// A debit-minus-credit amount as "1.234,50 Soll" or "1.234,50 Haben".
+QString sideText(Amount debitMinusCredit)
+{
+    if (debitMinusCredit.isZero())
+        return reportGroupedText(Amount());
+    return debitMinusCredit > Amount() ? reportGroupedText(debitMinusCredit) + QStringLiteral(" Soll")
+                                       : reportGroupedText(-debitMinusCredit) + QStringLiteral(" Haben");
+}
+
+// What a collective account holds against the sum of its personal
+// accounts: carry-forward and balance in debit-minus-credit terms, turnover.
+struct LedgerFigures {
+    Amount eb, soll, haben;
+    bool any = false; // a personal account moved at all
+};
+
+// Compares one collective account with all its personal accounts. The
+// period balances pass every movement of a personal account on to its
+// collective account, so the two differ only by what was posted on the
+// collective account itself.
+void compareCollective(const QList<BalanceListRow>& allAccounts, qint64 collective, int personalLevel,
+                       const CollectiveAccounts& collectives, const QString& partName, QStringList& notes)
+{
+    LedgerFigures personal;
+    const BalanceListRow* collectiveRow = nullptr;
+    for (const BalanceListRow& row : allAccounts) {
+        if (collective > 0 && row.kontonummer == collective) {
+            collectiveRow = &row;
+            continue;
+        }
+        if (row.ebene0 != personalLevel || row.kontonummer == collectives.receivables
+            || row.kontonummer == collectives.payables)
+            continue;
+        personal.eb += debitMinusCredit(row, row.vSaldo.round(2));
+        personal.soll += row.soll.round(2);
+        personal.haben += row.haben.round(2);
+        personal.any = personal.any || !row.vSaldo.round(2).isZero() || !row.soll.round(2).isZero()
+                       || !row.haben.round(2).isZero();
+    }
+    if (collective <= 0) {
+        if (personal.any)
+            notes.append(QStringLiteral("Für die %1 ist kein Sammelkonto eingetragen: ihre Beträge fehlen in den "
+                                        "Sachkonten.")
+                             .arg(partName));
+        return;
+    }
+    if (!collectiveRow) {
+        if (personal.any)
+            notes.append(QStringLiteral("Das Sammelkonto %1 der %2 gibt es nicht: ihre Beträge fehlen in den "
+                                        "Sachkonten.")
+                             .arg(collective)
+                             .arg(partName));
+        return;
+    }
+    const Amount eb = debitMinusCredit(*collectiveRow, collectiveRow->vSaldo.round(2)) - personal.eb;
+    const Amount soll = collectiveRow->soll.round(2) - personal.soll;
+    const Amount haben = collectiveRow->haben.round(2) - personal.haben;
+    if (eb.isZero() && soll.isZero() && haben.isZero())
+        return;
+    notes.append(QStringLiteral("Das Sammelkonto %1 weicht von der Summe der %2 ab, weil direkt darauf gebucht "
+                                "wurde: Differenz EB-Wert %3, Soll %4, Haben %5.")
+                     .arg(collective)
+                     .arg(partName, sideText(eb), reportGroupedText(soll), reportGroupedText(haben)));
+}
+
+void setSumNames(NameList& names, const QString& part, const BalanceListSums& sums)
+{
+    const QString prefix = QStringLiteral("SALDEN.") + part + QLatin1Char('_');
+    names.set(prefix + QStringLiteral("ANZAHL"), QString::number(sums.accounts));
+    names.set(prefix + QStringLiteral("EB_SOLL"), reportDecimalText(sums.ebSoll));
+    names.set(prefix + QStringLiteral("EB_HABEN"), reportDecimalText(sums.ebHaben));
+    names.set(prefix + QStringLiteral("SOLL"), reportDecimalText(sums.soll));
+    names.set(prefix + QStringLiteral("HABEN"), reportDecimalText(sums.haben));
+    names.set(prefix + QStringLiteral("SALDO_SOLL"), reportDecimalText(sums.saldoSoll));
+    names.set(prefix + QStringLiteral("SALDO_HABEN"), reportDecimalText(sums.saldoHaben));
+}
+
+// Every account of the year, whatever its number.
+BalanceListRequest everyAccount()
+{
+    BalanceListRequest r;
+    r.fromText = QString::number(std::numeric_limits<qint64>::min());
+    r.toText = QString::number(std::numeric_limits<qint64>::max());
+    return r;
 }
 
 } // namespace
@@ -148,8 +271,50 @@ AccountPrintValues accountPrintValues(qint64 kontonummer, int ebene0, bool credi
 
 AccountPrintValues accountPrintValues(const BalanceListRow& row)
 {
-    return accountPrintValues(row.kontonummer, row.ebene0, isCreditNatured(row.ebene0, row.ebene1, row.ebene2),
-                              row.vSaldo, row.saldo);
+    return accountPrintValues(row.kontonummer, row.ebene0, creditNaturedRow(row), row.vSaldo, row.saldo);
+}
+
+BalanceListPart balanceListPartOf(const BalanceListRow& row, const CollectiveAccounts& collectives)
+{
+    if (row.kontonummer == collectives.receivables || row.kontonummer == collectives.payables)
+        return BalanceListPart::GeneralLedger;
+    if (row.ebene0 == 4)
+        return BalanceListPart::Debtors;
+    if (row.ebene0 == 5)
+        return BalanceListPart::Creditors;
+    return BalanceListPart::GeneralLedger;
+}
+
+BalanceListTotals balanceListTotals(const QList<BalanceListRow>& listed, const QList<BalanceListRow>& allAccounts,
+                                    const CollectiveAccounts& collectives)
+{
+    BalanceListTotals totals;
+    for (const BalanceListRow& row : listed) {
+        switch (balanceListPartOf(row, collectives)) {
+        case BalanceListPart::GeneralLedger:
+            addTo(totals.generalLedger, row);
+            break;
+        case BalanceListPart::Debtors:
+            addTo(totals.debtors, row);
+            break;
+        case BalanceListPart::Creditors:
+            addTo(totals.creditors, row);
+            break;
+        }
+    }
+    compareCollective(allAccounts, collectives.receivables, 4, collectives, QStringLiteral("Debitoren"),
+                      totals.notes);
+    compareCollective(allAccounts, collectives.payables, 5, collectives, QStringLiteral("Kreditoren"), totals.notes);
+    return totals;
+}
+
+std::optional<BalanceListTotals> readBalanceListTotals(Database& year, const QList<BalanceListRow>& listed,
+                                                       const CollectiveAccounts& collectives, QString* error)
+{
+    const auto all = readBalanceList(year, everyAccount(), error);
+    if (!all)
+        return std::nullopt;
+    return balanceListTotals(listed, *all, collectives);
 }
 
 void setAccountPrintValues(NameList& names, const AccountPrintValues& v)
@@ -163,13 +328,28 @@ void setAccountPrintValues(NameList& names, const AccountPrintValues& v)
 }
 
 std::optional<PrintJob> balanceListPrintJob(const ReportContext& context, const BalanceListRequest& request,
-                                            QString* error)
+                                            const CollectiveAccounts& collectives, QString* error)
 {
     const auto query = balanceListQuery(request);
     if (!query) {
         if (error)
             *error = QStringLiteral("Der Kontenbereich ist keine Kontonummer: von %1 bis %2")
                          .arg(request.fromText, request.toText);
+        return std::nullopt;
+    }
+    // The totals of the same list the records print, from the same balances.
+    Database year(context.yearDirectory, Database::Mode::ReadOnly);
+    if (!year.isOpen()) {
+        if (error)
+            *error = year.lastError();
+        return std::nullopt;
+    }
+    QString problem;
+    const auto listed = readBalanceList(year, request, &problem);
+    const auto totals = listed ? readBalanceListTotals(year, *listed, collectives, &problem) : std::nullopt;
+    if (!totals) {
+        if (error)
+            *error = problem;
         return std::nullopt;
     }
     ListJobRequest list;
@@ -186,7 +366,14 @@ std::optional<PrintJob> balanceListPrintJob(const ReportContext& context, const 
         row.ebene2 = levelOf(r.value(QStringLiteral("Ebene2")));
         setAccountPrintValues(names, accountPrintValues(row));
     };
-    return buildListJob(context, list, error);
+    auto job = buildListJob(context, list, error);
+    if (!job)
+        return std::nullopt;
+    setSumNames(job->variables, QStringLiteral("SACHKONTEN"), totals->generalLedger);
+    setSumNames(job->variables, QStringLiteral("DEBITOREN"), totals->debtors);
+    setSumNames(job->variables, QStringLiteral("KREDITOREN"), totals->creditors);
+    job->variables.set(QStringLiteral("SALDEN.HINWEIS"), totals->notes.join(QLatin1Char('\n')));
+    return job;
 }
 
 } // namespace kx

@@ -1,6 +1,7 @@
 #pragma once
 #include "evaluationperiod.h"
 
+#include "books/chartsources.h"
 #include "common/amount.h"
 #include "common/sqlfragment.h"
 #include "reportdata/printjob.h"
@@ -81,10 +82,51 @@ AccountPrintValues accountPrintValues(qint64 kontonummer, int ebene0, bool credi
 AccountPrintValues accountPrintValues(const BalanceListRow& row);
 void setAccountPrintValues(NameList& names, const AccountPrintValues& values);
 
+// Where an account's sums go. A collective account stands in the general
+// ledger for its personal accounts, whatever its own level says; the
+// personal accounts (Ebene0 4 and 5) are summed apart, so no movement is
+// counted twice.
+enum class BalanceListPart { GeneralLedger, Debtors, Creditors };
+BalanceListPart balanceListPartOf(const BalanceListRow& row, const CollectiveAccounts& collectives);
+
+// The sums of one part as the printed columns show them: the carry-forward
+// and the balance split by each account's nature ("EB-Werte", "Saldo"),
+// the period's turnover ("Verkehrszahlen").
+struct BalanceListSums {
+    int accounts = 0;
+    Amount ebSoll, ebHaben, soll, haben, saldoSoll, saldoHaben;
+    // Debit equals credit in each of the three column pairs.
+    bool balanced() const { return ebSoll == ebHaben && soll == haben && saldoSoll == saldoHaben; }
+    friend bool operator==(const BalanceListSums&, const BalanceListSums&) = default;
+};
+
+// The totals under the list. The general ledger balances when the list
+// holds all of its accounts: every posting moves the same amount on both
+// sides, and a personal account's movement reaches its collective account.
+// notes (German) name a collective account that is not the sum of its
+// personal accounts, and why.
+struct BalanceListTotals {
+    BalanceListSums generalLedger, debtors, creditors;
+    QStringList notes;
+};
+
+// listed: the rows of the list; allAccounts: every account of the year,
+// for comparing each collective account with all of its personal accounts;
+// collectives: the company's (0: none).
+BalanceListTotals balanceListTotals(const QList<BalanceListRow>& listed, const QList<BalanceListRow>& allAccounts,
+                                    const CollectiveAccounts& collectives);
+// The same, reading every account of the year for the comparison; nothing
+// (and *error) on a database failure.
+std::optional<BalanceListTotals> readBalanceListTotals(Database& year, const QList<BalanceListRow>& listed,
+                                                       const CollectiveAccounts& collectives, QString* error);
+
 // The print job of SALDEN.LST (kind 2): the listed accounts as the dataset,
-// each record with its account's print values. Nothing (and *error) when
-// the range is not numeric or the job cannot be built.
+// each record with its account's print values, and the totals as the
+// variables "SALDEN.SACHKONTEN_ANZAHL", "SALDEN.SACHKONTEN_EB_SOLL" …
+// "SALDEN.SACHKONTEN_SALDO_HABEN" (likewise DEBITOREN, KREDITOREN) and
+// "SALDEN.HINWEIS" (the notes, one a line). Nothing (and *error) when the
+// range is not numeric or the job cannot be built.
 std::optional<PrintJob> balanceListPrintJob(const ReportContext& context, const BalanceListRequest& request,
-                                            QString* error);
+                                            const CollectiveAccounts& collectives, QString* error);
 
 } // namespace kx

@@ -382,8 +382,12 @@ void TSaldenliste::print()
         return;
     const BalanceListRequest r = request();
     const CompanyState& state = ctx_.state;
+    const CollectiveAccounts collectives{.payables = state.SammelkontoVerbindlichkeiten,
+                                         .receivables = state.SammelkontoForderungen};
     showPrintDialog(state, ctx_.ui, this, kBalanceListPrintKind, kBalanceListReportFile,
-                    [&state, r](QString* error) { return balanceListPrintJob(reportContextOf(state), r, error); });
+                    [&state, r, collectives](QString* error) {
+                        return balanceListPrintJob(reportContextOf(state), r, collectives, error);
+                    });
 }
 
 void TSaldenliste::showEvent(QShowEvent* e)

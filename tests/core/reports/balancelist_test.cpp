@@ -74,12 +74,13 @@ struct BalanceListTest : YearFixture {
         EXPECT_TRUE(rows) << error.toStdString();
         return rows.value_or(QList<BalanceListRow>());
     }
-    void compute(const EvaluationPeriod& p)
+    void compute(const EvaluationPeriod& p, CollectiveAccounts collectives = {.payables = 1600, .receivables = 1400})
     {
         Database db(state.Jahrverzeichnis, Database::Mode::ExistingOnly);
         ErrorList errors;
         NullProgress progress;
-        ASSERT_TRUE(computeBalanceListBalances(db, p, 1400, 1600, nullptr, errors, progress));
+        ASSERT_TRUE(computeBalanceListBalances(db, p, collectives.receivables, collectives.payables, nullptr, errors,
+                                               progress));
     }
     const DateRange year{QDate(2009, 1, 1), QDate(2009, 12, 31)};
 };
@@ -148,7 +149,7 @@ TEST_F(BalanceListTest, PrintShowsEachListedAccountWithItsValues)
     BalanceListRequest r;
     r.filter = BalanceListFilter::WithBalance;
     QString error;
-    const auto job = balanceListPrintJob(context, r, &error);
+    const auto job = balanceListPrintJob(context, r, {.payables = 1600, .receivables = 1400}, &error);
     ASSERT_TRUE(job) << error.toStdString();
     EXPECT_EQ(job->kind, 2);
     EXPECT_EQ(job->variables.value("ANZAHL"), "5");
@@ -163,6 +164,114 @@ TEST_F(BalanceListTest, PrintShowsEachListedAccountWithItsValues)
     EXPECT_TRUE(records->error().isEmpty());
     EXPECT_EQ(seen, (QStringList{"1200:01:1000.00/0", "1400:01:80.00/0", "1600:01:0/1000.00", "8400:08:0/80.00",
                                  "10000:Debitoren:80.00/0"}));
+    // The footer's totals: the general ledger with the collective accounts,
+    // the debtor apart; the bank posted straight onto 1600 is named.
+    const NameList& v = job->variables;
+    EXPECT_EQ(v.value("SALDEN.SACHKONTEN_ANZAHL"), "4");
+    EXPECT_EQ(v.value("SALDEN.SACHKONTEN_SOLL"), "1080.00");
+    EXPECT_EQ(v.value("SALDEN.SACHKONTEN_HABEN"), "1080.00");
+    EXPECT_EQ(v.value("SALDEN.SACHKONTEN_SALDO_SOLL"), "1080.00");
+    EXPECT_EQ(v.value("SALDEN.SACHKONTEN_SALDO_HABEN"), "1080.00");
+    EXPECT_EQ(v.value("SALDEN.DEBITOREN_ANZAHL"), "1");
+    EXPECT_EQ(v.value("SALDEN.DEBITOREN_SOLL"), "80.00");
+    EXPECT_EQ(v.value("SALDEN.DEBITOREN_HABEN"), "0.00");
+    EXPECT_EQ(v.value("SALDEN.KREDITOREN_ANZAHL"), "0");
+    EXPECT_EQ(v.value("SALDEN.HINWEIS"),
+              "Das Sammelkonto 1600 weicht von der Summe der Kreditoren ab, weil direkt darauf gebucht wurde: "
+              "Differenz EB-Wert 0,00, Soll 0,00, Haben 1.000,00.");
+}
+
+// A month with debtors and creditors, opening balances carried in and VAT:
+// summing every listed account counted each personal account's movement
+// twice, once itself and once on its collective account, so debit and
+// credit differed by the personal accounts' own difference.
+struct BalanceListTotalsTest : BalanceListTest {
+    void SetUp() override
+    {
+        BalanceListTest::SetUp();
+        insertRows(state.Jahrverzeichnis, "KONTEN", {"Kontonummer", "Kontobezeichnung", "Ebene0", "Ebene1", "Ebene2"},
+                   {{10010, "Kundin Roth", 4, 9999, 9999}, {70010, "Lieferant Brandt", 5, 9999, 9999}});
+        // Soll, Haben, Brutto, Netto, USTBetrag, USTSollKonto, USTHabenKonto, Datum
+        const QList<QVariantList> postings = {
+            {1200, 9000, 5000, 5000, 0, 0, 0, "2009-01-01"},   // opening balances
+            {10000, 9000, 1190, 1190, 0, 0, 0, "2009-01-01"},  // an open invoice carried in
+            {9000, 70000, 595, 595, 0, 0, 0, "2009-01-01"},
+            {9000, 800, 5595, 5595, 0, 0, 0, "2009-01-01"},
+            {10000, 8400, 238, 200, 38, 0, 1776, "2009-02-10"}, // sale
+            {4200, 70000, 119, 100, 19, 1576, 0, "2009-02-12"}, // purchase
+            {10010, 8400, 595, 500, 95, 0, 1776, "2009-03-03"},
+            {1200, 10000, 1190, 1190, 0, 0, 0, "2009-03-05"}, // payment received
+            {70000, 1200, 595, 595, 0, 0, 0, "2009-03-08"},   // payment made
+            {4200, 70010, 59.5, 50, 9.5, 1576, 0, "2009-03-20"},
+        };
+        QList<QVariantList> rows;
+        for (QVariantList p : postings)
+            rows.append(p << 1);
+        insertRows(state.Jahrverzeichnis, "BUCHUNG",
+                   {"Soll", "Haben", "Brutto", "Netto", "USTBetrag", "USTSollKonto", "USTHabenKonto", "Datum", "Art"},
+                   rows);
+    }
+    BalanceListTotals totals(CollectiveAccounts collectives = {.payables = 1600, .receivables = 1400})
+    {
+        Database db(state.Jahrverzeichnis, Database::Mode::ExistingOnly);
+        QString error;
+        const auto listed = readBalanceList(db, BalanceListRequest{}, &error);
+        EXPECT_TRUE(listed) << error.toStdString();
+        const auto result = readBalanceListTotals(db, listed.value_or(QList<BalanceListRow>()), collectives, &error);
+        EXPECT_TRUE(result) << error.toStdString();
+        return result.value_or(BalanceListTotals{});
+    }
+    static BalanceListSums sums(int n, const char* ebSoll, const char* ebHaben, const char* soll, const char* haben,
+                                const char* saldoSoll, const char* saldoHaben)
+    {
+        return {n, a(ebSoll), a(ebHaben), a(soll), a(haben), a(saldoSoll), a(saldoHaben)};
+    }
+};
+
+TEST_F(BalanceListTotalsTest, GeneralLedgerBalancesAndPersonalAccountsAreSummedApart)
+{
+    compute(monthEvaluationPeriod(2009, year, 3));
+    const BalanceListTotals march = totals();
+    EXPECT_EQ(march.generalLedger, sums(11, "6547", "6547", "2439.50", "2439.50", "6606.50", "6606.50"));
+    EXPECT_EQ(march.debtors, sums(2, "1428", "0", "595", "1190", "833", "0"));
+    EXPECT_EQ(march.creditors, sums(2, "0", "714", "595", "59.50", "0", "178.50"));
+    EXPECT_TRUE(march.notes.isEmpty()) << march.notes.join('\n').toStdString();
+    // The old single sum over all of them: 3629.50 debit against 3689.00
+    // credit, the personal accounts' difference.
+    const Amount debit = march.generalLedger.soll + march.debtors.soll + march.creditors.soll;
+    const Amount credit = march.generalLedger.haben + march.debtors.haben + march.creditors.haben;
+    EXPECT_EQ(debit, a("3629.50"));
+    EXPECT_EQ(credit, a("3689.00"));
+
+    // The whole year: the opening postings are the carry-forward accounts'
+    // turnover and the others' opening values, still balanced.
+    compute(fiscalYearEvaluationPeriod(2009, year));
+    const BalanceListTotals whole = totals();
+    EXPECT_TRUE(whole.generalLedger.balanced());
+    EXPECT_EQ(whole.generalLedger.soll, a("8986.50")) << "6190.00 on 9000, 357.00 in February, 2439.50 in March";
+    EXPECT_EQ(whole.debtors, sums(2, "1190", "0", "833", "1190", "833", "0"));
+    EXPECT_TRUE(whole.notes.isEmpty()) << whole.notes.join('\n').toStdString();
+}
+
+TEST_F(BalanceListTotalsTest, NotesSayWhyACollectiveAccountIsNotTheSumOfItsPersonalAccounts)
+{
+    postOn("2009-03-25", 1400, 8400, 100); // straight onto the collective account
+    compute(monthEvaluationPeriod(2009, year, 3));
+    const BalanceListTotals direct = totals();
+    EXPECT_TRUE(direct.generalLedger.balanced());
+    EXPECT_EQ(direct.notes, (QStringList{"Das Sammelkonto 1400 weicht von der Summe der Debitoren ab, weil direkt "
+                                         "darauf gebucht wurde: Differenz EB-Wert 0,00, Soll 100,00, Haben 0,00."}));
+
+    // Without a collective account for the debtors, 1400 is an account like
+    // any other and the debtors' amounts are missing from the ledger.
+    compute(monthEvaluationPeriod(2009, year, 3), {.payables = 1600, .receivables = 0});
+    const BalanceListTotals none = totals({.payables = 1600, .receivables = 0});
+    EXPECT_FALSE(none.generalLedger.balanced());
+    EXPECT_EQ(none.notes, (QStringList{"Für die Debitoren ist kein Sammelkonto eingetragen: ihre Beträge fehlen "
+                                       "in den Sachkonten."}));
+    compute(monthEvaluationPeriod(2009, year, 3), {.payables = 1600, .receivables = 1410});
+    EXPECT_EQ(totals({.payables = 1600, .receivables = 1410}).notes, (QStringList{"Das Sammelkonto 1410 der Debitoren gibt es nicht: ihre "
+                                                       "Beträge fehlen in den Sachkonten."}));
 }
 
 } // namespace

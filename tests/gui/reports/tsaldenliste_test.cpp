@@ -1,11 +1,14 @@
 #include "../posting/postingwindowfixture.h"
 #include "gui/windowpicture.h"
 
+#include "gui/shell/modalhelper.h"
 #include "report/reportfiles.h"
+#include "report/tdruckerausgabe.h"
 #include "reports/tsaldenliste.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
@@ -111,6 +114,42 @@ TEST_F(BalanceListWindow, KeepsOrderAndBalanceFilterButStartsOnTheWholeYear)
     w.resize(1100, 640);
     test::saveWindowPicture(w, "TSaldenliste.png");
     w.close();
+}
+
+// The printed footer sums the general ledger (with 1400 and 1600) and the
+// debtors and creditors apart: one sum over all of them counted the
+// customer's invoice twice.
+TEST_F(BalanceListWindow, PrintSumsTheGeneralLedgerAndThePersonalAccountsApart)
+{
+    for (const auto& [soll, haben, amount, key] : {std::tuple{10000, 8400, "595", 1}, std::tuple{1200, 10000, "200", 0},
+                                                   std::tuple{4200, 70000, "119", 2}}) {
+        const StoreResult done = store(request(soll, haben, amount, key));
+        ASSERT_EQ(done.status, StoreStatus::Stored) << done.error.toStdString();
+    }
+    TSaldenliste w(*context, 0);
+    child<QPushButton>(&w, "BB_Auswertung")->click();
+    const QString file = QDir(state.Programmverzeichnis).filePath("salden.html");
+    test::onNextModalOf<TDruckerausgabe>([&file](TDruckerausgabe* dialog) {
+        dialog->setFileChooser([&file](const QString&) { return file; });
+        child<QPushButton>(dialog, "BB_HTML")->click();
+    });
+    w.print();
+    QFile html(file);
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly)) << ui.texts().join('\n').toStdString();
+    const QString page = QString::fromUtf8(html.readAll());
+    // The year: 119 + 59.50 + 238 in the fixture, then 595, 200 and 119 here.
+    // The footer's lines, each up to the next one's caption.
+    const auto footer = [&page](const QString& caption, const QString& next) {
+        const qsizetype at = page.indexOf(caption);
+        return at < 0 ? QString() : page.mid(at, page.indexOf(next, at) - at);
+    };
+    const QString ledger = footer("Summe Sachkonten (9 Konten)", "Summe Debitoren");
+    EXPECT_EQ(ledger.count("1.330,50"), 2) << "turnover debit and credit: " << ledger.toStdString();
+    const QString debtors = footer("Summe Debitoren (1 Konten)", "Summe Kreditoren");
+    EXPECT_TRUE(debtors.contains("595,00") && debtors.contains("200,00") && debtors.contains("395,00"))
+        << debtors.toStdString();
+    const QString creditors = footer("Summe Kreditoren (1 Konten)", "</tr>");
+    EXPECT_EQ(creditors.count("119,00"), 2) << "turnover and balance: " << creditors.toStdString();
 }
 
 } // namespace
