@@ -107,8 +107,8 @@ bool isMonthClosed(const QString& companyDir, int year, const QDate& date)
 
 MonthClosingHold holdMonthClosing(RecordLocks& locks, const CompanyState& state, QString* error)
 {
-    MonthClosingHold hold;
-    hold.lock = lockRecord(locks, state.Mandantverzeichnis, QStringLiteral("BU_JAHR"), QString::number(state.AktJahr));
+    MonthClosingHold hold{lockRecord(locks, state.Mandantverzeichnis, QStringLiteral("BU_JAHR"), QString::number(state.AktJahr)),
+                          std::nullopt};
     if (hold.lock)
         hold.closing = openMonthClosing(state, error);
     return hold;

@@ -134,8 +134,9 @@ TEST_F(AccountWrites, ListedRowRefusals)
         const QVariantMap before = rowOf(1400);
         const auto refusal = storeListedAccount(db, tree, c.node, change);
         ASSERT_TRUE(refusal);
-        if (!c.refusal.isEmpty())
+        if (!c.refusal.isEmpty()) {
             EXPECT_EQ(*refusal, c.refusal);
+        }
         EXPECT_FALSE(refusal->isEmpty());
         EXPECT_EQ(rowOf(1400), before) << "nothing changes on a refusal";
     }

@@ -162,6 +162,10 @@ TEST_F(AccountWindowsTest, AccountListRefusesARowChangedMeanwhile)
     auto* model = list.model();
     const int row = model->rowOf(1200);
     ASSERT_GE(row, 0);
+    // The number is changed by the editor's renumbering, which moves the
+    // postings along; the list cannot change it.
+    EXPECT_FALSE(model->flags(model->index(row, model->fieldIndex(QStringLiteral("Kontonummer")))) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model->flags(model->index(row, model->fieldIndex(QStringLiteral("BWA")))) & Qt::ItemIsEditable);
     Database other(state.Jahrverzeichnis);
     ASSERT_TRUE(other.exec(QStringLiteral("UPDATE KONTEN SET BWA=913 WHERE Kontonummer=1200")));
 
