@@ -71,6 +71,53 @@ TEST(IncludeRules, EachOffenceIsNamedWithFileIncludeAndRule)
     }
 }
 
+// The windows of a finished folder reach the store only through the
+// connection holder and the core's list models; gui/posting is not checked yet.
+TEST(IncludeRules, WindowsReachTheBooksThroughTheCore)
+{
+    const QStringList violations = windowStoreViolations(readIncludes(sourcePath(QStringLiteral("src"))));
+    EXPECT_TRUE(violations.isEmpty()) << lines(violations).toStdString();
+}
+
+TEST(IncludeRules, EachWindowOffenceIsNamedWithFileIncludeAndRule)
+{
+    struct Case {
+        SourceInclude include;
+        const char* expected; // empty: allowed
+    };
+    const Case cases[] = {
+        {{"gui/accounts/tbank_form.cpp", "store/database.h"},
+         "gui/accounts/tbank_form.cpp: #include \"store/database.h\": gui/accounts may include of the store only "
+         "store/querylistmodel.h, store/settingsstore.h, and the connection through gui/common/connectedwindow.h"},
+        {{"gui/shell/hauptfenster.cpp", "store/paths.h"},
+         "gui/shell/hauptfenster.cpp: #include \"store/paths.h\": gui/shell may include of the store only "
+         "store/querylistmodel.h, store/settingsstore.h, and the connection through gui/common/connectedwindow.h"},
+        {{"gui/common/periodkindbuttons.cpp", "store/database.h"},
+         "gui/common/periodkindbuttons.cpp: #include \"store/database.h\": gui/common may include of the store only "
+         "store/querylistmodel.h, store/settingsstore.h, and the connection through gui/common/connectedwindow.h"},
+        {{"gui/shell/accountlistmodel.cpp", "QSqlQuery", true},
+         "gui/shell/accountlistmodel.cpp: #include <QSqlQuery>: a window runs no statement; the core reads and writes "
+         "the books"},
+        {{"gui/accounts/x.cpp", "QtSql/QSqlTableModel", true},
+         "gui/accounts/x.cpp: #include <QtSql/QSqlTableModel>: a window runs no statement; the core reads and writes "
+         "the books"},
+        {{"gui/common/connectedwindow.h", "store/database.h"}, ""},
+        {{"gui/accounts/accountsearchgrid.cpp", "store/querylistmodel.h"}, ""},
+        {{"gui/vat/tfm_elster.cpp", "store/settingsstore.h"}, ""},
+        {{"gui/accounts/tkontoansicht.cpp", "QSqlRecord", true}, ""},
+        {{"gui/accounts/tkontoansicht.cpp", "accounts/classifiedaccountsmodel.h"}, ""},
+        {{"gui/posting/tbu_suche.cpp", "store/database.h"}, ""},
+        {{"core/accounts/accountsearch.cpp", "store/database.h"}, ""},
+    };
+    for (const Case& c : cases) {
+        const QStringList found = windowStoreViolations({c.include});
+        if (QString::fromUtf8(c.expected).isEmpty())
+            EXPECT_TRUE(found.isEmpty()) << c.include.file.toStdString() << " " << lines(found).toStdString();
+        else
+            EXPECT_EQ(found, QStringList{QString::fromUtf8(c.expected)});
+    }
+}
+
 TEST(IncludeRules, ACircleIsNamedWithOneIncludeOfEachStep)
 {
     const QList<SourceInclude> includes{

@@ -37,6 +37,17 @@ const QMap<QString, QSet<QString>>& coreIncludeRules()
     return rules;
 }
 
+const QMap<QString, QSet<QString>>& windowStoreRules()
+{
+    static const QSet<QString> listsAndSettings{"store/querylistmodel.h", "store/settingsstore.h"};
+    static const QMap<QString, QSet<QString>> rules{
+        {"access", listsAndSettings}, {"accounts", listsAndSettings}, {"books", listsAndSettings},
+        {"common", listsAndSettings}, {"report", listsAndSettings},   {"reports", listsAndSettings},
+        {"shell", listsAndSettings},  {"vat", listsAndSettings},      {"yearend", listsAndSettings},
+    };
+    return rules;
+}
+
 QList<SourceInclude> readIncludes(const QString& root)
 {
     static const QRegularExpression includeLine(QStringLiteral("^\\s*#\\s*include\\s*([\"<])([^\">]+)[\">]"),
@@ -126,6 +137,39 @@ QStringList ruleViolations(const QList<SourceInclude>& includes, const QSet<QStr
         if (!rules.value(from).contains(to))
             out.append(where + QStringLiteral(": ") + from + QStringLiteral(" may include ")
                        + allowedList(rules.value(from)) + QStringLiteral(", not ") + to);
+    }
+    return out;
+}
+
+QStringList windowStoreViolations(const QList<SourceInclude>& includes)
+{
+    static const QSet<QString> statementClasses{"QSqlQuery", "QSqlDatabase", "QSqlQueryModel", "QSqlTableModel",
+                                                "QSqlRelationalTableModel", "QSqlDriver", "QSqlResult"};
+    const auto& rules = windowStoreRules();
+    QStringList out;
+    for (const SourceInclude& inc : includes) {
+        if (!inc.file.startsWith(QLatin1String("gui/")))
+            continue;
+        const QString folder = inc.file.section(QLatin1Char('/'), 1, 1);
+        if (!rules.contains(folder))
+            continue;
+        const QString where = inc.file + QStringLiteral(": #include ") + (inc.angled ? "<" : "\"") + inc.include
+                              + (inc.angled ? ">" : "\"");
+        if (inc.angled) {
+            const QString header = inc.include.startsWith(QLatin1String("QtSql/")) ? inc.include.section(QLatin1Char('/'), 1)
+                                                                                    : inc.include;
+            if (statementClasses.contains(header))
+                out.append(where + QStringLiteral(": a window runs no statement; the core reads and writes the books"));
+            continue;
+        }
+        if (!inc.include.startsWith(QLatin1String("store/")))
+            continue;
+        if (inc.include == QLatin1String("store/database.h") && inc.file == kConnectionHolder)
+            continue;
+        if (rules.value(folder).contains(inc.include))
+            continue;
+        out.append(where + QStringLiteral(": gui/") + folder + QStringLiteral(" may include of the store only ")
+                   + allowedList(rules.value(folder)) + QStringLiteral(", and the connection through ") + kConnectionHolder);
     }
     return out;
 }

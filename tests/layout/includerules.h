@@ -13,6 +13,18 @@ namespace kx::test {
 // window's rules without widgets; nothing else in the core includes it.
 const QMap<QString, QSet<QString>>& coreIncludeRules();
 
+// What the windows of each folder of src/gui may include of the store: a
+// window reaches the books through core calls. It holds its connection
+// through the connection holder (kConnectionHolder, the one window file that
+// includes store/database.h) and shows the list models the core fills
+// (store/querylistmodel.h); the workstation's settings file
+// (store/settingsstore.h) is no part of the books. Nor does a window include
+// the Qt classes that run statements (QSqlQuery, QSqlDatabase, the query and
+// table models). A gui folder without a row is not checked yet: gui/posting
+// follows.
+const QMap<QString, QSet<QString>>& windowStoreRules();
+inline const QString kConnectionHolder = QStringLiteral("gui/common/connectedwindow.h");
+
 // One quoted include of one source file.
 struct SourceInclude {
     QString file;    // relative to the source root, e.g. "core/accounts/costcentres.h"
@@ -31,6 +43,10 @@ QString includedFolder(const SourceInclude& inc);
 // file, the include and the rule broken. widgetHeaders are the header names
 // of the Qt Widgets module; none may appear in src/core.
 QStringList ruleViolations(const QList<SourceInclude>& includes, const QSet<QString>& widgetHeaders);
+
+// The offences of the files under gui/ against windowStoreRules(), one line
+// each, naming the file, the include and the rule.
+QStringList windowStoreViolations(const QList<SourceInclude>& includes);
 
 // Circles between core folders ("books -> store -> books" with one include
 // of each step), whatever the rule table says.

@@ -30,6 +30,12 @@ QList<Choice> currencyChoices(Database& company)
     return read(company, QStringLiteral("GELD"), QStringLiteral("SELECT Zaehler, Kurzbezeichnung FROM GELD ORDER BY Zaehler"));
 }
 
+QList<Choice> currencyChoicesOf(const QString& companyDir)
+{
+    Database company(companyDir, Database::Mode::ReadOnly);
+    return currencyChoices(company);
+}
+
 int choiceIndex(const QList<Choice>& choices, int code)
 {
     for (int i = 0; i < choices.size(); ++i)

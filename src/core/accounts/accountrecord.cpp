@@ -77,6 +77,11 @@ bool report(Database& db, bool ok, QString* problem)
 
 } // namespace
 
+int accountNameFieldSize(Database& year)
+{
+    return storedTextFieldSize(year, QStringLiteral("KONTEN"), QStringLiteral("Kontobezeichnung"));
+}
+
 std::optional<qint64> parseAccountNumber(const QString& text)
 {
     const QString t = text.trimmed();
@@ -179,6 +184,51 @@ bool updateAccount(Database& db, AccountRecord record, QString* problem)
                               + QStringLiteral(" WHERE Kontonummer=?"),
                           binds),
                   problem);
+}
+
+namespace {
+
+bool sameNullable(const QVariant& a, const QVariant& b)
+{
+    return a.isNull() ? b.isNull() : !b.isNull() && a.toInt() == b.toInt();
+}
+
+bool sameAccount(const AccountRecord& a, const AccountRecord& b)
+{
+    return a.kontonummer == b.kontonummer && a.kontobezeichnung == b.kontobezeichnung && a.levels.ebene0 == b.levels.ebene0
+           && a.levels.ebene1 == b.levels.ebene1 && a.levels.ebene2 == b.levels.ebene2 && a.levels.ebene3 == b.levels.ebene3
+           && sameNullable(a.steuersatz, b.steuersatz) && a.ustAutomatik == b.ustAutomatik && sameNullable(a.ustPos, b.ustPos)
+           && a.funktion == b.funktion && sameNullable(a.bwa, b.bwa) && sameNullable(a.ear, b.ear)
+           && sameNullable(a.geld, b.geld) && a.adresse == b.adresse && a.buchungstext == b.buchungstext
+           && a.belegnummer == b.belegnummer;
+}
+
+} // namespace
+
+bool changeAccount(Database& db, const AccountRecord& before, const AccountRecord& after, QString* problem)
+{
+    auto refuse = [problem](const QString& text) {
+        if (problem)
+            *problem = text;
+        return false;
+    };
+    if (after.kontonummer != before.kontonummer)
+        return refuse(kAccountChangedMeanwhile);
+    Transaction t(db);
+    if (!t.isActive())
+        return refuse(db.lastError());
+    // Read under the write lock: another workstation's change since the
+    // editor read the account is never overwritten unseen.
+    const std::optional<AccountRecord> now = readAccount(db, before.kontonummer);
+    if (db.failed())
+        return refuse(db.lastError());
+    if (!now || !sameAccount(*now, before))
+        return refuse(kAccountChangedMeanwhile);
+    if (!updateAccount(db, after, problem))
+        return false;
+    if (!t.commit())
+        return refuse(db.lastError());
+    return true;
 }
 
 LevelKey levelsFromLists(int kontoeinteilung, std::optional<int> level1, std::optional<int> level2,

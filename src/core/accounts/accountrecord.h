@@ -28,6 +28,10 @@ struct AccountRecord {
     QString belegnummer;
 };
 
+// The length of KONTEN.Kontobezeichnung in the year's live table, for the
+// name field of a window; 0 when unknown.
+int accountNameFieldSize(Database& year);
+
 // Account numbers are digits only and positive; anything else is no number.
 std::optional<qint64> parseAccountNumber(const QString& text);
 
@@ -43,6 +47,16 @@ void applyStoringRules(AccountRecord& record);
 // on a database failure.
 bool insertAccount(Database& db, AccountRecord record, QString* problem = nullptr);
 bool updateAccount(Database& db, AccountRecord record, QString* problem = nullptr);
+
+inline const QString kAccountChangedMeanwhile =
+    QStringLiteral("Das Konto wurde inzwischen an einem anderen Arbeitsplatz geändert!");
+
+// The editor's "Speichern": one write transaction reads the account again
+// and refuses (kAccountChangedMeanwhile in *problem) when it no longer
+// equals `before`, the record the editor read, or is gone; else it stores
+// `after` as updateAccount does. False with the German text on a refusal
+// or a database failure; nothing changes then.
+bool changeAccount(Database& db, const AccountRecord& before, const AccountRecord& after, QString* problem = nullptr);
 
 // The editor's level lists before storing: Ebene1..3 take the code of the
 // selected entry of each visible list, 9999 for a hidden one. A hidden level

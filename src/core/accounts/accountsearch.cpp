@@ -2,6 +2,7 @@
 
 #include "accountrecord.h"
 #include "store/database.h"
+#include "store/querylistmodel.h"
 
 #include <QSqlQuery>
 
@@ -24,6 +25,14 @@ QList<AccountHit> searchAccounts(Database& db, AccountGroup group, AccountSearch
                        [&](const QSqlQuery& q) { hits.append({q.value(0).toLongLong(), q.value(1).toString()}); }))
         return {};
     return hits;
+}
+
+bool showAccountSearch(QueryListModel& grid, Database& db, AccountGroup group, AccountSearchMode mode,
+                       const QString& text, QString* error)
+{
+    QVariantList binds;
+    const QString statement = accountSearchStatement(group, mode, text, &binds);
+    return grid.show(db, statement, binds, error);
 }
 
 QString textAfterModeSwitch(AccountSearchMode newMode, const QString& text)

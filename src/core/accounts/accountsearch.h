@@ -7,6 +7,7 @@
 namespace kx {
 
 class Database;
+class QueryListModel;
 
 struct AccountHit {
     qint64 kontonummer = 0;
@@ -18,6 +19,10 @@ struct AccountHit {
 QString accountSearchStatement(AccountGroup group, AccountSearchMode mode, const QString& text, QVariantList* binds);
 
 QList<AccountHit> searchAccounts(Database& db, AccountGroup group, AccountSearchMode mode, const QString& text);
+// The same hits as the grid of the editor's overview and the account search
+// shows them: number and name. False, an empty grid and *error on a read failure.
+bool showAccountSearch(QueryListModel& grid, Database& db, AccountGroup group, AccountSearchMode mode,
+                       const QString& text, QString* error = nullptr);
 
 // Switching the mode keeps the text only when it fits the new mode: number
 // mode clears a text that is no number, name mode clears a number.

@@ -146,8 +146,14 @@ void DataSession::chooseTempDirectory()
     createDirectoryQuietly(state_.Tempverzeichnis);
 }
 
+Database* DataSession::openYearDatabase() const
+{
+    return year_ && year_->isOpen() ? year_.get() : nullptr;
+}
+
 bool DataSession::start(const QString& programDir, const QString& shareDir)
 {
+    shareDir_ = shareDir;
     problem_.clear();
     state_ = CompanyState{};
     state_.Programmverzeichnis = removeTrailingSeparator(clean(programDir));

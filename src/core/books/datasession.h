@@ -42,6 +42,8 @@ public:
     // is created, refreshed or converted in it (dataRootReadOnly()).
     bool start(const QString& programDir, const QString& shareDir);
     bool dataRootReadOnly() const { return rootReadOnly_; }
+    // The share directory start() was given (delivered templates and pages).
+    const QString& shareDirectory() const { return shareDir_; }
 
     // FIBU5.CFG (or its older forms) with relocation, then MANDANT.CFG.
     // True when the year directory holds the year's tables.
@@ -81,6 +83,9 @@ public:
     Database* DB_Fibu() const { return fibu_.get(); }
     Database* DB_Mandant() const { return mandant_.get(); }
     Database* DB_Mandant_Jahr() const { return year_.get(); }
+    // The open year's connection, or null while no year is open: what the
+    // main window hands to its account list and its runs on the open year.
+    Database* openYearDatabase() const;
 
 private:
     void chooseTempDirectory();
@@ -98,6 +103,7 @@ private:
     std::function<bool()> signOn_;
     std::unique_ptr<RecordLocks> locks_;
     std::unique_ptr<Database> fibu_, mandant_, year_;
+    QString shareDir_;
     QString problem_;
     bool rootReadOnly_ = false;
 };

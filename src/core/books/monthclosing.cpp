@@ -105,4 +105,13 @@ bool isMonthClosed(const QString& companyDir, int year, const QDate& date)
         .toBool();
 }
 
+MonthClosingHold holdMonthClosing(RecordLocks& locks, const CompanyState& state, QString* error)
+{
+    MonthClosingHold hold{lockRecord(locks, state.Mandantverzeichnis, QStringLiteral("BU_JAHR"), QString::number(state.AktJahr)),
+                          std::nullopt};
+    if (hold.lock)
+        hold.closing = openMonthClosing(state, error);
+    return hold;
+}
+
 } // namespace kx

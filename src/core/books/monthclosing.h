@@ -1,4 +1,6 @@
 #pragma once
+#include "store/recordlocks.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -28,6 +30,16 @@ QString monthClosingField(int month);
 // is written so. nullopt when the record is missing or cannot be read or
 // written; error then holds the German text of a file that failed.
 std::optional<MonthClosing> openMonthClosing(const CompanyState& state, QString* error = nullptr);
+// The month-closing window's hold on the open year's record: the record
+// (BU_JAHR of the company, keyed by the year) stays locked while the hold
+// lives, so a second window on any workstation is refused; the flags are
+// read as openMonthClosing reads them, only under the lock.
+struct MonthClosingHold {
+    std::optional<RecordLock> lock; // empty: another user holds the record
+    std::optional<MonthClosing> closing;
+};
+MonthClosingHold holdMonthClosing(RecordLocks& locks, const CompanyState& state, QString* error = nullptr);
+
 // "&Übernehmen": writes the twelve flags.
 bool saveMonthClosing(const QString& companyDir, const MonthClosing& closing);
 

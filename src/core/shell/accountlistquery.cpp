@@ -1,5 +1,7 @@
 #include "accountlistquery.h"
 
+#include "store/querylistmodel.h"
+
 namespace kx {
 
 QString accountListStatement(AccountListOrder order, const SqlFragment& filter)
@@ -11,6 +13,12 @@ QString accountListStatement(AccountListOrder order, const SqlFragment& filter)
     sql += order == AccountListOrder::ByNumber ? QStringLiteral(" ORDER BY Kontonummer")
                                                : QStringLiteral(" ORDER BY Kontobezeichnung COLLATE NOCASE, Kontonummer");
     return sql;
+}
+
+bool showAccountList(QueryListModel& list, Database& db, AccountListOrder order, const SqlFragment& filter,
+                     QString* error)
+{
+    return list.show(db, accountListStatement(order, filter), filter.binds, error);
 }
 
 } // namespace kx

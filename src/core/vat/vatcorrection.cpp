@@ -124,4 +124,29 @@ bool correctPostingTaxAccount(Database& year, qint64 row, qint64 ustSollKonto, q
     return true;
 }
 
+std::optional<QList<VatCorrectionRow>> vatCorrectionRowsOfYear(const QString& yearDir,
+                                                               const std::optional<DateRange>& range, qint64 row,
+                                                               int neighbours, QString* error)
+{
+    Database year(yearDir, Database::Mode::ExistingOnly);
+    if (!year.isOpen()) {
+        if (error)
+            *error = year.lastError();
+        return std::nullopt;
+    }
+    return vatCorrectionRows(year, range, row, neighbours, error);
+}
+
+bool correctPostingTaxAccountOfYear(const QString& yearDir, qint64 row, qint64 ustSollKonto, qint64 ustHabenKonto,
+                                    QString* error)
+{
+    Database year(yearDir, Database::Mode::ExistingOnly);
+    if (!year.isOpen()) {
+        if (error)
+            *error = year.lastError();
+        return false;
+    }
+    return correctPostingTaxAccount(year, row, ustSollKonto, ustHabenKonto, error);
+}
+
 } // namespace kx

@@ -43,4 +43,13 @@ std::optional<QList<VatCorrectionRow>> vatCorrectionRows(Database& year, const s
 // changes then.
 bool correctPostingTaxAccount(Database& year, qint64 row, qint64 ustSollKonto, qint64 ustHabenKonto, QString* error);
 
+// The same two on a connection of their own to the year directory, opened
+// for the one call: the correction window holds none while it waits for
+// the user.
+std::optional<QList<VatCorrectionRow>> vatCorrectionRowsOfYear(const QString& yearDir,
+                                                               const std::optional<DateRange>& range, qint64 row,
+                                                               int neighbours, QString* error);
+bool correctPostingTaxAccountOfYear(const QString& yearDir, qint64 row, qint64 ustSollKonto, qint64 ustHabenKonto,
+                                    QString* error);
+
 } // namespace kx

@@ -1,15 +1,13 @@
 #include "accountsearchgrid.h"
 
 #include "accounts/accountsearch.h"
-#include "store/database.h"
+#include "store/querylistmodel.h"
 
 #include <QHeaderView>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
 
 namespace kx::gui {
 
-AccountSearchGrid::AccountSearchGrid(Database& db, QWidget* parent) : QTableView(parent), db_(db), model_(new QSqlQueryModel(this))
+AccountSearchGrid::AccountSearchGrid(Database& db, QWidget* parent) : QTableView(parent), db_(db), model_(new QueryListModel(this))
 {
     setModel(model_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -24,17 +22,7 @@ AccountSearchGrid::AccountSearchGrid(Database& db, QWidget* parent) : QTableView
 
 void AccountSearchGrid::search(AccountGroup group, AccountSearchMode mode, const QString& text)
 {
-    QVariantList binds;
-    const QString statement = accountSearchStatement(group, mode, text, &binds);
-    // The grid moves back and forth through its rows: no forward-only query.
-    QSqlQuery q(db_.sql());
-    q.prepare(statement);
-    for (const QVariant& v : binds)
-        q.addBindValue(v);
-    q.exec();
-    model_->setQuery(std::move(q));
-    while (model_->canFetchMore())
-        model_->fetchMore();
+    showAccountSearch(*model_, db_, group, mode, text);
     model_->setHeaderData(0, Qt::Horizontal, QStringLiteral("Kontonummer"));
     model_->setHeaderData(1, Qt::Horizontal, QStringLiteral("Kontobezeichnung"));
     setColumnWidth(0, 110);

@@ -3,10 +3,9 @@
 
 #include <QTableView>
 
-class QSqlQueryModel;
-
 namespace kx {
 class Database;
+class QueryListModel;
 }
 
 namespace kx::gui {
@@ -29,7 +28,7 @@ private:
     void selectIndex(int row);
 
     Database& db_;
-    QSqlQueryModel* model_;
+    QueryListModel* model_;
 };
 
 } // namespace kx::gui

@@ -4,7 +4,6 @@
 
 #include "common/numbers.h"
 #include "common/userquestions.h"
-#include "store/database.h"
 #include "common/enterasnext.h"
 
 #include <QCheckBox>
@@ -35,7 +34,7 @@ QHBoxLayout* row(std::initializer_list<QWidget*> widgets)
 
 TAdress_form::TAdress_form(const QString& yearDir, AccountContact& account, bool storeAccount, UserQuestions& ui,
                            QWidget* parent)
-    : QDialog(parent), db_(std::make_unique<Database>(yearDir)), account_(account), storeAccount_(storeAccount), ui_(ui)
+    : ConnectedWindow(yearDir, Database::Mode::CreateIfMissing, parent), account_(account), storeAccount_(storeAccount), ui_(ui)
 {
     setObjectName(QStringLiteral("TAdress_form"));
     setWindowTitle(QStringLiteral("Adressverwaltung"));
@@ -75,13 +74,11 @@ TAdress_form::TAdress_form(const QString& yearDir, AccountContact& account, bool
 
     EnterAsNext::install(this);
     resize(860, sizeHint().height());
-    address_ = addressOfAccount(*db_, account_);
+    address_ = addressOfAccount(database(), account_);
     showAddress();
     bank_->show(account_);
     edits_.value(QStringLiteral("Kundennummer"))->setFocus();
 }
-
-TAdress_form::~TAdress_form() = default;
 
 QLineEdit* TAdress_form::field(const QString& name, int maxLength)
 {
@@ -178,7 +175,7 @@ void TAdress_form::save()
     AccountContact account = account_;
     bank_->takeInto(account);
     QString problem;
-    if (!storeAddress(*db_, changed, account, storeAccount_, &problem)) {
+    if (!storeAddress(database(), changed, account, storeAccount_, &problem)) {
         ui_.error(problem);
         return;
     }
@@ -191,7 +188,7 @@ void TAdress_form::discard()
 {
     // The account's own pending change goes with the address change.
     if (storeAccount_)
-        if (const auto stored = readAccountContact(*db_, account_.Kontonummer))
+        if (const auto stored = readAccountContact(database(), account_.Kontonummer))
             account_ = *stored;
     done(0);
 }

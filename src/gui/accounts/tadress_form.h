@@ -1,9 +1,9 @@
 #pragma once
+#include "common/connectedwindow.h"
 #include "accounts/addresses.h"
 
 #include <QDialog>
 #include <QHash>
-#include <memory>
 
 class QCheckBox;
 class QGroupBox;
@@ -11,7 +11,6 @@ class QLineEdit;
 class QPlainTextEdit;
 
 namespace kx {
-class Database;
 class UserQuestions;
 } // namespace kx
 
@@ -24,12 +23,11 @@ class BankFields;
 // stored, 0 when it was discarded. The account editor hands over the account
 // it holds in edit; with storeAccount the account's changes are stored too,
 // otherwise they stay pending in that record for the editor to store.
-class TAdress_form : public QDialog {
+class TAdress_form : public ConnectedWindow<QDialog> {
     Q_OBJECT
 public:
     TAdress_form(const QString& yearDir, AccountContact& account, bool storeAccount, UserQuestions& ui,
                  QWidget* parent = nullptr);
-    ~TAdress_form() override;
 
     const Address& address() const { return address_; }
 
@@ -41,7 +39,6 @@ private:
     void save();
     void discard();
 
-    std::unique_ptr<Database> db_;
     AccountContact& account_;
     bool storeAccount_;
     UserQuestions& ui_;

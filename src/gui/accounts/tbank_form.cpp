@@ -4,7 +4,6 @@
 
 #include "accounts/addresses.h"
 #include "common/userquestions.h"
-#include "store/database.h"
 #include "common/enterasnext.h"
 
 #include <QHBoxLayout>
@@ -14,7 +13,7 @@
 namespace kx::gui {
 
 TBank_form::TBank_form(const QString& yearDir, AccountContact& account, UserQuestions& ui, QWidget* parent)
-    : QDialog(parent), db_(std::make_unique<Database>(yearDir)), account_(account), ui_(ui), bank_(new BankFields(this))
+    : ConnectedWindow(yearDir, Database::Mode::CreateIfMissing, parent), account_(account), ui_(ui), bank_(new BankFields(this))
 {
     setObjectName(QStringLiteral("TBank_form"));
     setWindowTitle(QStringLiteral("Bankverbindung"));
@@ -41,14 +40,12 @@ TBank_form::TBank_form(const QString& yearDir, AccountContact& account, UserQues
     resize(420, sizeHint().height());
 }
 
-TBank_form::~TBank_form() = default;
-
 void TBank_form::save()
 {
     AccountContact changed = account_;
     bank_->takeInto(changed);
     QString problem;
-    if (!storeAccountContact(*db_, changed, &problem)) {
+    if (!storeAccountContact(database(), changed, &problem)) {
         ui_.error(problem);
         return;
     }
@@ -58,7 +55,7 @@ void TBank_form::save()
 
 void TBank_form::discard()
 {
-    if (const auto stored = readAccountContact(*db_, account_.Kontonummer))
+    if (const auto stored = readAccountContact(database(), account_.Kontonummer))
         account_ = *stored;
     reject();
 }

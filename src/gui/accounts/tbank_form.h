@@ -1,9 +1,9 @@
 #pragma once
+#include "common/connectedwindow.h"
+
 #include <QDialog>
-#include <memory>
 
 namespace kx {
-class Database;
 class UserQuestions;
 struct AccountContact;
 } // namespace kx
@@ -15,17 +15,15 @@ class BankFields;
 // TBank_form ("Bankverbindung"): the bank data of the account record the
 // caller holds. "&Speichern" stores them, "&Verwerfen" reads the stored
 // record back and drops the change.
-class TBank_form : public QDialog {
+class TBank_form : public ConnectedWindow<QDialog> {
     Q_OBJECT
 public:
     TBank_form(const QString& yearDir, AccountContact& account, UserQuestions& ui, QWidget* parent = nullptr);
-    ~TBank_form() override;
 
 private:
     void save();
     void discard();
 
-    std::unique_ptr<Database> db_;
     AccountContact& account_;
     UserQuestions& ui_;
     BankFields* bank_;

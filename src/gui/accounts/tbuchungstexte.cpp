@@ -4,7 +4,6 @@
 
 #include "accounts/postingtexts.h"
 #include "common/userquestions.h"
-#include "store/database.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,7 +14,7 @@
 namespace kx::gui {
 
 TBuchungstexte::TBuchungstexte(const QString& yearDir, UserQuestions& ui, QWidget* parent)
-    : QDialog(parent), ui_(ui), db_(std::make_unique<Database>(yearDir))
+    : ConnectedWindow(yearDir, Database::Mode::CreateIfMissing, parent), ui_(ui)
 {
     setObjectName(QStringLiteral("TBuchungstexte"));
     setWindowTitle(QStringLiteral("Buchungstexte"));
@@ -26,19 +25,19 @@ TBuchungstexte::TBuchungstexte(const QString& yearDir, UserQuestions& ui, QWidge
     handlers.post = [this](const RecordRowsModel::Row& row, QVariant& key) {
         const QString text = row.values.first().toString();
         if (row.isNew()) {
-            const auto added = addPostingText(*db_, text);
+            const auto added = addPostingText(database(), text);
             if (!added)
                 return RecordGrid::PostOutcome::Dropped;
             key = *added;
             return RecordGrid::PostOutcome::Stored;
         }
-        if (!changePostingText(*db_, row.key.toLongLong(), text)) {
-            ui_.error(db_->lastError());
+        if (!changePostingText(database(), row.key.toLongLong(), text)) {
+            ui_.error(database().lastError());
             return RecordGrid::PostOutcome::Refused;
         }
         return RecordGrid::PostOutcome::Stored;
     };
-    handlers.remove = [this](const RecordRowsModel::Row& row) { return deletePostingText(*db_, row.key.toLongLong()); };
+    handlers.remove = [this](const RecordRowsModel::Row& row) { return deletePostingText(database(), row.key.toLongLong()); };
     grid_ = new RecordGrid({{QStringLiteral("Buchungstext"), false, 100}}, std::move(handlers), ui_, this);
     grid_->view()->setObjectName(QStringLiteral("DBGrid_Buchungstexte"));
     grid_->view()->horizontalHeader()->setStretchLastSection(true);
@@ -61,12 +60,10 @@ TBuchungstexte::TBuchungstexte(const QString& yearDir, UserQuestions& ui, QWidge
     reload();
 }
 
-TBuchungstexte::~TBuchungstexte() = default;
-
 void TBuchungstexte::reload()
 {
     QList<RecordRowsModel::Row> rows;
-    for (const PostingText& t : listPostingTexts(*db_))
+    for (const PostingText& t : listPostingTexts(database()))
         rows.append({t.zaehler, {t.buchungstext}, {}, false});
     grid_->setRows(rows);
 }

@@ -1,9 +1,9 @@
 #pragma once
+#include "common/connectedwindow.h"
+
 #include <QDialog>
-#include <memory>
 
 namespace kx {
-class Database;
 class UserQuestions;
 } // namespace kx
 
@@ -13,11 +13,10 @@ class RecordGrid;
 
 // TBuchungstexte: the frequent posting texts of the open year, added, changed
 // and deleted directly in the grid.
-class TBuchungstexte : public QDialog {
+class TBuchungstexte : public ConnectedWindow<QDialog> {
     Q_OBJECT
 public:
     TBuchungstexte(const QString& yearDir, UserQuestions& ui, QWidget* parent = nullptr);
-    ~TBuchungstexte() override;
 
     RecordGrid* grid() const { return grid_; }
 
@@ -27,7 +26,6 @@ private:
     void reload();
 
     UserQuestions& ui_;
-    std::unique_ptr<Database> db_;
     RecordGrid* grid_;
 };
 

@@ -3,7 +3,6 @@
 #include "recordgrid.h"
 
 #include "common/userquestions.h"
-#include "store/database.h"
 #include "shell/windowplacement.h"
 
 #include <QCloseEvent>
@@ -33,7 +32,7 @@ CostCentre recordOf(const RecordRowsModel::Row& row)
 
 TFM_Kostenstellen::TFM_Kostenstellen(const QString& yearDir, CostKind kind, SettingsStore& settings, UserQuestions& ui,
                                      QWidget* parent)
-    : QWidget(parent), kind_(kind), settings_(settings), ui_(ui), db_(std::make_unique<Database>(yearDir))
+    : ConnectedWindow(yearDir, Database::Mode::CreateIfMissing, parent), kind_(kind), settings_(settings), ui_(ui)
 {
     setObjectName(QStringLiteral("TFM_Kostenstellen"));
     setWindowTitle(costKindCaption(kind));
@@ -42,21 +41,21 @@ TFM_Kostenstellen::TFM_Kostenstellen(const QString& yearDir, CostKind kind, Sett
     handlers.newRow = {QString(), QString(), true};
     handlers.post = [this](const RecordRowsModel::Row& row, QVariant& key) {
         const CostCentre record = recordOf(row);
-        switch (storeCostCentre(*db_, kind_, row.key.toString(), record, ui_)) {
+        switch (storeCostCentre(database(), kind_, row.key.toString(), record, ui_)) {
         case CostCentreStore::Stored:
             key = record.nummer;
             return RecordGrid::PostOutcome::Stored;
         case CostCentreStore::Cancelled:
             return RecordGrid::PostOutcome::Dropped;
         case CostCentreStore::Failed:
-            ui_.error(db_->lastError());
+            ui_.error(database().lastError());
             return RecordGrid::PostOutcome::Refused;
         case CostCentreStore::Refused:
             break;
         }
         return RecordGrid::PostOutcome::Refused;
     };
-    handlers.remove = [this](const RecordRowsModel::Row& row) { return deleteCostCentre(*db_, row.key.toString()); };
+    handlers.remove = [this](const RecordRowsModel::Row& row) { return deleteCostCentre(database(), row.key.toString()); };
     grid_ = new RecordGrid({{QStringLiteral("Nummer"), false, 20}, {QStringLiteral("Kostenstelle"), false, 60}, {QStringLiteral("Aktiv"), true}},
                            std::move(handlers), ui_, this);
     grid_->view()->setObjectName(QStringLiteral("DBGrid_Kostenstellen"));
@@ -88,8 +87,6 @@ TFM_Kostenstellen::TFM_Kostenstellen(const QString& yearDir, CostKind kind, Sett
     resize(placement.width, placement.height);
     reload();
 }
-
-TFM_Kostenstellen::~TFM_Kostenstellen() = default;
 
 QWidget* TFM_Kostenstellen::frame() const
 {
@@ -132,7 +129,7 @@ void TFM_Kostenstellen::reload(const QString& current)
 {
     QList<RecordRowsModel::Row> rows;
     int currentRow = 0;
-    for (const CostCentre& c : listCostCentres(*db_, kind_, order_)) {
+    for (const CostCentre& c : listCostCentres(database(), kind_, order_)) {
         if (c.nummer == current)
             currentRow = static_cast<int>(rows.size());
         rows.append({c.nummer, {c.nummer, c.kostenstelle, c.aktiv.value_or(true)}, {}, false});

@@ -1,11 +1,10 @@
 #pragma once
+#include "common/connectedwindow.h"
 #include "accounts/costcentres.h"
 
 #include <QWidget>
-#include <memory>
 
 namespace kx {
-class Database;
 class SettingsStore;
 class UserQuestions;
 } // namespace kx
@@ -16,12 +15,11 @@ class RecordGrid;
 
 // TFM_Kostenstellen: the cost centres (kind 0) or cost units (kind 1) of the
 // open year in an editable grid; a document window.
-class TFM_Kostenstellen : public QWidget {
+class TFM_Kostenstellen : public ConnectedWindow<QWidget> {
     Q_OBJECT
 public:
     TFM_Kostenstellen(const QString& yearDir, CostKind kind, SettingsStore& settings, UserQuestions& ui,
                       QWidget* parent = nullptr);
-    ~TFM_Kostenstellen() override;
 
     CostKind kind() const { return kind_; }
     CostCentreOrder order() const { return order_; }
@@ -39,7 +37,6 @@ private:
     CostKind kind_;
     SettingsStore& settings_;
     UserQuestions& ui_;
-    std::unique_ptr<Database> db_;
     CostCentreOrder order_ = CostCentreOrder::Nummer;
     RecordGrid* grid_;
     bool placed_ = false;

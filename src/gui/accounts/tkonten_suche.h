@@ -2,7 +2,6 @@
 #include "common/connectedwindow.h"
 #include "accountwindowscontext.h"
 
-#include "store/database.h"
 
 #include <QDialog>
 

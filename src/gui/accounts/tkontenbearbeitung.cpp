@@ -73,11 +73,8 @@ TKontenbearbeitung::TKontenbearbeitung(const AccountWindowsContext& context, Acc
     setObjectName(QStringLiteral("TKontenbearbeitung"));
     setWindowTitle(QStringLiteral("Kontenbearbeitung"));
     vatKeys_ = vatKeyChoices(database());
-    {
-        // Older data sets may lack the currency table: the list stays empty.
-        Database company(ctx_.companyDir, Database::Mode::ReadOnly);
-        currencies_ = currencyChoices(company);
-    }
+    // Older data sets may lack the currency table: the list stays empty.
+    currencies_ = currencyChoicesOf(ctx_.companyDir);
 
     pages_ = new QTabWidget(this);
     pages_->setObjectName(QStringLiteral("PageControl"));
@@ -397,9 +394,8 @@ bool TKontenbearbeitung::save()
     r.belegnummer = document_->text();
     r.geld = currency_->currentData();
     QString problem;
-    Transaction t(database());
-    if (!updateAccount(database(), r, &problem) || !t.commit()) {
-        ctx_.ui->error(problem.isEmpty() ? database().lastError() : problem);
+    if (!changeAccount(database(), *record_, r, &problem)) {
+        ctx_.ui->error(problem);
         return false;
     }
     applyStoringRules(r);

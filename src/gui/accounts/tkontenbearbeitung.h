@@ -5,7 +5,6 @@
 #include "accounts/accountchoices.h"
 #include "accounts/accountgroups.h"
 #include "accounts/accountrecord.h"
-#include "store/database.h"
 
 #include <QDialog>
 #include <optional>

@@ -1,11 +1,11 @@
 #include "tkontoansicht.h"
 
-#include "classifiedaccountsmodel.h"
 #include "outlinetree.h"
 #include "tadress_form.h"
 #include "tbank_form.h"
 
 #include "accounts/accountlistrules.h"
+#include "accounts/classifiedaccountsmodel.h"
 #include "accounts/accountpanels.h"
 #include "accounts/addresses.h"
 #include "accounts/specialfunctions.h"
@@ -71,7 +71,7 @@ TKontoansicht::TKontoansicht(const AccountWindowsContext& context, QWidget* pare
     path_ = new QLabel(right);
     path_->setObjectName(QStringLiteral("LB_Zuordnung"));
     path_->setWordWrap(true);
-    model_ = new ClassifiedAccountsModel(database().sql(), *ctx_.ui, this);
+    model_ = new ClassifiedAccountsModel(database(), *ctx_.ui, this);
     grid_ = new QTableView(right);
     grid_->setObjectName(QStringLiteral("DBGrid_Konten"));
     grid_->setModel(model_);
@@ -189,11 +189,9 @@ void TKontoansicht::printAccounts()
 {
     // The accounts the grid lists: the chosen node's filter, bound, in the
     // grid's order.
-    const int node = outlineNode(outline_->currentItem());
-    const SqlFragment filter = node >= 0 ? tree_.deepestLevelFilter(node) : SqlFragment{};
-    ctx_.print(this, printkind::Account, QStringLiteral("KONTEN.LST"),
-               {ctx_.yearDir, QStringLiteral("SELECT * FROM KONTEN") + filter.sql + QStringLiteral(" ORDER BY Kontonummer"),
-                filter.binds});
+    QVariantList binds;
+    const QString statement = accountListStatement(tree_, outlineNode(outline_->currentItem()), &binds);
+    ctx_.print(this, printkind::Account, QStringLiteral("KONTEN.LST"), {ctx_.yearDir, statement, binds});
 }
 
 qint64 TKontoansicht::currentAccount() const
@@ -222,9 +220,7 @@ void TKontoansicht::rowChanged()
 
 void TKontoansicht::reopenOn(qint64 kontonummer)
 {
-    model_->select();
-    while (model_->canFetchMore())
-        model_->fetchMore();
+    model_->reread();
     const int row = model_->rowOf(kontonummer);
     if (row >= 0)
         grid_->setCurrentIndex(model_->index(row, model_->fieldIndex(QStringLiteral("Kontonummer"))));

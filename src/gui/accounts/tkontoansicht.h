@@ -3,7 +3,6 @@
 #include "accountwindowscontext.h"
 
 #include "accounts/classification.h"
-#include "store/database.h"
 
 #include <QWidget>
 
@@ -14,9 +13,11 @@ class QPushButton;
 class QTableView;
 class QTreeWidget;
 
-namespace kx::gui {
-
+namespace kx {
 class ClassifiedAccountsModel;
+}
+
+namespace kx::gui {
 
 // TKontoansicht ("Kontoansicht"): the classification outline on the left,
 // the accounts of the chosen node on the right.

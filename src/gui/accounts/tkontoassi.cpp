@@ -9,7 +9,6 @@
 #include "accounts/accountcreation.h"
 #include "accounts/accountpanels.h"
 #include "common/userquestions.h"
-#include "store/storedfieldlengths.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -106,7 +105,7 @@ QWidget* TKontoAssi::makeBasePage()
     number_->setToolTip(QStringLiteral("Nummer des Kontos, es sind nur Zahlen erlaubt!"));
     name_ = new QLineEdit(page);
     name_->setObjectName(QStringLiteral("ED_Kontobezeichnung"));
-    if (const int size = storedTextFieldSize(database(), QStringLiteral("KONTEN"), QStringLiteral("Kontobezeichnung")))
+    if (const int size = accountNameFieldSize(database()))
         name_->setMaxLength(size);
     name_->installEventFilter(this);
     number_->installEventFilter(this);
@@ -156,9 +155,8 @@ QWidget* TKontoAssi::makeTaxPage()
     page->setObjectName(QStringLiteral("Steuer"));
     currency_ = new QComboBox(page);
     currency_->setObjectName(QStringLiteral("CB_Geld"));
-    Database company(ctx_.companyDir, Database::Mode::ReadOnly);
     currency_->addItem(QString(), QVariant());
-    for (const Choice& c : currencyChoices(company))
+    for (const Choice& c : currencyChoicesOf(ctx_.companyDir))
         currency_->addItem(c.text, c.code);
 
     vatKey_ = new QComboBox(page);

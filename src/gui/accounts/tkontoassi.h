@@ -5,7 +5,6 @@
 #include "accounts/accountrecord.h"
 #include "accounts/addresses.h"
 #include "accounts/classification.h"
-#include "store/database.h"
 
 #include <QDialog>
 #include <memory>

@@ -34,8 +34,9 @@ void VatKeyGrid::commitTyping()
     }
 }
 
-TMwSt_Ein::TMwSt_Ein(Database& yearDb, RecordLocks& locks, UserQuestions& ui, QWidget* parent)
-    : QDialog(parent), ui_(ui), editor_(std::make_unique<VatKeyEditor>(yearDb, locks, ui))
+TMwSt_Ein::TMwSt_Ein(const QString& yearDir, RecordLocks& locks, UserQuestions& ui, QWidget* parent)
+    : ConnectedWindow(yearDir, Database::Mode::ExistingOnly, parent), ui_(ui),
+      editor_(std::make_unique<VatKeyEditor>(database(), locks, ui))
 {
     setObjectName(QStringLiteral("TMwSt_Ein"));
     setWindowTitle(QStringLiteral("Umsatzsteuersätze"));

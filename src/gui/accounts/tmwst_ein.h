@@ -1,4 +1,6 @@
 #pragma once
+#include "common/connectedwindow.h"
+
 #include <QDialog>
 #include <QTableView>
 #include <memory>
@@ -6,7 +8,6 @@
 class QToolButton;
 
 namespace kx {
-class Database;
 class RecordLocks;
 class UserQuestions;
 class VatKeyEditor;
@@ -28,11 +29,12 @@ public:
 // TMwSt_Ein, "Umsatzsteuersätze": the VAT keys of the open year in a grid
 // with two record navigators and "OK". A row is written when the user
 // leaves it; closing checks the tax accounts and renumbers the list
-// positions, and stays open on a key whose tax account is missing.
-class TMwSt_Ein : public QDialog {
+// positions, and stays open on a key whose tax account is missing. The
+// window has its own connection to the year directory.
+class TMwSt_Ein : public ConnectedWindow<QDialog> {
     Q_OBJECT
 public:
-    TMwSt_Ein(Database& yearDb, RecordLocks& locks, UserQuestions& ui, QWidget* parent = nullptr);
+    TMwSt_Ein(const QString& yearDir, RecordLocks& locks, UserQuestions& ui, QWidget* parent = nullptr);
     ~TMwSt_Ein() override;
 
     // Every way of closing (OK, Escape, the window's close box) ends here.

@@ -16,14 +16,11 @@
 namespace kx::gui {
 
 TMoabschluss::TMoabschluss(const CompanyState& state, RecordLocks& locks, UserQuestions& ui, QWidget* parent)
-    : QDialog(parent), companyDir_(state.Mandantverzeichnis), ui_(ui),
-      lock_(lockRecord(locks, state.Mandantverzeichnis, QStringLiteral("BU_JAHR"), QString::number(state.AktJahr)))
+    : QDialog(parent), companyDir_(state.Mandantverzeichnis), ui_(ui), hold_(holdMonthClosing(locks, state))
 {
     setObjectName(QStringLiteral("TMoabschluss"));
     setWindowTitle(QStringLiteral("Monatsabschluss"));
-    if (lock_)
-        closing_ = openMonthClosing(state);
-    if (!lock_)
+    if (!hold_.lock)
         ui_.warning(QStringLiteral("Der Datensatz ist von einem anderen Benutzer gesperrt."));
 
     auto* layout = new QVBoxLayout(this);
@@ -34,8 +31,8 @@ TMoabschluss::TMoabschluss(const CompanyState& state, RecordLocks& locks, UserQu
         return l;
     };
     head->addRow(QStringLiteral("Buchungsjahr:"), label("DB_Buchungsjahr", QString::number(state.AktJahr)));
-    head->addRow(QStringLiteral("von:"), label("DB_Jahr_Start", closing_ ? shortDateText(closing_->Jahr_Start) : QString()));
-    head->addRow(QStringLiteral("bis:"), label("DB_Jahr_Ende", closing_ ? shortDateText(closing_->Jahr_Ende) : QString()));
+    head->addRow(QStringLiteral("von:"), label("DB_Jahr_Start", hold_.closing ? shortDateText(hold_.closing->Jahr_Start) : QString()));
+    head->addRow(QStringLiteral("bis:"), label("DB_Jahr_Ende", hold_.closing ? shortDateText(hold_.closing->Jahr_Ende) : QString()));
     layout->addLayout(head);
 
     auto* group = new QGroupBox(QStringLiteral("gesperrte Monate"), this);
@@ -43,8 +40,8 @@ TMoabschluss::TMoabschluss(const CompanyState& state, RecordLocks& locks, UserQu
     for (int m = 0; m < 12; ++m) {
         auto* box = new QCheckBox(monthClosingCaptions()[m], group);
         box->setObjectName(QStringLiteral("CB_") + monthClosingField(m + 1));
-        box->setChecked(closing_ && closing_->closed[size_t(m)]);
-        box->setEnabled(closing_.has_value());
+        box->setChecked(hold_.closing && hold_.closing->closed[size_t(m)]);
+        box->setEnabled(hold_.closing.has_value());
         // Two columns: January to June on the left, July to December on the right.
         grid->addWidget(box, m % 6, m / 6);
         boxes_[size_t(m)] = box;
@@ -54,7 +51,7 @@ TMoabschluss::TMoabschluss(const CompanyState& state, RecordLocks& locks, UserQu
     auto* buttons = new QDialogButtonBox(this);
     auto* ok = buttons->addButton(QStringLiteral("&Übernehmen"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("SP_Uebernehmen"));
-    ok->setEnabled(closing_.has_value());
+    ok->setEnabled(hold_.closing.has_value());
     auto* cancel = buttons->addButton(QStringLiteral("&Abbruch"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("SP_Abbruch"));
     layout->addWidget(buttons);
@@ -70,8 +67,8 @@ TMoabschluss::TMoabschluss(const CompanyState& state, RecordLocks& locks, UserQu
 void TMoabschluss::apply()
 {
     for (int m = 0; m < 12; ++m)
-        closing_->closed[size_t(m)] = boxes_[size_t(m)]->isChecked();
-    if (!saveMonthClosing(companyDir_, *closing_)) {
+        hold_.closing->closed[size_t(m)] = boxes_[size_t(m)]->isChecked();
+    if (!saveMonthClosing(companyDir_, *hold_.closing)) {
         ui_.error(QStringLiteral("Der Monatsabschluss konnte nicht gespeichert werden."));
         return;
     }

@@ -1,6 +1,5 @@
 #pragma once
 #include "books/monthclosing.h"
-#include "store/recordlocks.h"
 
 #include <QDialog>
 #include <array>
@@ -23,15 +22,14 @@ class TMoabschluss : public QDialog {
 public:
     TMoabschluss(const CompanyState& state, RecordLocks& locks, UserQuestions& ui, QWidget* parent = nullptr);
     // False when the record could not be opened (the window then shows nothing to edit).
-    bool isReady() const { return closing_.has_value(); }
+    bool isReady() const { return hold_.closing.has_value(); }
 
 private:
     void apply();
 
     QString companyDir_;
     UserQuestions& ui_;
-    std::optional<RecordLock> lock_;
-    std::optional<MonthClosing> closing_;
+    MonthClosingHold hold_;
     std::array<QCheckBox*, 12> boxes_{};
 };
 

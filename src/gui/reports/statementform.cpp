@@ -6,7 +6,7 @@
 #include "posting/postingsettings.h"
 #include "reports/statementrun.h"
 #include "shell/waitingwindow.h"
-#include "store/database.h"
+#include "reports/yearruns.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -160,7 +160,6 @@ std::optional<StatementData> StatementForm::compute(const std::optional<DateRang
         return std::nullopt;
     }
 
-    Database year(s.Jahrverzeichnis, Database::Mode::ExistingOnly);
     StatementData data;
     ErrorList hints;
     TWarten waiting(this);
@@ -171,7 +170,7 @@ std::optional<StatementData> StatementForm::compute(const std::optional<DateRang
     request.receivablesCollective = s.SammelkontoForderungen;
     request.payablesCollective = s.SammelkontoVerbindlichkeiten;
     request.convert = convert ? &*convert : nullptr;
-    const bool done = prepareStatement(year, request, data, hints, waiting, &error);
+    const bool done = prepareStatementOfYear(s.Jahrverzeichnis, request, data, hints, waiting, &error);
     waiting.finish();
     if (hasPeriodFindings(hints))
         context_.ui.inform(Question::Kind::Warning, QStringLiteral("Hinweisfenster"), hints.lines().join('\n'));

@@ -13,7 +13,7 @@
 #include "reports/printrun.h"
 #include "shell/errorwindow.h"
 #include "shell/waitingwindow.h"
-#include "store/database.h"
+#include "reports/yearruns.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -219,7 +219,6 @@ bool TBWA_Form::evaluate()
     const auto period = chosenPeriod();
     if (!period)
         return false;
-    Database year(state_.Jahrverzeichnis, Database::Mode::ExistingOnly);
     ErrorList findings;
     QString error;
     std::optional<BwaResult> result;
@@ -227,7 +226,7 @@ bool TBWA_Form::evaluate()
         TWarten waiting(this);
         waiting.setCancellable(true);
         waiting.start(QStringLiteral("die Berechnung wird vorbereitet ..."));
-        result = computeBwa(year, bwaRequest(*setup_, *period, euro_->isChecked()), findings, waiting, &error);
+        result = computeBwaOfYear(state_.Jahrverzeichnis, bwaRequest(*setup_, *period, euro_->isChecked()), findings, waiting, &error);
         waiting.finish();
     }
     if (!result) {

@@ -4,7 +4,7 @@
 #include "common/userquestions.h"
 #include "posting/postingsettings.h"
 #include "shell/errorwindow.h"
-#include "store/database.h"
+#include "reports/yearruns.h"
 
 #include <QButtonGroup>
 #include <QChart>
@@ -211,9 +211,8 @@ void TFM_Grafik::accountTyped()
         redraw();
         return;
     }
-    Database year(state_.Jahrverzeichnis, Database::Mode::ReadOnly);
     QString error;
-    account_ = readAccountMonths(year, number, state_.SammelkontoForderungen, state_.SammelkontoVerbindlichkeiten,
+    account_ = readAccountMonthsOfYear(state_.Jahrverzeichnis, number, state_.SammelkontoForderungen, state_.SammelkontoVerbindlichkeiten,
                                  &error);
     if (!account_) {
         ui_.error(error);
@@ -236,9 +235,8 @@ bool TFM_Grafik::loadProfitAndLoss()
         ui_.error(error);
         return false;
     }
-    Database year(state_.Jahrverzeichnis, Database::Mode::ReadOnly);
     ErrorList findings;
-    profitAndLoss_ = readProfitAndLoss(year, settings->fiscalYear, state_.SammelkontoForderungen,
+    profitAndLoss_ = readProfitAndLossOfYear(state_.Jahrverzeichnis, settings->fiscalYear, state_.SammelkontoForderungen,
                                        state_.SammelkontoVerbindlichkeiten, findings, &error);
     if (!profitAndLoss_) {
         ui_.error(error);

@@ -11,7 +11,7 @@
 #include "reportdata/reportlocations.h"
 #include "shell/errorwindow.h"
 #include "shell/waitingwindow.h"
-#include "store/database.h"
+#include "reports/yearruns.h"
 #include "store/settingsstore.h"
 
 #include <QButtonGroup>
@@ -327,21 +327,13 @@ std::optional<StatementsResult> TKontowahl::prepare()
         ui_.warning(problem);
         return std::nullopt;
     }
-    Database year(state_.Jahrverzeichnis, Database::Mode::ExistingOnly);
     ErrorList errors;
     WaitingWindow wait(QStringLiteral("TWarten"), QStringLiteral("bitte warten ...."), this);
     wait.setCancellable(true);
     wait.start(QStringLiteral("Kontosalden neu berechnet (Dialog)..."));
-    auto result = prepareAccountStatements(year, *r, errors, wait, &problem);
-    if (!result && !problem.isEmpty() && r->storeOpeningBalances) {
-        // A year that cannot be written (read-only files, an auditor's
-        // session) still gets its statements.
-        r->storeOpeningBalances = false;
-        Database readOnly(state_.Jahrverzeichnis, Database::Mode::ReadOnly);
-        errors.clear();
-        problem.clear();
-        result = prepareAccountStatements(readOnly, *r, errors, wait, &problem);
-    }
+    // A year that cannot be written (read-only files, an auditor's session)
+    // still gets its statements.
+    auto result = prepareAccountStatementsOfYear(state_.Jahrverzeichnis, *r, errors, wait, &problem);
     wait.finish();
     if (!errors.isEmpty()) {
         TFehler hints(this);

@@ -1,13 +1,10 @@
 #include "accountlistmodel.h"
 
-#include "store/database.h"
-
 #include <QMimeData>
-#include <QSqlQuery>
 
 namespace kx::gui {
 
-AccountListModel::AccountListModel(QObject* parent) : QSqlQueryModel(parent) {}
+AccountListModel::AccountListModel(QObject* parent) : QueryListModel(parent) {}
 
 void AccountListModel::setDatabase(Database* db)
 {
@@ -31,18 +28,12 @@ void AccountListModel::setOrder(AccountListOrder order)
 
 void AccountListModel::refresh()
 {
-    if (!db_ || !db_->isOpen()) {
-        clear();
+    readError_.clear();
+    if (!db_) {
+        showNothing();
         return;
     }
-    QSqlQuery q = db_->query();
-    q.prepare(accountListStatement(order_, filter_));
-    for (const QVariant& v : filter_.binds)
-        q.addBindValue(v);
-    q.exec();
-    setQuery(std::move(q));
-    while (canFetchMore())
-        fetchMore();
+    showAccountList(*this, *db_, order_, filter_, &readError_);
     setHeaderData(0, Qt::Horizontal, QStringLiteral("Kontonummer"));
     setHeaderData(1, Qt::Horizontal, QStringLiteral("Kontobezeichnung"));
 }
@@ -78,7 +69,7 @@ int AccountListModel::nearestRow(const QString& text)
 
 Qt::ItemFlags AccountListModel::flags(const QModelIndex& index) const
 {
-    return QSqlQueryModel::flags(index) | Qt::ItemIsDragEnabled;
+    return QueryListModel::flags(index) | Qt::ItemIsDragEnabled;
 }
 
 QStringList AccountListModel::mimeTypes() const

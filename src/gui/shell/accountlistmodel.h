@@ -1,7 +1,6 @@
 #pragma once
 #include "shell/accountlistquery.h"
-
-#include <QSqlQueryModel>
+#include "store/querylistmodel.h"
 
 namespace kx {
 class Database;
@@ -12,13 +11,15 @@ namespace kx::gui {
 // The account list (TBL_Konto) of the account manager: number and name of
 // the open year's KONTEN, in number or name order, filtered by the tree.
 // Rows can be dragged into the posting windows as the account number.
-class AccountListModel : public QSqlQueryModel {
+class AccountListModel : public QueryListModel {
     Q_OBJECT
 public:
     explicit AccountListModel(QObject* parent = nullptr);
 
     // The open year's database; null shows an empty list.
     void setDatabase(Database* db);
+    // The text of the last read that failed (the list is empty then).
+    const QString& readError() const { return readError_; }
     void setFilter(const SqlFragment& filter);
     void setOrder(AccountListOrder order);
     AccountListOrder order() const { return order_; }
@@ -38,6 +39,7 @@ private:
     void refresh();
 
     Database* db_ = nullptr;
+    QString readError_;
     SqlFragment filter_;
     AccountListOrder order_ = AccountListOrder::ByNumber;
 };

@@ -8,9 +8,7 @@
 #include "navigationbar.h"
 #include "shortcutpanel.h"
 #include "books/companies.h"
-#include "store/database.h"
 #include "books/datasession.h"
-#include "store/paths.h"
 #include "store/settingsstore.h"
 #include "startpage.h"
 
@@ -216,7 +214,7 @@ void THauptfenster::buildCentralArea()
     connect(splitter_, &QSplitter::splitterMoved, this, [this] { splitterPlaced_ = true; });
     setCentralWidget(splitter_);
 
-    startPage_->loadPages(state().Programmverzeichnis, resolveShareDir());
+    startPage_->loadPages(state().Programmverzeichnis, session_.shareDirectory());
 }
 
 namespace {
@@ -283,7 +281,7 @@ void THauptfenster::companyOpened(const CompanyActions& actions)
 
 void THauptfenster::showYearAccounts()
 {
-    if (Database* year = session_.DB_Mandant_Jahr(); year && year->isOpen()) {
+    if (Database* year = session_.openYearDatabase()) {
         accountManager_->setTree(ClassificationTree::build(*year, ClassificationTree::Form::MainWindow));
         accountManager_->setDatabase(year);
     }

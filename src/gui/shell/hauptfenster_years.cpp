@@ -6,7 +6,6 @@
 #include "accountmanager.h"
 #include "common/clock.h"
 #include "common/errorlist.h"
-#include "store/database.h"
 #include "errorwindow.h"
 #include "posting/balances.h"
 #include "yearend/accountalignment.h"
@@ -47,8 +46,8 @@ bool THauptfenster::openYear(int year)
 // A changed year's running balances may be stale.
 void THauptfenster::offerBalanceRecomputation()
 {
-    Database* year = session_.DB_Mandant_Jahr();
-    if (!year || !year->isOpen())
+    Database* year = session_.openYearDatabase();
+    if (!year)
         return;
     ErrorList errors;
     TWarten waiting(this);

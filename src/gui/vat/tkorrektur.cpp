@@ -1,7 +1,6 @@
 #include "tkorrektur.h"
 
 #include "common/numbers.h"
-#include "store/database.h"
 #include "vat/vatcorrection.h"
 
 #include <QDialogButtonBox>
@@ -106,9 +105,8 @@ TKorrektur::TKorrektur(const QString& yearDirectory, const std::optional<DateRan
 
 void TKorrektur::loadRows(qint64 row)
 {
-    Database year(yearDirectory_, Database::Mode::ExistingOnly);
     QString error;
-    const auto rows = vatCorrectionRows(year, range_, row, kNeighbours, &error);
+    const auto rows = vatCorrectionRowsOfYear(yearDirectory_, range_, row, kNeighbours, &error);
     if (!rows) {
         message_->appendPlainText(error);
         return;
@@ -166,9 +164,8 @@ bool TKorrektur::storeAndContinue()
         message_->appendPlainText(QStringLiteral("Bitte eine Kontonummer eintragen."));
         return false;
     }
-    Database year(yearDirectory_, Database::Mode::ExistingOnly);
     QString error;
-    if (!correctPostingTaxAccount(year, grid_->item(r, 0)->data(Qt::UserRole).toLongLong(), *soll, *haben, &error)) {
+    if (!correctPostingTaxAccountOfYear(yearDirectory_, grid_->item(r, 0)->data(Qt::UserRole).toLongLong(), *soll, *haben, &error)) {
         message_->appendPlainText(error);
         return false;
     }

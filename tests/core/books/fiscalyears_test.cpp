@@ -139,3 +139,19 @@ TEST_F(FiscalYearsTest, MonthClosingFillsTheRecordAndGuardsPostings)
     ASSERT_TRUE(saveMonthClosing(state.Mandantverzeichnis, *closing));
     EXPECT_FALSE(isMonthClosed(state.Mandantverzeichnis, 2009, QDate(2009, 5, 31)));
 }
+
+// The month-closing window holds the year record: a second window (here or
+// on another workstation) is refused and reads nothing until the first lets go.
+TEST_F(FiscalYearsTest, MonthClosingIsHeldByOneWindowAtATime)
+{
+    {
+        const MonthClosingHold first = holdMonthClosing(session->locks(), state);
+        ASSERT_TRUE(first.lock);
+        ASSERT_TRUE(first.closing);
+        EXPECT_EQ(first.closing->Buchungsjahr, 2009);
+        const MonthClosingHold second = holdMonthClosing(session->locks(), state);
+        EXPECT_FALSE(second.lock);
+        EXPECT_FALSE(second.closing);
+    }
+    EXPECT_TRUE(holdMonthClosing(session->locks(), state).lock) << "released with the first hold";
+}

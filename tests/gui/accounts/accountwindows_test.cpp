@@ -151,6 +151,52 @@ TEST_F(AccountWindowsTest, AccountListRefusesRowsOnNodesWithEntriesBelow)
     EXPECT_EQ(readAccount(year, 1200)->kontobezeichnung, QStringLiteral("Hausbank"));
 }
 
+// Another workstation set the account's BWA line after the list read it:
+// storing the list's row used to overwrite that line unseen; now it is refused.
+TEST_F(AccountWindowsTest, AccountListRefusesARowChangedMeanwhile)
+{
+    TKontoansicht list(context);
+    list.show();
+    auto* tree = child<QTreeWidget>(&list, "TV_Zuordnung");
+    tree->setCurrentItem(item(tree, QStringLiteral("IV. Kassenbestand, Bundesbankguthaben, Guthaben bei Kreditinstituten und Schecks")));
+    auto* model = list.model();
+    const int row = model->rowOf(1200);
+    ASSERT_GE(row, 0);
+    // The number is changed by the editor's renumbering, which moves the
+    // postings along; the list cannot change it.
+    EXPECT_FALSE(model->flags(model->index(row, model->fieldIndex(QStringLiteral("Kontonummer")))) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model->flags(model->index(row, model->fieldIndex(QStringLiteral("BWA")))) & Qt::ItemIsEditable);
+    Database other(state.Jahrverzeichnis);
+    ASSERT_TRUE(other.exec(QStringLiteral("UPDATE KONTEN SET BWA=913 WHERE Kontonummer=1200")));
+
+    ASSERT_TRUE(model->setData(model->index(row, model->fieldIndex(QStringLiteral("BWA"))), 77));
+    EXPECT_FALSE(model->submitAll());
+    ASSERT_FALSE(ui.texts().isEmpty());
+    EXPECT_EQ(ui.texts().last(), QStringLiteral("Das Konto wurde inzwischen an einem anderen Arbeitsplatz geändert!"));
+    EXPECT_EQ(readAccount(other, 1200)->bwa.toInt(), 913);
+}
+
+// The editor's page holds what it read; a change another workstation stored
+// since is not overwritten when the page is stored.
+TEST_F(AccountWindowsTest, EditorRefusesAnAccountChangedMeanwhile)
+{
+    TKontenbearbeitung editor(context, AccountGroup::All);
+    editor.show();
+    child<QLineEdit>(&editor, "ED_Suchbegriff")->setText(QStringLiteral("8400"));
+    child<QPushButton>(&editor, "BB_Bearbeiten")->click();
+    ASSERT_EQ(editor.currentAccount(), 8400);
+    child<QLineEdit>(&editor, "DB_Kontobezeichnung")->setText(QStringLiteral("Erlöse Inland"));
+    Database other(state.Jahrverzeichnis);
+    ASSERT_TRUE(other.exec(QStringLiteral("UPDATE KONTEN SET BWA=942 WHERE Kontonummer=8400")));
+
+    child<QPushButton>(&editor, "BB_Bearbeiten")->click();
+    ASSERT_FALSE(ui.texts().isEmpty());
+    EXPECT_EQ(ui.texts().last(), QStringLiteral("Das Konto wurde inzwischen an einem anderen Arbeitsplatz geändert!"));
+    const auto stored = readAccount(other, 8400);
+    EXPECT_EQ(stored->bwa.toInt(), 942);
+    EXPECT_NE(stored->kontobezeichnung, QStringLiteral("Erlöse Inland"));
+}
+
 // "Anschrift" of the editor: the page's own change is stored first, the
 // address is filed under the account and linked through Adresse, and the
 // nameless account is shown with the name built from the address.

@@ -80,7 +80,7 @@ TEST_F(VatKeyWindows, KeyEditorChecksOnClose)
     ASSERT_TRUE(year->exec("UPDATE MWST SET CB_Index=7"));
     addKey(4, "Konto fehlt", 7, 7, {}, 1571, 1571, 0, 9);
 
-    gui::TMwSt_Ein window(*year, *locks, ui);
+    gui::TMwSt_Ein window(year->dir(), *locks, ui);
     EXPECT_EQ(window.windowTitle(), "Umsatzsteuersätze");
     window.show();
     auto* grid = child<QTableView>(&window, "DBGrid1");
@@ -107,7 +107,7 @@ TEST_F(VatKeyWindows, KeyEditorDeleteAndInsert)
 {
     addAccount(8400, 3);
     ui.addAnswer(0); // "Datensatz löschen?" -> Ja
-    gui::TMwSt_Ein window(*year, *locks, ui);
+    gui::TMwSt_Ein window(year->dir(), *locks, ui);
     window.show();
     auto* grid = child<QTableView>(&window, "DBGrid1");
     grid->setCurrentIndex(grid->model()->index(2, 0));
@@ -170,7 +170,7 @@ TEST_F(VatKeyWindows, TaxSideQuestionWindowAnswersForTheCore)
 // CB_Index ...), and the list position a user never edits was shown.
 TEST_F(VatKeyWindows, GridsShowCaptionsNotFieldNames)
 {
-    gui::TMwSt_Ein editor(*year, *locks, ui);
+    gui::TMwSt_Ein editor(year->dir(), *locks, ui);
     gui::TKo_Steuerwahl selector(*year, 2);
     const QStringList fieldNames = {"MwSt_Satz", "NMwSt", "NEU_Datum", "NEU_MWST", "NSteuerkonto", "IST_Steuerkonto",
                                     "CB_Index", "DateV", "RKosten"};
@@ -197,7 +197,7 @@ TEST_F(VatKeyWindows, Pictures)
         QTest::qWait(50);
         EXPECT_TRUE(w->grab().toImage().save(dir + "/" + file)) << file;
     };
-    gui::TMwSt_Ein editor(*year, *locks, ui);
+    gui::TMwSt_Ein editor(year->dir(), *locks, ui);
     save(&editor, "umsatzsteuersaetze.png");
     editor.hide();
     gui::TKo_Steuerwahl selector(*year, 2);
