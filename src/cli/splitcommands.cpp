@@ -73,7 +73,7 @@ int runSplit(Context& c)
         r.inputs.dateText = r.posting.datum.toString(Qt::ISODate);
     if (const int bad = applyOptions(c, year, o, r); bad != Success)
         return bad;
-    const StoreRequest line = group->lineRequest(r.posting, r.inputs);
+    const StoreRequest line = group->lineRequest(r.posting, r.inputs, r.area);
     if (const int stored = storeAndPrint(c, year, *settings, line); stored != Success)
         return stored;
     return Success;
