@@ -57,7 +57,7 @@ int runSplit(Context& c)
     if (sub == QLatin1String("close")) {
         if (!closeSplitGroup(year, *group, c.ui(), &error))
             return error.isEmpty() ? c.fail(Refused, QStringLiteral("Die Splittbuchung bleibt offen."))
-                                   : c.fail(DataError, error);
+                                   : c.fail(error == kSplitGroupChangedMeanwhile ? Refused : DataError, error);
         printGroup(c, *group);
         return Success;
     }

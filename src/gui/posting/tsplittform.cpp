@@ -631,6 +631,9 @@ bool TSplittform::finish()
     if (group_->number() > 0 && !closeSplitGroup(database(), *group_, context_.ui, &error)) {
         if (!error.isEmpty())
             context_.ui.error(error);
+        // Another workstation changed the group: the window shows it as it is now.
+        if (error == kSplitGroupChangedMeanwhile)
+            groupChanged();
         return false;
     }
     writePlacement();

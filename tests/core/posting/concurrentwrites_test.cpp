@@ -1,6 +1,7 @@
 #include "postingfixture.h"
 #include "support/storingchild.h"
 
+#include "common/clock.h"
 #include "posting/batchtransfer.h"
 #include "posting/openitemforposting.h"
 #include "posting/splitgroup.h"
