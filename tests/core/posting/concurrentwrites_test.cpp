@@ -21,15 +21,17 @@ using namespace kx::test;
 namespace {
 
 // The user at the first workstation: answers every question with its first
-// button; while the first question is open, another workstation does
-// `meanwhile` through its own connection.
+// button; while question number `at` (0: the first) is open, another
+// workstation does `meanwhile` through its own connection.
 class MeanwhileQuestions final : public UserQuestions {
 public:
-    explicit MeanwhileQuestions(std::function<void()> meanwhile) : meanwhile_(std::move(meanwhile)) {}
+    explicit MeanwhileQuestions(std::function<void()> meanwhile, int at = 0) : meanwhile_(std::move(meanwhile)), at_(at)
+    {
+    }
     int ask(const Question& q) override
     {
         texts.append(q.text);
-        if (meanwhile_)
+        if (meanwhile_ && at_-- == 0)
             std::exchange(meanwhile_, {})();
         return 0;
     }
@@ -39,6 +41,7 @@ public:
 
 private:
     std::function<void()> meanwhile_;
+    int at_ = 0;
 };
 
 // The other workstation: its own connection and engine, every question
@@ -120,34 +123,37 @@ TEST_F(PostingFixture, ChangeAndDeleteRefuseARowChangedWhileTheyAsked)
     }
 }
 
-// The delete of a split line decides on the group's open item by the lines
-// it counted: a line deleted on another workstation meanwhile would leave
-// the item without any posting, so the delete is refused.
+// The delete of the only line of a split group takes the group's open item
+// along after asking; a line added to the group on another workstation
+// while that question is open would be left with an item that is gone, so
+// the delete is refused.
 TEST_F(PostingFixture, DeleteOfASplitLineRefusesAGroupChangedWhileItAsked)
 {
     QString error;
     auto group = SplitGroup::open(*year, 0, &error);
     ASSERT_TRUE(group);
     group->setTotal(Amount::fromDouble(238));
-    StoreRequest line = request(10000, 8400, "119", 1);
-    StoreResult first = store(group->lineRequest(line.posting, line.inputs, 0));
+    const StoreRequest line = request(10000, 8400, "119", 1);
+    const StoreResult first = store(group->lineRequest(line.posting, line.inputs, 0));
     ASSERT_EQ(first.status, StoreStatus::Stored) << first.error.toStdString();
-    group->adopt(first.posting);
-    ASSERT_TRUE(group->reload(*year, &error));
-    const StoreResult second = store(group->lineRequest(line.posting, line.inputs, 0));
-    ASSERT_EQ(second.status, StoreStatus::Stored) << second.error.toStdString();
-    ASSERT_GT(group->openItem(), 0);
+    const qint64 item = first.posting.offen;
+    ASSERT_GT(item, 0);
 
     OtherWorkstation other(state.Jahrverzeichnis, *settings);
-    MeanwhileQuestions asking([&] {
-        PostingEngine e(other.db, other.settings, other.ui, other.hooks, other.clock, other.hints);
-        ASSERT_EQ(e.remove(second.posting.buchNr).status, DeleteStatus::Deleted);
-    });
+    MeanwhileQuestions asking(
+        [&] {
+            auto theirs = SplitGroup::open(other.db, first.posting.splittnummer, &error);
+            ASSERT_TRUE(theirs);
+            PostingEngine e(other.db, other.settings, other.ui, other.hooks, other.clock, other.hints);
+            ASSERT_EQ(e.store(theirs->lineRequest(line.posting, line.inputs, 0)).status, StoreStatus::Stored);
+        },
+        1); // while "den OP (offenen Posten) dieser Buchung entfernen" is asked
     PostingEngine engine(*year, *settings, asking, hooks, clock, hints);
     EXPECT_EQ(engine.remove(first.posting.buchNr).status, DeleteStatus::Refused);
     EXPECT_EQ(asking.texts.last(), postingChangedMeanwhile(first.posting.buchNr));
     EXPECT_TRUE(postingtable::read(*year, first.posting.buchNr));
-    EXPECT_TRUE(openitemtable::read(*year, group->openItem())) << "the item keeps its posting";
+    EXPECT_TRUE(openitemtable::read(*year, item)) << "the group's item stays";
+    EXPECT_EQ(year->scalar("SELECT COUNT(*) FROM BUCHUNG WHERE Offen = ?", {item}).toInt(), 2);
     EXPECT_TRUE(runningBalanceDrift(*year, 1400, 1600).isEmpty());
 }
 
