@@ -103,9 +103,11 @@ int runRange(Context& c)
     }
     if (sub == QLatin1String("delete"))
         return finish(c, year, deleteNumberRange(year, range.zaehler, c.ui(), &error), error, nullptr);
+    // The record as read: a counter a posting advances meanwhile is not set back.
+    const std::optional<NumberRange> asRead = key ? std::optional<NumberRange>(range) : std::nullopt;
     if (const int rc = readEdits(c, range); rc != Success)
         return rc;
-    return finish(c, year, storeNumberRange(year, range, c.ui(), &error), error, &range);
+    return finish(c, year, storeNumberRange(year, range, c.ui(), &error, asRead), error, &range);
 }
 
 } // namespace kx::cli

@@ -57,7 +57,7 @@ int runSplit(Context& c)
     if (sub == QLatin1String("close")) {
         if (!closeSplitGroup(year, *group, c.ui(), &error))
             return error.isEmpty() ? c.fail(Refused, QStringLiteral("Die Splittbuchung bleibt offen."))
-                                   : c.fail(DataError, error);
+                                   : c.fail(error == kSplitGroupChangedMeanwhile ? Refused : DataError, error);
         printGroup(c, *group);
         return Success;
     }
@@ -73,7 +73,7 @@ int runSplit(Context& c)
         r.inputs.dateText = r.posting.datum.toString(Qt::ISODate);
     if (const int bad = applyOptions(c, year, o, r); bad != Success)
         return bad;
-    const StoreRequest line = group->lineRequest(r.posting, r.inputs);
+    const StoreRequest line = group->lineRequest(r.posting, r.inputs, r.area);
     if (const int stored = storeAndPrint(c, year, *settings, line); stored != Success)
         return stored;
     return Success;

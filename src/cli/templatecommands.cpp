@@ -2,6 +2,7 @@
 #include "entryoptions.h"
 #include "postingfields.h"
 
+#include "common/errorlist.h"
 #include "posting/postingtable.h"
 #include "posting/templates.h"
 #include "store/database.h"
@@ -46,28 +47,48 @@ int addTemplate(Context& c, Database& year, const EntryOptions& o, std::optional
     return c.fail(DataError, error);
 }
 
-int applyTemplateCommand(Context& c, Database& year, qint64 nr, const std::optional<QString>& date)
+int applyTemplateCommand(Context& c, Database& year, qint64 nr, const std::optional<QString>& date, int area)
 {
     int rc = Success;
     const auto settings = postingSettings(c, &rc);
     if (!settings)
         return rc;
     QString error;
-    const auto app = applyTemplate(year, nr, EntryMode::Gross, &error);
+    auto app = applyTemplate(year, nr, EntryMode::Gross, area, &error);
     if (!app)
         return c.fail(DataError, error);
-    for (StoreRequest r : app->postings) {
-        if (date)
+    if (date)
+        for (StoreRequest& r : app->postings)
             r.inputs.dateText = *date;
-        if (const int stored = storeAndPrint(c, year, *settings, r); stored != Success)
-            return stored;
+    if (app->group == 0)
+        return storeAndPrint(c, year, *settings, app->postings.value(0));
+    // Several lines: one split posting, all of it or nothing.
+    ErrorList hints;
+    PostingHooks hooks;
+    PostingEngine engine(year, *settings, c.ui(), hooks, c.clock(), hints);
+    const GroupStoreResult result = engine.storeGroup(app->postings);
+    c.ui().showHints(hints);
+    switch (result.status) {
+    case StoreStatus::Stored: {
+        ListWriter out(c.out(), postingColumns());
+        for (const PostingRecord& p : result.postings)
+            out.row(postingFields(p));
+        out.finish();
+        return Success;
     }
-    return Success;
+    case StoreStatus::Cancelled:
+        return c.fail(Refused, QStringLiteral("Die Macrobuchung wurde nicht gespeichert."));
+    case StoreStatus::Refused:
+        return c.fail(Refused, QStringLiteral("Die Macrobuchung wurde abgelehnt und nicht gespeichert."));
+    case StoreStatus::Failed:
+        break;
+    }
+    return c.fail(DataError, result.error);
 }
 
 } // namespace
 
-// template list | add [post options] [--group G] | apply N [--date D]
+// template list | add [post options] [--group G] | apply N [--date D] [--kind batch|dialog]
 int runTemplate(Context& c)
 {
     const QStringList& w = c.line().words;
@@ -78,13 +99,17 @@ int runTemplate(Context& c)
     if (!list && !add && !apply)
         return c.fail(Usage, QStringLiteral("template erwartet \"list\", \"add\" oder \"apply N\"."));
     EntryOptions o;
-    std::optional<QString> group, date;
+    std::optional<QString> group, date, kind;
     if (add) {
         o.read(c);
         group = c.option(QStringLiteral("group"));
     }
-    if (apply)
+    if (apply) {
         date = c.option(QStringLiteral("date"));
+        kind = c.option(QStringLiteral("kind"));
+    }
+    if (kind && *kind != QLatin1String("batch") && *kind != QLatin1String("dialog"))
+        return c.fail(Usage, QStringLiteral("--kind erwartet batch oder dialog: ") + *kind);
     const auto nr = apply ? parseInteger(w[2]) : std::optional<int>(0);
     if (!nr)
         return c.fail(Usage, QStringLiteral("Erwartet wird die Nummer einer Macrobuchung: ") + w[2]);
@@ -96,7 +121,7 @@ int runTemplate(Context& c)
     if (add)
         return addTemplate(c, year, o, group);
     if (apply)
-        return applyTemplateCommand(c, year, *nr, date);
+        return applyTemplateCommand(c, year, *nr, date, kind && *kind == QLatin1String("dialog") ? 1 : 0);
     ListWriter out(c.out(), postingColumns());
     if (!year.forEachRow(QStringLiteral("SELECT ") + postingtable::kColumns + QStringLiteral(" FROM MACRO ORDER BY BuchNr"),
                          {}, [&](const QSqlQuery& q) { out.row(postingFields(postingtable::fromRow(q))); }))

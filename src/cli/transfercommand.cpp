@@ -1,6 +1,7 @@
 #include "context.h"
 
 #include "posting/batchtransfer.h"
+#include "posting/postingtable.h"
 #include "store/database.h"
 
 namespace kx::cli {
@@ -32,13 +33,25 @@ int runTransferBatch(Context& c)
         return rc;
     if (const int rc = c.openCurrentYear(); rc != Success)
         return rc;
+    Database year(c.state().Jahrverzeichnis, Database::Mode::ExistingOnly);
+    // The chosen postings as they are when the question is asked: the
+    // transfer refuses when one of them changes before it.
+    QList<PostingRecord> shown;
+    QString error;
+    for (qint64 n : chosen) {
+        const auto p = postingtable::read(year, n, &error);
+        if (!p)
+            return error.isEmpty() ? c.fail(Refused, QStringLiteral("Die Buchung %1 gibt es nicht.").arg(n))
+                                   : c.fail(DataError, error);
+        shown.append(*p);
+    }
     if (c.ui().ask(all ? transferAllQuestion() : transferOneQuestion()) != 0)
         return c.fail(Refused, QStringLiteral("Es wurde nichts übernommen."));
-    Database year(c.state().Jahrverzeichnis, Database::Mode::ExistingOnly);
-    QString error;
-    const int moved = all ? transferListedToDialog(year, range, &error) : transferToDialog(year, chosen, &error);
+    bool changedMeanwhile = false;
+    const int moved =
+        all ? transferListedToDialog(year, range, &error) : transferToDialog(year, shown, &error, &changedMeanwhile);
     if (moved < 0)
-        return c.fail(DataError, error);
+        return c.fail(changedMeanwhile ? Refused : DataError, error);
     c.out().record({{QStringLiteral("uebernommen"), moved}});
     return Success;
 }

@@ -4,6 +4,7 @@
 #include "common/errorlist.h"
 #include "common/userquestions.h"
 #include "posting/postingengine.h"
+#include "posting/templates.h"
 #include "store/database.h"
 
 #include <QTextStream>
@@ -13,11 +14,12 @@ namespace kx::test {
 
 int runStoringChild(const QStringList& arguments)
 {
-    if (arguments.size() != 3)
+    if (arguments.size() != 3 && arguments.size() != 4)
         return 2;
     const QString dir = arguments.at(0);
     std::mt19937 rng(arguments.at(1).toUInt());
     const int count = arguments.at(2).toInt();
+    const qint64 templateNr = arguments.value(3).toLongLong();
 
     // The settings of the fixture's company, without reading its files.
     PostingSettings settings;
@@ -40,6 +42,29 @@ int runStoringChild(const QStringList& arguments)
     };
     const Pair pairs[] = {{1200, 8400, 1}, {4200, 1200, 3}, {1200, 9000, 0}, {10000, 8400, 1}, {1000, 1200, 0}};
     QTextStream out(stdout);
+    for (int i = 0; templateNr > 0 && (count == 0 || i < count); ++i) {
+        QString error;
+        std::optional<TemplateApplication> app = applyTemplate(year, templateNr, EntryMode::Gross, 0, &error);
+        if (!app) {
+            QTextStream(stderr) << "nicht angewandt: " << error << "\n";
+            return 1;
+        }
+        for (StoreRequest& r : app->postings) {
+            r.inputs.dateText = QStringLiteral("2009-06-30");
+            r.viaPostAction = true;
+        }
+        const GroupStoreResult s = engine.storeGroup(app->postings);
+        if (s.status != StoreStatus::Stored) {
+            QTextStream(stderr) << "nicht gespeichert: " << s.error << ui.texts().join(QLatin1Char('|')) << "\n";
+            return 1;
+        }
+        if (i == 0) {
+            out << "bereit\n";
+            out.flush();
+        }
+    }
+    if (templateNr > 0)
+        return 0;
     for (int i = 0; count == 0 || i < count; ++i) {
         const Pair& p = pairs[rng() % std::size(pairs)];
         StoreRequest r;

@@ -1,5 +1,6 @@
 #include "batchtransfer.h"
 
+#include "postingengine.h"
 #include "postingtable.h"
 
 #include "store/database.h"
@@ -47,18 +48,46 @@ Question transferAllQuestion()
                             QStringLiteral("an den Buchungen mehr möglich!"));
 }
 
-int transferToDialog(Database& year, const QList<qint64>& numbers, QString* error)
+int transferToDialog(Database& year, const QList<PostingRecord>& shown, QString* error, bool* changedMeanwhile)
 {
-    if (numbers.isEmpty())
+    if (changedMeanwhile)
+        *changedMeanwhile = false;
+    if (shown.isEmpty())
         return 0;
-    QStringList marks;
-    QVariantList binds;
-    for (qint64 n : numbers) {
-        marks.append(QStringLiteral("?"));
-        binds.append(n);
+    Transaction t(year);
+    if (!t.isActive()) {
+        if (error)
+            *error = year.lastError();
+        return -1;
     }
-    return transfer(year, QStringLiteral("BuchNr IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'), binds,
-                    error);
+    int changed = 0;
+    for (const PostingRecord& p : shown) {
+        QString readError;
+        const std::optional<PostingRecord> now = postingtable::read(year, p.buchNr, &readError);
+        if (!readError.isEmpty()) {
+            if (error)
+                *error = readError;
+            return -1;
+        }
+        if (!now || *now != p) {
+            if (error)
+                *error = postingChangedMeanwhile(p.buchNr);
+            if (changedMeanwhile)
+                *changedMeanwhile = true;
+            return -1;
+        }
+        if (p.art != 0)
+            continue;
+        if (!postingtable::setArt(year, p.buchNr, 1, error))
+            return -1;
+        ++changed;
+    }
+    if (!t.commit()) {
+        if (error)
+            *error = year.lastError();
+        return -1;
+    }
+    return changed;
 }
 
 int transferListedToDialog(Database& year, PostingListFilter list, QString* error)

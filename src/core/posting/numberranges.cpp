@@ -90,7 +90,26 @@ std::optional<qint64> defaultRangeKey(Database& yearDb, QString* error)
     return key;
 }
 
-RangeEdit storeNumberRange(Database& yearDb, NumberRange& range, UserQuestions& ui, QString* error)
+namespace {
+
+// The stored record of zaehler, read inside the caller's transaction.
+std::optional<std::optional<NumberRange>> storedRange(Database& db, qint64 zaehler, QString* error)
+{
+    std::optional<NumberRange> found;
+    if (!db.forEachRow(QStringLiteral("SELECT Zaehler, COALESCE(Beleg, ''), COALESCE(Nummer, 0), COALESCE(DeAktiv, 0) "
+                                      "FROM Belegnr WHERE Zaehler = ?"),
+                       {zaehler}, [&](const QSqlQuery& q) {
+                           found = NumberRange{q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toLongLong(),
+                                               q.value(3).toBool()};
+                       })) {
+        setError(error, readFailure(db.lastError()));
+        return std::nullopt;
+    }
+    return found;
+}
+
+RangeEdit writeNumberRange(Database& yearDb, NumberRange& range, UserQuestions& ui, QString* error,
+                           const std::optional<NumberRange>& shown, bool* changedMeanwhile)
 {
     if (const QString tooLong =
             storedFieldLengthProblem(yearDb, QStringLiteral("Belegnr"), {{QStringLiteral("Beleg"), range.beleg}});
@@ -117,6 +136,18 @@ RangeEdit storeNumberRange(Database& yearDb, NumberRange& range, UserQuestions& 
         }
         range.zaehler = key.toLongLong();
         return RangeEdit::Done;
+    }
+    if (shown) {
+        const auto stored = storedRange(db, range.zaehler, error);
+        if (!stored)
+            return RangeEdit::Failed;
+        const auto same = [](const NumberRange& a, const NumberRange& b) {
+            return a.beleg.trimmed() == b.beleg.trimmed() && a.nummer == b.nummer && a.deAktiv == b.deAktiv;
+        };
+        if (!*stored || !same(**stored, *shown)) {
+            *changedMeanwhile = true;
+            return RangeEdit::Refused;
+        }
     }
     // The default range is decided under the write lock, from the table as
     // it is now.
@@ -149,6 +180,19 @@ RangeEdit storeNumberRange(Database& yearDb, NumberRange& range, UserQuestions& 
     if (isDefault)
         range.beleg.clear();
     return RangeEdit::Done;
+}
+
+} // namespace
+
+RangeEdit storeNumberRange(Database& yearDb, NumberRange& range, UserQuestions& ui, QString* error,
+                           const std::optional<NumberRange>& shown)
+{
+    bool changedMeanwhile = false;
+    const RangeEdit edit = writeNumberRange(yearDb, range, ui, error, shown, &changedMeanwhile);
+    // Shown once the write lock is given back.
+    if (changedMeanwhile)
+        ui.warning(kRangeChangedMeanwhile);
+    return edit;
 }
 
 RangeEdit deleteNumberRange(Database& yearDb, qint64 zaehler, UserQuestions& ui, QString* error)

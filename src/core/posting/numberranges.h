@@ -44,10 +44,18 @@ enum class RangeEdit {
     Failed   // database error, in error
 };
 
+inline const QString kRangeChangedMeanwhile =
+    QStringLiteral("Der Belegnummernkreis wurde inzwischen an einem anderen Arbeitsplatz geändert. "
+                   "Es wurde nichts gespeichert.");
+
 // Appends range (zaehler 0; zaehler is then set) or writes the stored record.
 // Storing the default range clears its Beleg again: its prefix cannot change.
 // A Beleg longer than its field is refused with the field-length message.
-RangeEdit storeNumberRange(Database& yearDb, NumberRange& range, UserQuestions& ui, QString* error);
+// shown: the stored record as the editor showed it. A record that differs
+// under the write lock (a posting advanced its counter meanwhile) is refused
+// with kRangeChangedMeanwhile rather than set back.
+RangeEdit storeNumberRange(Database& yearDb, NumberRange& range, UserQuestions& ui, QString* error,
+                           const std::optional<NumberRange>& shown = std::nullopt);
 
 // Deletes the range; the default range is refused with
 // kDefaultRangeNotDeletable.

@@ -3,6 +3,7 @@
 #include "openitemcreation.h"
 #include "openitemlist.h"
 #include "postingcheck.h"
+#include "postingengine.h"
 #include "postingtable.h"
 
 #include "store/database.h"
@@ -65,7 +66,23 @@ qint64 createOpenItemForPosting(Database& year, qint64 buchNr, const QString& am
     if (!item)
         return 0;
     Transaction t(year);
-    if (!t.isActive() || !storeNewOpenItem(year, *item, *posting, now, error)
+    if (!t.isActive()) {
+        fail(error, year.lastError());
+        return -1;
+    }
+    // The posting the item was built from, re-read under the lock: one that
+    // got an item on another workstation meanwhile (or changed or went) is
+    // refused, so an invoice never gets two items.
+    const std::optional<PostingRecord> stored = postingtable::read(year, buchNr, &readError);
+    if (!readError.isEmpty()) {
+        fail(error, readError);
+        return -1;
+    }
+    if (stored != posting) {
+        fail(error, postingChangedMeanwhile(buchNr));
+        return -1;
+    }
+    if (!storeNewOpenItem(year, *item, *posting, now, error)
         || !postingtable::setOpenItem(year, buchNr, item->nummer, error)
         || !postingtable::setSettledItem(year, buchNr, 0, error)
         || !setCreatingPosting(year, item->nummer, buchNr, error) || !t.commit()) {

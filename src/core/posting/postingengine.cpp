@@ -14,6 +14,13 @@
 
 namespace kx {
 
+QString postingChangedMeanwhile(qint64 buchNr)
+{
+    return QStringLiteral("Die Buchung %1 wurde inzwischen an einem anderen Arbeitsplatz geändert oder gelöscht. "
+                          "Es wurde nichts gespeichert.")
+        .arg(buchNr);
+}
+
 namespace {
 
 Question buttonsQuestion(const QString& text, const QStringList& buttons)
@@ -67,9 +74,15 @@ std::optional<PreparedPosting> PostingEngine::prepare(const StoreRequest& reques
     if (p.isStored()) {
         QString error;
         prepared.stored = postingtable::read(db_, p.buchNr, &error);
-        if (!prepared.stored) {
+        if (!prepared.stored && (!error.isEmpty() || !request.storedAsShown)) {
             r.status = StoreStatus::Failed;
             r.error = error.isEmpty() ? QStringLiteral("Die Buchung %1 gibt es nicht mehr.").arg(p.buchNr) : error;
+            return std::nullopt;
+        }
+        if (request.storedAsShown && prepared.stored != request.storedAsShown) {
+            r.error = postingChangedMeanwhile(p.buchNr);
+            ui_.warning(r.error);
+            r.status = StoreStatus::Refused;
             return std::nullopt;
         }
         if (prepared.stored->art == 1) {
@@ -94,6 +107,8 @@ std::optional<PreparedPosting> PostingEngine::prepare(const StoreRequest& reques
     p.art = request.cashBook ? 0 : request.area;
     prepared.posting = p;
     prepared.openItem = checked.openItem;
+    if (request.newGroup && p.splittnummer > 0)
+        prepared.groupProposals.append(p.splittnummer);
     if (request.pickedOpenItem > 0 && !settle(request, prepared, r))
         return std::nullopt;
     return prepared;
@@ -135,6 +150,8 @@ bool PostingEngine::settle(const StoreRequest& request, PreparedPosting& prepare
             continue;
         }
         applyToPayment(plan, prepared.posting);
+        if (plan.paymentGroup != 0)
+            prepared.groupProposals.append(plan.paymentGroup);
         for (const GeneratedPosting& g : plan.postings) {
             std::optional<PreparedPosting> generated = prepareGenerated(g, request.inputs.rangeName);
             if (!generated) {
@@ -168,9 +185,79 @@ std::optional<PreparedPosting> PostingEngine::prepareGenerated(const GeneratedPo
     return prepared;
 }
 
+bool PostingEngine::stillAsShown(const PostingRecord& shown, QString* error)
+{
+    QString readError;
+    const std::optional<PostingRecord> now = postingtable::read(db_, shown.buchNr, &readError);
+    if (!readError.isEmpty()) {
+        *error = readError;
+        return false;
+    }
+    if (now && *now == shown)
+        return true;
+    conflict_ = postingChangedMeanwhile(shown.buchNr);
+    *error = conflict_;
+    return false;
+}
+
+bool PostingEngine::drawGroup(QList<PreparedPosting*> postings, QString* error)
+{
+    QList<qint64> proposals;
+    for (const PreparedPosting* w : postings)
+        proposals += w->groupProposals;
+    if (proposals.isEmpty())
+        return true;
+    const qint64 drawn = nextGroupNumber(db_, error);
+    if (drawn <= 0)
+        return false;
+    // The generated postings of a settlement took the payment's group.
+    while (!postings.isEmpty()) {
+        PreparedPosting* w = postings.takeLast();
+        if (proposals.contains(w->posting.splittnummer))
+            w->posting.splittnummer = drawn;
+        if (w->settlement && proposals.contains(w->settlement->paymentGroup))
+            w->settlement->paymentGroup = drawn;
+        w->groupProposals.clear();
+        for (PreparedPosting& g : w->generated)
+            postings.append(&g);
+    }
+    return true;
+}
+
+std::optional<qint64> PostingEngine::groupLinesOf(const PostingRecord& p, QString* error)
+{
+    if (p.splittnummer <= 0)
+        return 1;
+    const QVariant count =
+        db_.scalar(QStringLiteral("SELECT COUNT(*) FROM BUCHUNG WHERE Splittnummer = ?"), {p.splittnummer});
+    if (db_.failed() || !count.isValid()) {
+        *error = db_.lastError();
+        return std::nullopt;
+    }
+    return count.toLongLong();
+}
+
+bool PostingEngine::sameGroupLines(const PostingRecord& p, qint64 decidedOn, QString* error)
+{
+    const std::optional<qint64> now = groupLinesOf(p, error);
+    if (!now)
+        return false;
+    if (*now == decidedOn)
+        return true;
+    // The last line takes the group's open item along: a line added or
+    // deleted meanwhile changes what this delete would do.
+    conflict_ = postingChangedMeanwhile(p.buchNr);
+    *error = conflict_;
+    return false;
+}
+
 bool PostingEngine::write(PreparedPosting& w, PostingWriter& writer, QString* error)
 {
     PostingRecord& p = w.posting;
+    // A change replaces the row the user saw, or nothing: its balance
+    // effect is taken out as read here, under the lock.
+    if (w.stored && !stillAsShown(*w.stored, error))
+        return false;
     if (w.proposedNumber) {
         p.buchungsnummer = nextDocumentNumber(db_, w.rangeName, error);
         if (!error->isEmpty())
@@ -193,8 +280,13 @@ bool PostingEngine::write(PreparedPosting& w, PostingWriter& writer, QString* er
         return false;
     if (!w.settlement)
         return true;
-    if (!applySettlement(db_, *w.settlement, clock_.now(), error))
+    if (!applySettlement(db_, *w.settlement, clock_.now(), error)) {
+        // An item settled or changed on another workstation since the
+        // decision: refused like a changed posting, not a store failure.
+        if (*error == kOpenItemChangedMeanwhile || *error == kOpenItemMissing)
+            conflict_ = *error;
         return false;
+    }
     for (qint64 n : w.settlement->touchedPostings)
         if (!postingtable::touch(db_, n, clock_.now(), error))
             return false;
@@ -206,20 +298,68 @@ bool PostingEngine::write(PreparedPosting& w, PostingWriter& writer, QString* er
 
 StoreResult PostingEngine::store(const StoreRequest& request)
 {
+    conflict_.clear();
     StoreResult r;
     std::optional<PreparedPosting> prepared = prepare(request, r);
     if (!prepared)
         return r;
     QString error;
-    Transaction t(db_);
-    PostingWriter writer(db_, settings_.receivables, settings_.payables, errors_);
-    const bool written = t.isActive() && write(*prepared, writer, &error) && t.commit();
+    bool written = false;
+    {
+        Transaction t(db_);
+        PostingWriter writer(db_, settings_.receivables, settings_.payables, errors_);
+        written = t.isActive() && drawGroup({&*prepared}, &error) && write(*prepared, writer, &error) && t.commit();
+    }
     return outcome(r, *prepared, written, error);
 }
 
-StoreResult PostingEngine::outcome(StoreResult r, const PreparedPosting& prepared, bool written,
-                                   const QString& error) const
+GroupStoreResult PostingEngine::storeGroup(const QList<StoreRequest>& lines)
 {
+    conflict_.clear();
+    GroupStoreResult result;
+    QList<PreparedPosting> prepared;
+    for (const StoreRequest& line : lines) {
+        StoreResult r;
+        std::optional<PreparedPosting> p = prepare(line, r);
+        if (!p) {
+            result.status = r.status;
+            result.error = r.error;
+            return result;
+        }
+        prepared.append(std::move(*p));
+    }
+    QString error;
+    bool written = false;
+    {
+        Transaction t(db_);
+        PostingWriter writer(db_, settings_.receivables, settings_.payables, errors_);
+        QList<PreparedPosting*> all;
+        for (PreparedPosting& p : prepared)
+            all.append(&p);
+        written = t.isActive() && drawGroup(all, &error);
+        for (PreparedPosting& p : prepared)
+            written = written && write(p, writer, &error);
+        written = written && t.commit();
+    }
+    const StoreResult r = outcome(StoreResult(), prepared.value(0), written, error);
+    result.status = r.status;
+    result.error = r.error;
+    if (written)
+        for (const PreparedPosting& p : prepared)
+            result.postings.append(p.posting);
+    return result;
+}
+
+StoreResult PostingEngine::outcome(StoreResult r, const PreparedPosting& prepared, bool written,
+                                   const QString& error)
+{
+    if (!written && !conflict_.isEmpty()) {
+        // Shown once the write lock is given back.
+        ui_.warning(conflict_);
+        r.status = StoreStatus::Refused;
+        r.error = conflict_;
+        return r;
+    }
     if (!written) {
         r.status = StoreStatus::Failed;
         r.error = error.isEmpty() ? db_.lastError() : error;
@@ -242,12 +382,13 @@ bool PostingEngine::beginBatch()
 
 StoreResult PostingEngine::storeInBatch(const StoreRequest& request)
 {
+    conflict_.clear();
     StoreResult r;
     std::optional<PreparedPosting> prepared = prepare(request, r);
     if (!prepared)
         return r;
     QString error;
-    const bool written = write(*prepared, *batch_, &error);
+    const bool written = drawGroup({&*prepared}, &error) && write(*prepared, *batch_, &error);
     return outcome(r, *prepared, written, error);
 }
 
@@ -270,6 +411,7 @@ void PostingEngine::rollbackBatch()
 
 DeleteResult PostingEngine::remove(qint64 buchNr)
 {
+    conflict_.clear();
     DeleteResult r;
     QString error;
     const std::optional<PostingRecord> p = postingtable::read(db_, buchNr, &error);
@@ -289,27 +431,25 @@ DeleteResult PostingEngine::remove(qint64 buchNr)
     // What happens to the open items is decided before anything is written.
     // The lines of a split group share the item of the document: only the
     // last line takes it along.
-    const qint64 groupLines =
-        p->splittnummer > 0
-            ? db_.scalar(QStringLiteral("SELECT COUNT(*) FROM BUCHUNG WHERE Splittnummer = ?"), {p->splittnummer})
-                  .toLongLong()
-            : 1;
+    const std::optional<qint64> groupLines = groupLinesOf(*p, &error);
+    if (!groupLines)
+        return {DeleteStatus::Failed, error};
     std::optional<OpenItem> created;
-    if (p->offen > 0 && groupLines <= 1) {
+    if (p->offen > 0 && *groupLines <= 1) {
         created = openitemtable::read(db_, p->offen, &error);
         if (!error.isEmpty())
             return {DeleteStatus::Failed, error};
         if (created && ui_.ask(deleteOpenItemQuestion()) != 0)
             return r;
     }
-    std::optional<OpenItem> reopened;
+    bool reopenItem = false;
     if (p->opAbgeschlossen > 0) {
         std::optional<OpenItem> settled = openitemtable::read(db_, p->opAbgeschlossen, &error);
         if (!error.isEmpty())
             return {DeleteStatus::Failed, error};
         if (settled) {
             if (p->ustAbgerechnet) {
-                if (refusesAutomaticTaxDelete(true, settled->abgeschlossen, int(groupLines))) {
+                if (refusesAutomaticTaxDelete(true, settled->abgeschlossen, int(*groupLines))) {
                     ui_.warning(kAutomaticTaxPostingMessage);
                     r.status = DeleteStatus::Refused;
                     return r;
@@ -318,21 +458,32 @@ DeleteResult PostingEngine::remove(qint64 buchNr)
                 const ReopenAnswer answer = reopenAnswerOf(ui_.ask(reopenQuestion()));
                 if (answer == ReopenAnswer::Cancel)
                     return r;
-                if (answer == ReopenAnswer::Reopen) {
-                    reopen(*settled, p->brutto, clock_.now());
-                    reopened = settled;
-                }
+                reopenItem = answer == ReopenAnswer::Reopen;
             }
         }
     }
 
-    Transaction t(db_);
-    PostingWriter writer(db_, settings_.receivables, settings_.payables, errors_);
-    const bool ok = t.isActive() && (!created || openitemtable::remove(db_, created->nummer, &error))
-                    && (!reopened || openitemtable::update(db_, *reopened, &error)) && writer.remove(*p) && t.commit();
+    // Under the lock: the row and its group as decided on, else nothing is
+    // deleted. The settled item is reopened as it is now, not as it was read
+    // before the questions (a payment booked on it meanwhile stays).
+    bool ok = false;
+    QString writerError;
+    {
+        Transaction t(db_);
+        PostingWriter writer(db_, settings_.receivables, settings_.payables, errors_);
+        ok = t.isActive() && stillAsShown(*p, &error) && sameGroupLines(*p, *groupLines, &error)
+             && (!created || openitemtable::remove(db_, created->nummer, &error))
+             && (!reopenItem || reopenOpenItem(db_, p->opAbgeschlossen, p->brutto, clock_.now(), &error))
+             && writer.remove(*p) && t.commit();
+        writerError = writer.error();
+    }
+    if (!ok && !conflict_.isEmpty()) {
+        ui_.warning(conflict_);
+        return {DeleteStatus::Refused, conflict_};
+    }
     if (!ok) {
         r.status = DeleteStatus::Failed;
-        r.error = !error.isEmpty() ? error : !writer.error().isEmpty() ? writer.error() : db_.lastError();
+        r.error = !error.isEmpty() ? error : !writerError.isEmpty() ? writerError : db_.lastError();
         return r;
     }
     r.status = DeleteStatus::Deleted;

@@ -19,6 +19,9 @@ class UserQuestions;
 inline const QString kStoreQuestion = QStringLiteral("Möchten Sie die Buchung speichern?");
 inline const QString kFinalPostingMessage =
     QStringLiteral("Diese Buchung ist in den Dialogbereich übernommen und kann nicht mehr geändert oder gelöscht werden.");
+// A change or delete finds the stored row, re-read under the write lock,
+// other than the user saw it: another workstation changed or deleted it.
+QString postingChangedMeanwhile(qint64 buchNr);
 
 // The cash-book mode of the posting window: one cash account, the counter
 // account typed per posting and the direction chosen.
@@ -30,6 +33,14 @@ struct CashBookEntry {
 
 struct StoreRequest {
     PostingRecord posting; // buchNr > 0: a change of that stored posting
+    // A change: the stored row as the window showed it. The store refuses
+    // when the row differs from it (read first, and again under the write
+    // lock). Unset: the row as the store reads it before its questions.
+    std::optional<PostingRecord> storedAsShown;
+    // posting.splittnummer is only a proposal for a new group: the number
+    // is drawn again under the write lock, so that two workstations
+    // starting a group at once never share one.
+    bool newGroup = false;
     CheckInputs inputs;
     bool viaPostAction = true; // started by "&Buchen": no confirmation question
     int area = 0;              // Art of the window: 0 batch (and cash book), 1 dialog
@@ -65,6 +76,17 @@ struct PreparedPosting {
     bool proposedNumber = false;         // drawn from the range at the write
     std::optional<SettlementPlan> settlement; // the item changes of a payment
     QList<PreparedPosting> generated;    // discount and VAT transfer postings
+    // Group numbers proposed before the write lock for a new group of this
+    // posting (and its generated postings): replaced by one number drawn
+    // under the lock.
+    QList<qint64> groupProposals;
+};
+
+// Several postings stored as one: all of them or none.
+struct GroupStoreResult {
+    StoreStatus status = StoreStatus::Cancelled;
+    QString error;
+    QList<PostingRecord> postings; // as stored, in order
 };
 
 enum class DeleteStatus { Deleted, Cancelled, Refused, Failed };
@@ -89,6 +111,11 @@ public:
 
     StoreResult store(const StoreRequest& request);
     DeleteResult remove(qint64 buchNr);
+    // The lines of one document (a template of several lines): every line's
+    // questions and check first, then one transaction for all of them. A
+    // line refused or cancelled stores nothing. Lines with newGroup share
+    // one group number, drawn under the write lock.
+    GroupStoreResult storeGroup(const QList<StoreRequest>& lines);
 
     // Many postings as one action (an import): one transaction, the
     // balances held in memory and written once by commitBatch. The same
@@ -109,8 +136,18 @@ private:
     std::optional<PreparedPosting> prepareGenerated(const GeneratedPosting& g, const QString& rangeName);
     // Inside the transaction: number, sort key, open item, row and balances.
     bool write(PreparedPosting& prepared, PostingWriter& writer, QString* error);
+    // The lines of p's group (1 without a group); nullopt on a read error.
+    std::optional<qint64> groupLinesOf(const PostingRecord& p, QString* error);
+    // Inside the transaction: the group still has the lines a delete decided on.
+    bool sameGroupLines(const PostingRecord& p, qint64 decidedOn, QString* error);
+    // Inside the transaction: the stored row still as shown; else conflict_.
+    bool stillAsShown(const PostingRecord& shown, QString* error);
+    // Inside the transaction: one new group number for the proposals of
+    // postings (and their generated ones).
+    bool drawGroup(QList<PreparedPosting*> postings, QString* error);
     // The result of a write: the stored posting, or the failure with its text.
-    StoreResult outcome(StoreResult r, const PreparedPosting& prepared, bool written, const QString& error) const;
+    // A conflict found under the lock is shown here, after the transaction.
+    StoreResult outcome(StoreResult r, const PreparedPosting& prepared, bool written, const QString& error);
 
     Database& db_;
     const PostingSettings& settings_;
@@ -119,6 +156,9 @@ private:
     ErrorList& errors_;
     PostingCheck check_;
     std::unique_ptr<PostingWriter> batch_;
+    // Set by a write that found its row changed meanwhile: the refusal,
+    // shown once the transaction is over.
+    QString conflict_;
 };
 
 } // namespace kx

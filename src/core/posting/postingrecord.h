@@ -46,6 +46,9 @@ struct PostingRecord {
     QDateTime iUpdate;
 
     bool isStored() const { return buchNr > 0; }
+    // Field by field: a stored row read twice compares equal exactly when
+    // nobody wrote it in between (BUCHUNG keeps no row version).
+    bool operator==(const PostingRecord&) const = default;
 };
 
 } // namespace kx

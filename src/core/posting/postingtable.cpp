@@ -84,6 +84,17 @@ bool run(Database& db, const QString& sql, const QVariantList& binds, QString* e
     return false;
 }
 
+// A change or delete of one stored row touched exactly that row: a row that
+// is gone must not have its balance effect taken out (again).
+bool oneRow(Database& db, qint64 buchNr, QString* error)
+{
+    if (db.changes() == 1)
+        return true;
+    if (error)
+        *error = QStringLiteral("Die Buchung %1 gibt es nicht mehr.").arg(buchNr);
+    return false;
+}
+
 bool setField(Database& db, const char* field, qint64 buchNr, const QVariant& value, QString* error)
 {
     return run(db, QStringLiteral("UPDATE BUCHUNG SET %1 = ? WHERE BuchNr = ?").arg(QLatin1String(field)),
@@ -171,16 +182,17 @@ bool update(Database& db, const PostingRecord& p, QString* error)
     }();
     QVariantList values = valuesOf(p);
     values.append(p.buchNr);
-    if (db.execDirect(statement, values))
-        return true;
-    if (error)
-        *error = db.lastError();
-    return false;
+    if (!db.execDirect(statement, values)) {
+        if (error)
+            *error = db.lastError();
+        return false;
+    }
+    return oneRow(db, p.buchNr, error);
 }
 
 bool remove(Database& db, qint64 buchNr, QString* error)
 {
-    return run(db, QStringLiteral("DELETE FROM BUCHUNG WHERE BuchNr = ?"), {buchNr}, error);
+    return run(db, QStringLiteral("DELETE FROM BUCHUNG WHERE BuchNr = ?"), {buchNr}, error) && oneRow(db, buchNr, error);
 }
 
 bool setArt(Database& db, qint64 buchNr, int art, QString* error)

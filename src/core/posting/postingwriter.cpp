@@ -49,13 +49,14 @@ bool PostingWriter::insert(PostingRecord& p)
 
 bool PostingWriter::update(const PostingRecord& stored, const PostingRecord& changed)
 {
-    return apply(stored, BalanceBook::Direction::Reverse) && postingtable::update(db_, changed, &error_)
+    return postingtable::update(db_, changed, &error_) && apply(stored, BalanceBook::Direction::Reverse)
            && apply(changed, BalanceBook::Direction::Forward);
 }
 
 bool PostingWriter::remove(const PostingRecord& stored)
 {
-    return apply(stored, BalanceBook::Direction::Reverse) && postingtable::remove(db_, stored.buchNr, &error_);
+    // The row first: its effect is taken out only when the row was there.
+    return postingtable::remove(db_, stored.buchNr, &error_) && apply(stored, BalanceBook::Direction::Reverse);
 }
 
 bool PostingWriter::finish()

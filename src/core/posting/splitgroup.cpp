@@ -12,6 +12,7 @@ namespace kx {
 std::optional<SplitGroup> SplitGroup::open(Database& year, qint64 number, QString* error)
 {
     SplitGroup g;
+    g.new_ = number <= 0;
     g.number_ = number > 0 ? number : nextGroupNumber(year, error);
     if (g.number_ <= 0 || !g.reload(year, error))
         return std::nullopt;
@@ -29,6 +30,10 @@ bool SplitGroup::reload(Database& year, QString* error)
     lines_.clear();
     linesGross_ = Amount();
     openItem_ = 0;
+    // A proposed number is nobody's group yet; lines stored under it meanwhile
+    // belong to another workstation's new group.
+    if (new_)
+        return true;
     const bool ok = year.forEachRow(QStringLiteral("SELECT ") + postingtable::kColumns
                                         + QStringLiteral(" FROM BUCHUNG WHERE Splittnummer = ? ORDER BY BuchNr"),
                                     {number_}, [&](const QSqlQuery& q) {
@@ -68,7 +73,14 @@ PostingRecord SplitGroup::newLine() const
     return line;
 }
 
-StoreRequest SplitGroup::lineRequest(PostingRecord line, CheckInputs inputs) const
+void SplitGroup::adopt(const PostingRecord& storedLine)
+{
+    if (new_ && storedLine.splittnummer > 0)
+        number_ = storedLine.splittnummer;
+    new_ = false;
+}
+
+StoreRequest SplitGroup::lineRequest(PostingRecord line, CheckInputs inputs, int area) const
 {
     StoreRequest r;
     if (openItem_ > 0)
@@ -78,6 +90,8 @@ StoreRequest SplitGroup::lineRequest(PostingRecord line, CheckInputs inputs) con
     r.posting = line;
     r.inputs = inputs;
     r.viaPostAction = true;
+    r.area = area;
+    r.newGroup = new_;
     return r;
 }
 
@@ -95,11 +109,32 @@ bool closeSplitGroup(Database& year, SplitGroup& group, UserQuestions& ui, QStri
     if (group.lineCount() != 1)
         return true;
     ui.information(kSingleLineMessage);
-    Transaction t(year);
-    if (!t.isActive() || !postingtable::setGroup(year, group.lines().first().buchNr, 0, error) || !t.commit()) {
-        if (error && error->isEmpty())
-            *error = year.lastError();
-        return false;
+    {
+        // Decided on one line: a line added on another workstation since
+        // keeps the group a group.
+        Transaction t(year);
+        QString readError;
+        const PostingRecord& line = group.lines().first();
+        const std::optional<PostingRecord> stored = postingtable::read(year, line.buchNr, &readError);
+        const QVariant lines =
+            t.isActive() && readError.isEmpty()
+                ? year.scalar(QStringLiteral("SELECT COUNT(*) FROM BUCHUNG WHERE Splittnummer = ?"), {group.number()})
+                : QVariant();
+        if (!lines.isValid() || year.failed()) {
+            if (error)
+                *error = readError.isEmpty() ? year.lastError() : readError;
+            return false;
+        }
+        if (lines.toLongLong() != 1 || stored != line) {
+            if (error)
+                *error = kSplitGroupChangedMeanwhile;
+            return false;
+        }
+        if (!postingtable::setGroup(year, line.buchNr, 0, error) || !t.commit()) {
+            if (error && error->isEmpty())
+                *error = year.lastError();
+            return false;
+        }
     }
     return group.reload(year, error);
 }

@@ -25,18 +25,28 @@ inline const QString kSingleLineMessage =
     QStringLiteral("Es wurde nur eine Buchung angelegt,\r\ndiese wird nicht als Splitt gespeichert,\r\n"
                    "sondern als Einzelbuchung!");
 
+inline const QString kSplitGroupChangedMeanwhile =
+    QStringLiteral("Die Splittbuchung wurde inzwischen an einem anderen Arbeitsplatz geändert. "
+                   "Es wurde nichts gespeichert.");
+
 // "Habensplitt": the debit account is fixed and the lines vary on the credit
 // side; "Sollsplitt" the other way round.
 enum class FixedSide { Debit, Credit };
 
 class SplitGroup {
 public:
-    // Opens group `number` (0: a new one with the next group number): its
-    // lines, the sum of their gross amounts as total, the first open item
-    // of a line as the group's, the fixed side from the first and last line.
+    // Opens group `number` (0: a new one, numbered with the next group
+    // number as a proposal): its lines, the sum of their gross amounts as
+    // total, the first open item of a line as the group's, the fixed side
+    // from the first and last line.
     static std::optional<SplitGroup> open(Database& year, qint64 number, QString* error);
 
     qint64 number() const { return number_; }
+    // A new group whose first line is not stored yet: its number is the
+    // proposal, drawn again when that line is stored.
+    bool isNew() const { return new_; }
+    // After a line was stored: the group takes the number it was stored with.
+    void adopt(const PostingRecord& storedLine);
     Amount total() const { return total_; }
     void setTotal(Amount total) { total_ = total; }
     // Total minus the gross amounts of the stored lines.
@@ -56,14 +66,17 @@ public:
     // fixed account on the fixed side.
     PostingRecord newLine() const;
     // The request of a line as the split window stores it: no confirmation,
-    // the group's number and open item, the total as the open-item amount.
-    StoreRequest lineRequest(PostingRecord line, CheckInputs inputs) const;
+    // the group's number (drawn under the write lock for a new group) and
+    // open item, the total as the open-item amount, and area: the Art of the
+    // posting window the split was started from (0 batch, 1 dialog).
+    StoreRequest lineRequest(PostingRecord line, CheckInputs inputs, int area) const;
 
     // Re-reads the lines after a store or delete (remainder, open item).
     bool reload(Database& year, QString* error);
 
 private:
     qint64 number_ = 0;
+    bool new_ = false;
     Amount total_;
     Amount linesGross_;
     QList<PostingRecord> lines_;
@@ -74,7 +87,8 @@ private:
 // Closing the split window. A remainder other than 0 asks kRemainderNotZeroQuestion
 // ("&Weiter" keeps the window open: false); a group of exactly one line is
 // told kSingleLineMessage and becomes a single posting (Splittnummer cleared,
-// without a new check). True when the window may close.
+// without a new check) when it still has that one line under the write lock,
+// else kSplitGroupChangedMeanwhile. True when the window may close.
 bool closeSplitGroup(Database& year, SplitGroup& group, UserQuestions& ui, QString* error);
 
 } // namespace kx

@@ -27,6 +27,7 @@ StoreRequest changeRequestOf(Database& year, const PostingRecord& stored)
 {
     StoreRequest r;
     r.posting = stored;
+    r.storedAsShown = stored;
     r.area = stored.art;
     const bool pureTax = !stored.brutto.isZero() && stored.netto.isZero();
     r.inputs.mode = pureTax ? EntryMode::Tax : EntryMode::Gross;

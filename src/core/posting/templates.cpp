@@ -98,7 +98,7 @@ bool deleteTemplateLine(Database& year, qint64 macroNr, QString* error)
     return true;
 }
 
-std::optional<TemplateApplication> applyTemplate(Database& year, qint64 macroNr, EntryMode windowMode,
+std::optional<TemplateApplication> applyTemplate(Database& year, qint64 macroNr, EntryMode windowMode, int area,
                                                  QString* error)
 {
     const std::optional<PostingRecord> picked = readTemplate(year, macroNr, error);
@@ -130,6 +130,8 @@ std::optional<TemplateApplication> applyTemplate(Database& year, qint64 macroNr,
         r.posting.splittnummer = app.group;
         r.posting.buchungsnummer.clear();
         r.posting.art = 0;
+        r.area = area;
+        r.newGroup = app.group != 0;
         r.inputs.rangeName = line.buchungsnummer;
         r.inputs.entryCurrency = int(line.geld);
         r.inputs.mode = windowMode;

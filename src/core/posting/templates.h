@@ -37,16 +37,18 @@ TemplateStore storeTemplateLine(Database& year, const TemplateLine& t, qint64 ma
 bool deleteTemplateLine(Database& year, qint64 macroNr, QString* error);
 
 // What applying the template line macroNr gives the posting window: one
-// request per line, each to be stored through the normal store (with its
-// confirmation question) when there are several; a single one to be
-// completed in the entry mask. Every field of the template that BUCHUNG has
-// is taken over; the range becomes the number range and the number is drawn
-// anew; a template of several lines gets a new group number.
+// request per line; several are stored together as one split posting
+// (PostingEngine::storeGroup, each line with its confirmation question,
+// all of them or none); a single one is completed in the entry mask. Every
+// field of the template that BUCHUNG has is taken over; the range becomes
+// the number range and the number is drawn anew; a template of several lines
+// gets a new group number, drawn under the write lock of the store. area is
+// the Art of the posting window (0 batch, 1 dialog) the postings go into.
 struct TemplateApplication {
     QList<StoreRequest> postings;
-    qint64 group = 0; // the new group of a multi-line template, else 0
+    qint64 group = 0; // the proposed new group of a multi-line template, else 0
 };
-std::optional<TemplateApplication> applyTemplate(Database& year, qint64 macroNr, EntryMode windowMode,
+std::optional<TemplateApplication> applyTemplate(Database& year, qint64 macroNr, EntryMode windowMode, int area,
                                                  QString* error);
 
 } // namespace kx

@@ -23,8 +23,9 @@ struct PostingWindowLinks {
     // minimised meanwhile, then starts a new record.
     std::function<void(QWidget* parent, const StoreRequest& current)> openSplit;
     // "Macrobuchungen": the template picker; a single template comes back
-    // for the mask, a multi-line one is stored as a split posting (nullopt).
-    std::function<std::optional<StoreRequest>(QWidget* parent)> applyTemplate;
+    // for the mask, a multi-line one is stored as a split posting (nullopt)
+    // into area, the Art of the posting window (0 batch, 1 dialog).
+    std::function<std::optional<StoreRequest>(QWidget* parent, int area)> applyTemplate;
     // The check's window actions: the account assistant for a missing
     // account, and the open-item window over the item an invoice opens.
     std::function<void(QWidget* parent, qint64 number)> createAccount;

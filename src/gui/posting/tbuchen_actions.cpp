@@ -164,7 +164,7 @@ void TBuchen::applyTemplate()
         return;
     // A single template comes back to the mask; a multi-line one is stored
     // as a split posting by the template window itself.
-    const std::optional<StoreRequest> single = links_.applyTemplate(this);
+    const std::optional<StoreRequest> single = links_.applyTemplate(this, mode_ == Dialog ? 1 : 0);
     refreshList();
     if (single)
         fillMaskFrom(*single);
@@ -199,6 +199,10 @@ void TBuchen::createOpenItem()
     QString error;
     if (createOpenItemForPosting(database(), nr, betrag_->text(), hooks, ctx_.clock.now(), &error) < 0)
         ctx_.ui.warning(error);
+    // The mask shows the posting with its new item: a change stored from it
+    // starts from the row as it is now.
+    if (current_)
+        showPosting(nr);
     refreshList();
 }
 

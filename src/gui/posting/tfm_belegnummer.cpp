@@ -19,13 +19,13 @@ namespace {
 
 enum Column { BelegColumn, NummerColumn, DeAktivColumn };
 
-NumberRange rangeOf(const RecordRowsModel::Row& row)
+NumberRange rangeOf(const RecordRowsModel::Row& row, const QVariantList& values)
 {
     NumberRange r;
     r.zaehler = row.key.isValid() ? row.key.toLongLong() : 0;
-    r.beleg = row.values[BelegColumn].toString().trimmed();
-    r.nummer = row.values[NummerColumn].toString().trimmed().toLongLong();
-    r.deAktiv = row.values[DeAktivColumn].toBool();
+    r.beleg = values[BelegColumn].toString().trimmed();
+    r.nummer = values[NummerColumn].toString().trimmed().toLongLong();
+    r.deAktiv = values[DeAktivColumn].toBool();
     return r;
 }
 
@@ -40,9 +40,14 @@ TFM_Belegnummer::TFM_Belegnummer(const PostingWindowsContext& context, QWidget* 
     RecordGrid::Handlers handlers;
     handlers.newRow = {QString(), QStringLiteral("0"), false};
     handlers.post = [this](const RecordRowsModel::Row& row, QVariant& key) {
-        NumberRange r = rangeOf(row);
+        NumberRange r = rangeOf(row, row.values);
+        // The record as the grid showed it: a counter advanced by a posting
+        // meanwhile is not set back.
+        const std::optional<NumberRange> shown =
+            row.isNew() || row.original.size() != row.values.size() ? std::nullopt
+                                                                   : std::optional(rangeOf(row, row.original));
         QString error;
-        switch (storeNumberRange(database(), r, context_.ui, &error)) {
+        switch (storeNumberRange(database(), r, context_.ui, &error, shown)) {
         case RangeEdit::Done:
             key = r.zaehler;
             // The default range may have had its prefix cleared again.

@@ -153,7 +153,7 @@ int TFM_Stapelwandel::transferCurrent()
     if (context_.ui.ask(transferOneQuestion()) != 0)
         return 0;
     QString error;
-    const int moved = transferToDialog(database(), {rows_[row].buchNr}, &error);
+    const int moved = transferToDialog(database(), {rows_[row]}, &error);
     if (moved < 0)
         context_.ui.error(error);
     refresh();

@@ -145,7 +145,7 @@ void TMacro_li::done(int result)
     QDialog::done(result);
 }
 
-std::optional<StoreRequest> applyTemplateWindow(const PostingWindowsContext& context, QWidget* parent)
+std::optional<StoreRequest> applyTemplateWindow(const PostingWindowsContext& context, QWidget* parent, int area)
 {
     qint64 picked = -1;
     {
@@ -157,7 +157,7 @@ std::optional<StoreRequest> applyTemplateWindow(const PostingWindowsContext& con
         return std::nullopt;
     Database year(context.state.Jahrverzeichnis, Database::Mode::ExistingOnly);
     QString error;
-    const auto app = applyTemplate(year, picked, EntryMode::Gross, &error);
+    const auto app = applyTemplate(year, picked, EntryMode::Gross, area, &error);
     if (!app) {
         context.ui.error(error);
         return std::nullopt;
@@ -169,28 +169,25 @@ std::optional<StoreRequest> applyTemplateWindow(const PostingWindowsContext& con
         context.ui.error(error);
         return std::nullopt;
     }
-    // Each line through the normal store, with its question; the split
-    // window then shows the group, whatever of it was stored.
+    // The lines with their questions, then one store of all of them; the
+    // split window then shows the group.
     ErrorList hints;
     PostingHooks hooks;
-    StoreRequest last;
+    GroupStoreResult result;
     {
         PostingEngine engine(year, *settings, context.ui, hooks, context.clock, hints);
-        for (const StoreRequest& r : app->postings) {
-            const StoreResult result = engine.store(r);
-            if (!hints.isEmpty())
-                context.ui.inform(Question::Kind::Warning, QStringLiteral("Hinweisfenster"),
-                                  hints.lines().join(QLatin1Char('\n')));
-            hints.clear();
-            if (result.status == StoreStatus::Failed)
-                context.ui.error(result.error);
-            if (result.status != StoreStatus::Stored)
-                break;
-            last.posting = result.posting;
-        }
+        result = engine.storeGroup(app->postings);
     }
-    if (last.posting.isStored())
+    if (!hints.isEmpty())
+        context.ui.inform(Question::Kind::Warning, QStringLiteral("Hinweisfenster"), hints.lines().join(QLatin1Char('\n')));
+    if (result.status == StoreStatus::Failed)
+        context.ui.error(result.error);
+    if (result.status == StoreStatus::Stored && !result.postings.isEmpty()) {
+        StoreRequest last;
+        last.posting = result.postings.last();
+        last.area = area;
         openSplitWindow(context, parent, last);
+    }
     return std::nullopt;
 }
 

@@ -52,10 +52,11 @@ private:
 
 // The posting window's "Macrobuchungen": the pick list, then the template
 // applied through the engine's rules. A template of several lines is stored
-// line by line through the normal store (with its question) as a new split
-// group, and the split window opens on it; nothing is returned then. A
-// single template is not stored: its request comes back for the entry mask
-// to complete (date) and store. nullopt as well when the list was cancelled.
-std::optional<StoreRequest> applyTemplateWindow(const PostingWindowsContext& context, QWidget* parent);
+// as one new split group (each line's question first, then all lines or
+// none) into area, the Art of the posting window (0 batch, 1 dialog), and
+// the split window opens on it; nothing is returned then. A single template
+// is not stored: its request comes back for the entry mask to complete
+// (date) and store. nullopt as well when the list was cancelled.
+std::optional<StoreRequest> applyTemplateWindow(const PostingWindowsContext& context, QWidget* parent, int area);
 
 } // namespace kx::gui

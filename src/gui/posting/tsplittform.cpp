@@ -83,6 +83,7 @@ W* named(W* w, const char* name, const QString& hint = {})
 TSplittform::TSplittform(const PostingWindowsContext& context, const StoreRequest& current, QWidget* parent)
     : ConnectedWindow<QDialog>(context.state.Jahrverzeichnis, Database::Mode::ExistingOnly, parent),
       context_(context),
+      area_(current.area),
       entryCurrency_(current.inputs.entryCurrency)
 {
     setObjectName(QStringLiteral("TSplittform"));
@@ -478,7 +479,9 @@ bool TSplittform::storeLine()
     in.rangeName = range_->currentText();
     in.dateText = date_->text().trimmed();
     in.entryCurrency = settings_ && entryCurrency_ == settings_->bookCurrency ? 0 : entryCurrency_;
-    StoreRequest request = group_->lineRequest(line, in);
+    StoreRequest request = group_->lineRequest(line, in, area_);
+    if (editing_ > 0 && base_.buchNr == editing_)
+        request.storedAsShown = base_;
     // A line that pays a picked item settles it, as a payment in the posting window does.
     request.pickedOpenItem = picked_;
     if (picked_ > 0 && !runSettlementWindow(context_, this, request))
@@ -489,6 +492,7 @@ bool TSplittform::storeLine()
         context_.ui.error(result.error);
     if (result.status != StoreStatus::Stored)
         return false;
+    group_->adopt(result.posting);
     groupChanged();
     line_->setFocus();
     return true;
@@ -627,6 +631,9 @@ bool TSplittform::finish()
     if (group_->number() > 0 && !closeSplitGroup(database(), *group_, context_.ui, &error)) {
         if (!error.isEmpty())
             context_.ui.error(error);
+        // Another workstation changed the group: the window shows it as it is now.
+        if (error == kSplitGroupChangedMeanwhile)
+            groupChanged();
         return false;
     }
     writePlacement();

@@ -82,6 +82,7 @@ private:
     QString currency_;
     PostingRecord base_;    // what the mask started from: a new line, the copied one or a stored line
     qint64 editing_ = 0;    // BuchNr of the stored line in the mask; 0: a new line
+    int area_ = 0;          // Art of the posting window: its lines are stored into that area
     int entryCurrency_ = 0; // the posting window's entry currency ("Währung umschalten" swaps it)
     int otherCurrency_ = 0;
     qint64 picked_ = 0;     // the open item the line in the mask settles

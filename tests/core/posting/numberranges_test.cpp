@@ -1,3 +1,4 @@
+#include "posting/documentnumbers.h"
 #include "posting/numberranges.h"
 #include "store/database.h"
 
@@ -99,6 +100,29 @@ TEST_F(NumberRanges, StoringKeepsTheDefaultRangesEmptyPrefix)
     NumberRange gone{4711, "ZZ", 0, false};
     EXPECT_EQ(storeNumberRange(db, gone, ui, &error), RangeEdit::Failed);
     EXPECT_FALSE(error.isEmpty());
+}
+
+// The editor shows RE at 4; a posting on another workstation advances it to
+// 5 before the editor stores a change of DeAktiv: the counter is not set
+// back to 4, the store is refused.
+TEST_F(NumberRanges, StoringRefusesARangeAdvancedMeanwhile)
+{
+    setRanges({{QVariant(), 7, 0}, {"RE", 4, 0}});
+    Database db(J, Database::Mode::ExistingOnly);
+    QString error;
+    const NumberRange shown{keyOf("RE"), "RE", 4, false};
+    NumberRange edited = shown;
+    edited.deAktiv = true;
+    Database other(J, Database::Mode::ExistingOnly);
+    ASSERT_EQ(advanceDocumentNumber(other, "RE5", "RE", &error), AdvanceResult::Advanced) << error.toStdString();
+    EXPECT_EQ(storeNumberRange(db, edited, ui, &error, shown), RangeEdit::Refused);
+    EXPECT_EQ(ui.texts(), QStringList{kRangeChangedMeanwhile});
+    EXPECT_EQ(ranges(), (QStringList{"|7|0", "RE|5|0"}));
+
+    const NumberRange now{keyOf("RE"), "RE", 5, false};
+    edited.nummer = 5;
+    EXPECT_EQ(storeNumberRange(db, edited, ui, &error, now), RangeEdit::Done) << error.toStdString();
+    EXPECT_EQ(ranges(), (QStringList{"|7|0", "RE|5|1"}));
 }
 
 TEST_F(NumberRanges, TheDefaultRangeCannotBeDeleted)

@@ -35,8 +35,9 @@ TEST_F(PostingFixture, SplitLinesShareTheGroupsOpenItemAndItsDefaults)
     in.amountText = "119";
     in.vatIndex = 1;
     in.dateText = "2009-06-30";
-    const StoreResult a = store(group->lineRequest(first, in));
+    const StoreResult a = store(group->lineRequest(first, in, 0));
     ASSERT_EQ(a.status, StoreStatus::Stored) << a.error.toStdString();
+    group->adopt(a.posting);
     ASSERT_TRUE(group->reload(*year, &error));
     ASSERT_GT(group->openItem(), 0);
     EXPECT_EQ(openitemtable::read(*year, group->openItem())->betrag, money(300)) << "the item covers the document";
@@ -49,7 +50,7 @@ TEST_F(PostingFixture, SplitLinesShareTheGroupsOpenItemAndItsDefaults)
     in.vatIndex = 2;
     in.dateText.clear();
     in.dateText = second.datum.toString(Qt::ISODate);
-    const StoreResult b = store(group->lineRequest(second, in));
+    const StoreResult b = store(group->lineRequest(second, in, 0));
     ASSERT_EQ(b.status, StoreStatus::Stored) << b.error.toStdString();
     EXPECT_EQ(b.posting.offen, group->openItem());
     EXPECT_EQ(year->scalar("SELECT COUNT(*) FROM OP").toInt(), 1) << "no second item";
@@ -86,8 +87,9 @@ TEST_F(PostingFixture, ClosingAGroupOfOneLineMakesItASinglePosting)
     QString error;
     auto group = SplitGroup::open(*year, 0, &error);
     StoreRequest r = request(1200, 8400, "119", 1);
-    const StoreResult s = store(group->lineRequest(r.posting, r.inputs));
+    const StoreResult s = store(group->lineRequest(r.posting, r.inputs, 0));
     ASSERT_EQ(s.status, StoreStatus::Stored);
+    group->adopt(s.posting);
     ASSERT_TRUE(group->reload(*year, &error));
     group->setTotal(money(200));
     ui.addAnswer(0); // "&Weiter"
@@ -117,7 +119,7 @@ TEST_F(PostingFixture, TemplatesStoreNetAsGrossAndApplyIntoNewPostings)
     EXPECT_EQ(year->scalar("SELECT Brutto FROM MACRO WHERE BuchNr = ?", {nr}).toDouble(), 119);
     EXPECT_EQ(year->scalar("SELECT Netto FROM MACRO WHERE BuchNr = ?", {nr}).toDouble(), 100);
 
-    auto app = applyTemplate(*year, nr, EntryMode::Gross, &error);
+    auto app = applyTemplate(*year, nr, EntryMode::Gross, 0, &error);
     ASSERT_TRUE(app);
     ASSERT_EQ(app->postings.size(), 1);
     EXPECT_EQ(app->postings[0].inputs.amountText, "119.00");
@@ -136,18 +138,22 @@ TEST_F(PostingFixture, TemplatesStoreNetAsGrossAndApplyIntoNewPostings)
     t.line.haben = 8300;
     t.vatKey = 2;
     ASSERT_EQ(storeTemplateLine(*year, t, 0, clock.today(), &error), TemplateStore::Stored);
-    app = applyTemplate(*year, nr, EntryMode::Gross, &error);
+    app = applyTemplate(*year, nr, EntryMode::Gross, 0, &error);
     ASSERT_TRUE(app);
     ASSERT_EQ(app->postings.size(), 2);
     EXPECT_GT(app->group, 5);
     ui.addAnswer(0);
     ui.addAnswer(0);
-    for (StoreRequest r : app->postings) {
+    for (StoreRequest& r : app->postings)
         r.inputs.dateText = "2009-06-30";
-        EXPECT_EQ(store(r).status, StoreStatus::Stored);
-    }
+    PostingEngine engine(*year, *settings, ui, hooks, clock, hints);
+    const GroupStoreResult stored = engine.storeGroup(app->postings);
+    ASSERT_EQ(stored.status, StoreStatus::Stored) << stored.error.toStdString();
+    ASSERT_EQ(stored.postings.size(), 2);
     EXPECT_EQ(ui.texts(), QStringList({kStoreQuestion, kStoreQuestion}));
-    EXPECT_EQ(year->scalar("SELECT COUNT(*) FROM BUCHUNG WHERE Splittnummer = ?", {app->group}).toInt(), 2);
+    EXPECT_EQ(year->scalar("SELECT COUNT(*) FROM BUCHUNG WHERE Splittnummer = ?", {stored.postings[0].splittnummer})
+                  .toInt(),
+              2);
 }
 
 TEST_F(PostingFixture, TransferMovesOnlyTheChosenBatchPostingsAndNoBalance)
@@ -162,7 +168,8 @@ TEST_F(PostingFixture, TransferMovesOnlyTheChosenBatchPostingsAndNoBalance)
     january.to = QDate(2009, 1, 31);
     EXPECT_EQ(transferListedToDialog(*year, january, &error), 2);
     EXPECT_EQ(year->scalar("SELECT COUNT(*) FROM BUCHUNG WHERE Art = 1").toInt(), 2);
-    EXPECT_EQ(transferToDialog(*year, {3, 1}, &error), 1) << "posting 1 is final already";
+    EXPECT_EQ(transferToDialog(*year, {*postingtable::read(*year, 3), *postingtable::read(*year, 1)}, &error), 1)
+        << "posting 1 is final already";
     EXPECT_EQ(QString::number(field(8400, "Saldo").toDouble()), before);
     EXPECT_EQ(transferOneQuestion().buttons, QStringList({"Aus&buchen", "&Abbruch"}));
 }

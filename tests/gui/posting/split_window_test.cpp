@@ -136,6 +136,29 @@ TEST_F(SplitWindowFixture, OneLineGroupBecomesASinglePosting)
     expectBalancesReplay();
 }
 
+// Started from "Dialogbuchen", every line of the split is a dialog posting,
+// and the lines after the first join the group number drawn for it.
+TEST_F(SplitWindowFixture, LinesStartedFromTheDialogWindowAreDialogPostings)
+{
+    StoreRequest current;
+    current.area = 1;
+    current.posting.soll = 1200;
+    current.posting.haben = 8400;
+    current.posting.buchungstext = "Dialog";
+    current.inputs.amountText = "119";
+    current.inputs.dateText = "30.06.2009";
+    current.inputs.vatIndex = 1;
+    TSplittform w(context(), current);
+    showActive(&w);
+    enter(&w, "Gesamt", "238");
+    press(&w, "BT_Buchen");
+    typeLine(&w, "8400", "Zweite", "119");
+    EXPECT_EQ(widget<QLabel>(&w, "Lb_Rest")->text(), "0,00");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM BUCHUNG WHERE Art = 1").toInt(), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT Splittnummer) FROM BUCHUNG").toInt(), 1);
+    expectBalancesReplay();
+}
+
 // Deleting a line goes through the engine's question and gives the
 // remainder back.
 TEST_F(SplitWindowFixture, DeletedLineReturnsToTheRemainder)

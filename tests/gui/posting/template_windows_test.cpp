@@ -90,7 +90,7 @@ TEST_F(TemplateWindows, SingleTemplateFillsTheMaskAndDrawsFromItsRange)
         QTest::keyClicks(search, "Mie");
         QTest::keyClick(search, Qt::Key_Return);
     });
-    const std::optional<StoreRequest> mask = gui::applyTemplateWindow(context(), nullptr);
+    const std::optional<StoreRequest> mask = gui::applyTemplateWindow(context(), nullptr, 0);
     ASSERT_TRUE(mask);
     EXPECT_EQ(mask->posting.soll, 1200);
     EXPECT_EQ(mask->posting.haben, 8400);
@@ -140,8 +140,9 @@ TEST_F(TemplateWindows, MultiLineTemplateBecomesASplitPosting)
     });
     ui.addAnswer(0);
     ui.addAnswer(0);
-    EXPECT_FALSE(gui::applyTemplateWindow(context(), nullptr));
+    EXPECT_FALSE(gui::applyTemplateWindow(context(), nullptr, 1));
     EXPECT_EQ(splitLines, 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM BUCHUNG WHERE Art = 1").toInt(), 2) << "applied from \"Dialogbuchen\"";
     EXPECT_EQ(ui.texts().count(kStoreQuestion), 2);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM BUCHUNG WHERE Splittnummer = 6").toInt(), 2)
         << "a new group after the templates' 5";
