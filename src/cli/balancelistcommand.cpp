@@ -101,8 +101,7 @@ int balanceList(Context& c)
     values.period = period->text;
     values.evaluation =
         evaluationText(currencyName(*settings, inOtherCurrency ? settings->otherCurrency : settings->bookCurrency));
-    const CollectiveAccounts collectives{.payables = c.state().SammelkontoVerbindlichkeiten,
-                                         .receivables = c.state().SammelkontoForderungen};
+    const CollectiveAccounts collectives = c.state().collectiveAccounts();
     if (pdf) {
         QString problem;
         const auto job = balanceListPrintJob(reportContextOf(c.state(), values), request, collectives, &problem);

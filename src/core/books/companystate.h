@@ -1,4 +1,6 @@
 #pragma once
+#include "chartsources.h"
+
 #include "common/taxationmethod.h"
 
 #include <QString>
@@ -66,6 +68,10 @@ struct CompanyState {
     // The open company's taxation method as the state holds it.
     TaxationMethod taxationMethod() const { return taxationMethodOf(AktUstArt); }
     bool withoutVat() const { return taxationMethod() == TaxationMethod::NoVat; }
+    CollectiveAccounts collectiveAccounts() const
+    {
+        return {.payables = SammelkontoVerbindlichkeiten, .receivables = SammelkontoForderungen};
+    }
 
     // "ZEM-Kontorix 2009 V5.02 " - the base of every main-window caption.
     static QString Programmtitel();

@@ -1,5 +1,8 @@
 #include "vatcorrection.h"
 
+#include "common/errorlist.h"
+#include "posting/postingtable.h"
+#include "posting/postingwriter.h"
 #include "store/database.h"
 
 #include <QSqlQuery>
@@ -81,7 +84,8 @@ std::optional<QList<VatCorrectionRow>> vatCorrectionRows(Database& year, const s
     return before + after;
 }
 
-bool correctPostingTaxAccount(Database& year, qint64 row, qint64 ustSollKonto, qint64 ustHabenKonto, QString* error)
+bool correctPostingTaxAccount(Database& year, qint64 row, qint64 ustSollKonto, qint64 ustHabenKonto,
+                              const CollectiveAccounts& collectives, QString* error)
 {
     if (ustSollKonto != 0 && ustHabenKonto != 0) {
         *error = kOnlyOneSide;
@@ -106,15 +110,21 @@ bool correctPostingTaxAccount(Database& year, qint64 row, qint64 ustSollKonto, q
             return false;
         }
     }
-    // An empty side stays empty (NULL), as the posting window stores it.
-    const auto side = [](qint64 account) { return account == 0 ? QVariant() : QVariant(account); };
-    if (!year.exec(QStringLiteral("UPDATE BUCHUNG SET USTSollKonto = ?, USTHabenKonto = ? WHERE rowid = ?"),
-                   {side(ustSollKonto), side(ustHabenKonto), row})) {
-        *error = year.lastError();
+    // The posting row and the running balances of its tax accounts change
+    // together: the writer takes the old effect out and adds the new one.
+    const std::optional<PostingRecord> stored = postingtable::read(year, row, error);
+    if (!stored) {
+        if (error->isEmpty())
+            *error = QStringLiteral("Die Buchung ist nicht mehr vorhanden.");
         return false;
     }
-    if (year.changes() != 1) {
-        *error = QStringLiteral("Die Buchung ist nicht mehr vorhanden.");
+    PostingRecord corrected = *stored;
+    corrected.ustSollKonto = ustSollKonto;
+    corrected.ustHabenKonto = ustHabenKonto;
+    ErrorList findings;
+    PostingWriter writer(year, collectives.receivables, collectives.payables, findings);
+    if (!writer.update(*stored, corrected)) {
+        *error = writer.error();
         return false;
     }
     if (!t.commit()) {
@@ -138,7 +148,7 @@ std::optional<QList<VatCorrectionRow>> vatCorrectionRowsOfYear(const QString& ye
 }
 
 bool correctPostingTaxAccountOfYear(const QString& yearDir, qint64 row, qint64 ustSollKonto, qint64 ustHabenKonto,
-                                    QString* error)
+                                    const CollectiveAccounts& collectives, QString* error)
 {
     Database year(yearDir, Database::Mode::ExistingOnly);
     if (!year.isOpen()) {
@@ -146,7 +156,7 @@ bool correctPostingTaxAccountOfYear(const QString& yearDir, qint64 row, qint64 u
             *error = year.lastError();
         return false;
     }
-    return correctPostingTaxAccount(year, row, ustSollKonto, ustHabenKonto, error);
+    return correctPostingTaxAccount(year, row, ustSollKonto, ustHabenKonto, collectives, error);
 }
 
 } // namespace kx

@@ -1,4 +1,5 @@
 #pragma once
+#include "books/chartsources.h"
 #include "common/amount.h"
 #include "common/dates.h"
 #include "common/userquestions.h"
@@ -39,9 +40,11 @@ std::optional<QList<VatCorrectionRow>> vatCorrectionRows(Database& year, const s
 // Sets the tax account of the posting in `row`: only one of the two sides
 // may carry one ("Aber nur UST-SOLL oder UST-HABEN, auf keinen Fall
 // beides!!"), and it must be an account of the year. 0 leaves a side empty.
-// False with a German text in *error when refused or not written; nothing
-// changes then.
-bool correctPostingTaxAccount(Database& year, qint64 row, qint64 ustSollKonto, qint64 ustHabenKonto, QString* error);
+// The running balances of the old and the new tax account move with it
+// (collectives: the company's, for the writer). False with a German text in
+// *error when refused or not written; nothing changes then.
+bool correctPostingTaxAccount(Database& year, qint64 row, qint64 ustSollKonto, qint64 ustHabenKonto,
+                              const CollectiveAccounts& collectives, QString* error);
 
 // The same two on a connection of their own to the year directory, opened
 // for the one call: the correction window holds none while it waits for
@@ -50,6 +53,6 @@ std::optional<QList<VatCorrectionRow>> vatCorrectionRowsOfYear(const QString& ye
                                                                const std::optional<DateRange>& range, qint64 row,
                                                                int neighbours, QString* error);
 bool correctPostingTaxAccountOfYear(const QString& yearDir, qint64 row, qint64 ustSollKonto, qint64 ustHabenKonto,
-                                    QString* error);
+                                    const CollectiveAccounts& collectives, QString* error);
 
 } // namespace kx

@@ -382,8 +382,7 @@ void TSaldenliste::print()
         return;
     const BalanceListRequest r = request();
     const CompanyState& state = ctx_.state;
-    const CollectiveAccounts collectives{.payables = state.SammelkontoVerbindlichkeiten,
-                                         .receivables = state.SammelkontoForderungen};
+    const CollectiveAccounts collectives = state.collectiveAccounts();
     showPrintDialog(state, ctx_.ui, this, kBalanceListPrintKind, kBalanceListReportFile,
                     [&state, r, collectives](QString* error) {
                         return balanceListPrintJob(reportContextOf(state), r, collectives, error);

@@ -41,9 +41,9 @@ std::optional<qint64> accountOf(const QString& text)
 
 } // namespace
 
-TKorrektur::TKorrektur(const QString& yearDirectory, const std::optional<DateRange>& range, const Question& question,
-                       QWidget* parent)
-    : QDialog(parent), yearDirectory_(yearDirectory), range_(range)
+TKorrektur::TKorrektur(const QString& yearDirectory, const CollectiveAccounts& collectives,
+                       const std::optional<DateRange>& range, const Question& question, QWidget* parent)
+    : QDialog(parent), yearDirectory_(yearDirectory), collectives_(collectives), range_(range)
 {
     setObjectName(QStringLiteral("TKorrektur"));
     setWindowTitle(QStringLiteral("Korrektur"));
@@ -165,7 +165,7 @@ bool TKorrektur::storeAndContinue()
         return false;
     }
     QString error;
-    if (!correctPostingTaxAccountOfYear(yearDirectory_, grid_->item(r, 0)->data(Qt::UserRole).toLongLong(), *soll, *haben, &error)) {
+    if (!correctPostingTaxAccountOfYear(yearDirectory_, grid_->item(r, 0)->data(Qt::UserRole).toLongLong(), *soll, *haben, collectives_, &error)) {
         message_->appendPlainText(error);
         return false;
     }
@@ -183,7 +183,7 @@ int CorrectionQuestions::ask(const Question& q)
 {
     if (!vatCorrectionRowOf(q))
         return ui_.ask(q);
-    TKorrektur window(yearDirectory_, range_, q, parent_);
+    TKorrektur window(yearDirectory_, collectives_, range_, q, parent_);
     return window.ask();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "books/chartsources.h"
 #include "common/dates.h"
 #include "common/userquestions.h"
 
@@ -21,8 +22,8 @@ class TKorrektur : public QDialog {
     Q_OBJECT
 public:
     // range: the computation's period; none for the whole year.
-    TKorrektur(const QString& yearDirectory, const std::optional<DateRange>& range, const Question& question,
-               QWidget* parent = nullptr);
+    TKorrektur(const QString& yearDirectory, const CollectiveAccounts& collectives,
+               const std::optional<DateRange>& range, const Question& question, QWidget* parent = nullptr);
 
     // Shows the window modally; the answer of the question (0 "&weiter", 1 "&Abbruch").
     int ask();
@@ -35,6 +36,7 @@ private:
     void currentRowChanged();
 
     QString yearDirectory_;
+    CollectiveAccounts collectives_;
     std::optional<DateRange> range_;
     QPlainTextEdit* message_ = nullptr;
     QTableWidget* grid_ = nullptr;
@@ -46,8 +48,10 @@ private:
 // the window's period, every other one goes to the program's questions.
 class CorrectionQuestions final : public UserQuestions {
 public:
-    CorrectionQuestions(UserQuestions& ui, QString yearDirectory, std::optional<DateRange> range, QWidget* parent)
-        : ui_(ui), yearDirectory_(std::move(yearDirectory)), range_(std::move(range)), parent_(parent)
+    CorrectionQuestions(UserQuestions& ui, QString yearDirectory, CollectiveAccounts collectives,
+                        std::optional<DateRange> range, QWidget* parent)
+        : ui_(ui), yearDirectory_(std::move(yearDirectory)), collectives_(collectives), range_(std::move(range)),
+          parent_(parent)
     {
     }
     int ask(const Question& q) override;
@@ -59,6 +63,7 @@ public:
 private:
     UserQuestions& ui_;
     QString yearDirectory_;
+    CollectiveAccounts collectives_;
     std::optional<DateRange> range_;
     QWidget* parent_;
 };

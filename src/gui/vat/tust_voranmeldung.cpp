@@ -358,7 +358,7 @@ bool TUSt_Voranmeldung::evaluate()
         waiting.setCancellable(true);
         waiting.start(QStringLiteral("Umsatzsteuer wird berechnet ..."));
         // A posting without its tax account opens the correction window on this period.
-        CorrectionQuestions questions(ui_, state_.Jahrverzeichnis,
+        CorrectionQuestions questions(ui_, state_.Jahrverzeichnis, state_.collectiveAccounts(),
                                       period->wholeYear() ? std::nullopt : std::optional<DateRange>(period->range), this);
         run = runVatReturn(state_, *period, hints, questions, waiting, &error, &noVat);
         waiting.finish();

@@ -1,6 +1,7 @@
 #include "vat/vatcorrection.h"
 
 #include "../books/yearfixture.h"
+#include "support/balancedrift.h"
 
 #include "common/errorlist.h"
 #include "common/progress.h"
@@ -54,8 +55,14 @@ TEST_F(VatCorrection, TheQuestionNamesThePostingsRowAndTheStoredAccountCountsNex
     ASSERT_TRUE(row);
 
     Database db(state.Jahrverzeichnis, Database::Mode::ExistingOnly);
+    // The fixture's rows were inserted without their balance effect: the
+    // correction must leave that difference as it is, moving the tax along.
+    const QStringList driftBefore = runningBalanceDrift(db, 0, 0);
+    const double taxCreditBefore = db.scalar("SELECT Haben FROM KONTEN WHERE Kontonummer = 1776").toDouble();
     QString error;
-    ASSERT_TRUE(correctPostingTaxAccount(db, *row, 0, 1776, &error)) << error.toStdString();
+    ASSERT_TRUE(correctPostingTaxAccount(db, *row, 0, 1776, {0, 0}, &error)) << error.toStdString();
+    EXPECT_EQ(runningBalanceDrift(db, 0, 0), driftBefore) << "the tax moves with its account";
+    EXPECT_DOUBLE_EQ(db.scalar("SELECT Haben FROM KONTEN WHERE Kontonummer = 1776").toDouble(), taxCreditBefore + 38);
     EXPECT_TRUE(db.scalar("SELECT USTSollKonto FROM BUCHUNG WHERE rowid = ?", {*row}).isNull())
         << "an empty side stays empty, not 0";
     ScriptedQuestions again;
@@ -76,7 +83,7 @@ TEST_F(VatCorrection, RefusesBothSidesAnUnknownAccountAndAVanishedPostingWithout
                           {row + 100, 0, 1776, "Die Buchung ist nicht mehr vorhanden."}};
     for (const Case& c : cases) {
         QString error;
-        EXPECT_FALSE(correctPostingTaxAccount(db, c.row, c.soll, c.haben, &error));
+        EXPECT_FALSE(correctPostingTaxAccount(db, c.row, c.soll, c.haben, {0, 0}, &error));
         EXPECT_EQ(error, c.message);
         EXPECT_TRUE(db.scalar("SELECT USTHabenKonto FROM BUCHUNG WHERE rowid = ?", {row}).isNull());
     }
