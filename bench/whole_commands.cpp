@@ -8,6 +8,8 @@
 // - The evaluations must stay near the machine: each within 2x of one plain
 //   pass with the SQLite C API over BUCHUNG (BM_SqliteCApiPass, in this
 //   process, the same run).
+// KONTORIX_BENCH_CLI names another kontorix-cli to measure (an older build,
+// for before-and-after figures on the same year).
 #include "support/childrun.h"
 #include "yeardata.h"
 
@@ -20,9 +22,25 @@
 
 namespace {
 
+QString benchCli()
+{
+    return qEnvironmentVariableIsEmpty("KONTORIX_BENCH_CLI") ? QStringLiteral(KONTORIX_BENCH_CLI)
+                                                             : qEnvironmentVariable("KONTORIX_BENCH_CLI");
+}
+
 struct CommandYear {
     bench::YearData data;
     QString valuesFile;
+
+    QStringList environment() const
+    {
+        const QString home = data.home.path();
+        return {QStringLiteral("XDG_CONFIG_HOME=") + home + QStringLiteral("/config"),
+                QStringLiteral("KONTORIX_HOME=") + home + QStringLiteral("/standard"),
+                QStringLiteral("KONTORIX_SHARE=") + QStringLiteral(KONTORIX_BENCH_SHARE_DIR),
+                QStringLiteral("QT_QPA_PLATFORM=offscreen")};
+    }
+    QStringList dataRoot() const { return {QStringLiteral("--data"), data.home.filePath(QStringLiteral("P"))}; }
 
     bool build()
     {
@@ -45,7 +63,14 @@ struct CommandYear {
                 << "\"Buchungstext\": \"Buchung " << i << "\", \"Soll\": " << 2000 + i % 5000
                 << ", \"Haben\": " << 3000 + i % 4000 << ", \"Brutto\": " << (10 + i % 997) << ".19}";
         out << "\n]}\n";
-        return out.status() == QTextStream::Ok;
+        if (out.status() != QTextStream::Ok)
+            return false;
+        // The command line works on the company its start configuration opened.
+        return bench::runChild(benchCli(), dataRoot() + QStringList{QStringLiteral("company"), QStringLiteral("open"),
+                                                                     QString::number(data.state.AktMandant)},
+                               environment())
+                   .exitCode
+               == 0;
     }
 };
 
@@ -64,22 +89,23 @@ void runCommand(benchmark::State& st, const QStringList& args)
         return;
     }
     const QString home = y->data.home.path();
-    const QStringList env{QStringLiteral("XDG_CONFIG_HOME=") + home + QStringLiteral("/config"),
-                          QStringLiteral("KONTORIX_HOME=") + home + QStringLiteral("/standard"),
-                          QStringLiteral("KONTORIX_SHARE=") + QStringLiteral(KONTORIX_BENCH_SHARE_DIR),
-                          QStringLiteral("QT_QPA_PLATFORM=offscreen")};
-    QStringList all{QStringLiteral("--data"), y->data.home.filePath(QStringLiteral("P"))};
+    const QStringList env = y->environment();
+    QStringList all = y->dataRoot();
     for (QString a : args)
         all.append(a.replace(QStringLiteral("@"), home + QLatin1Char('/')));
     bench::ChildRun last;
     for (auto _ : st) {
-        last = bench::runChild(QStringLiteral(KONTORIX_BENCH_CLI), all, env, home + QStringLiteral("/stdout.txt"));
+        last = bench::runChild(benchCli(), all, env, home + QStringLiteral("/stdout.txt"),
+                               home + QStringLiteral("/stderr.txt"));
         st.SetIterationTime(last.seconds);
         if (last.exitCode != 0) {
-            st.SkipWithError(qPrintable(QStringLiteral("exit %1 after %2 s at %3 MB")
+            QFile err(home + QStringLiteral("/stderr.txt"));
+            const QString said = err.open(QIODevice::ReadOnly) ? QString::fromUtf8(err.read(300)).simplified() : QString();
+            st.SkipWithError(qPrintable(QStringLiteral("exit %1 after %2 s at %3 MB: %4")
                                             .arg(last.exitCode)
                                             .arg(last.seconds, 0, 'f', 2)
-                                            .arg(last.peakMb, 0, 'f', 0)));
+                                            .arg(last.peakMb, 0, 'f', 0)
+                                            .arg(said)));
             return;
         }
     }
@@ -134,7 +160,8 @@ BENCHMARK(BM_SqliteCApiPass)->Unit(benchmark::kMillisecond)->Iterations(3)->UseR
     BENCHMARK(name)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime()
 
 // Evaluations against the floor.
-COMMAND(BM_BalancesRecompute, {QStringLiteral("balances"), QStringLiteral("--recompute")});
+COMMAND(BM_BalancesRecompute, {QStringLiteral("--answer"), QStringLiteral("neu berechnen=Ja"), QStringLiteral("balances"),
+                                QStringLiteral("--recompute")});
 COMMAND(BM_BalanceListOfAQuarter, {QStringLiteral("balance-list"), QStringLiteral("--quarter"), QStringLiteral("1")});
 COMMAND(BM_ProfitAndLoss, {QStringLiteral("pl")});
 COMMAND(BM_VatReturnOfJune, {QStringLiteral("ustva"), QStringLiteral("--month"), QStringLiteral("6")});

@@ -24,9 +24,10 @@ struct ChildRun {
 };
 
 // env: "NAME=value" entries added to the current environment; stdout goes
-// to outFile (or /dev/null), stderr stays.
+// to outFile, stderr to errFile (each /dev/null when empty).
 inline ChildRun runChild(const QString& program, const QStringList& args, const QStringList& env,
-                         const QString& outFile = QString(), long long addressSpaceLimitMb = 4096)
+                         const QString& outFile = QString(), const QString& errFile = QString(),
+                         long long addressSpaceLimitMb = 4096)
 {
     std::vector<QByteArray> argBytes{program.toLocal8Bit()};
     for (const QString& a : args)
@@ -53,6 +54,7 @@ inline ChildRun runChild(const QString& program, const QStringList& args, const 
         envp.push_back(e.data());
     envp.push_back(nullptr);
     const QByteArray out = outFile.isEmpty() ? QByteArray("/dev/null") : outFile.toLocal8Bit();
+    const QByteArray err = errFile.isEmpty() ? QByteArray("/dev/null") : errFile.toLocal8Bit();
 
     ChildRun run;
     const auto from = std::chrono::steady_clock::now();
@@ -64,6 +66,11 @@ inline ChildRun runChild(const QString& program, const QStringList& args, const 
         if (fd >= 0) {
             dup2(fd, STDOUT_FILENO);
             close(fd);
+        }
+        const int errFd = open(err.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (errFd >= 0) {
+            dup2(errFd, STDERR_FILENO);
+            close(errFd);
         }
         rlimit cap{rlim_t(addressSpaceLimitMb) << 20, rlim_t(addressSpaceLimitMb) << 20};
         setrlimit(RLIMIT_AS, &cap);

@@ -41,6 +41,24 @@ void collectSums(const QString& text, QStringList& names)
     }
 }
 
+// The names a text refers to, upper-cased, their prefixes taken off.
+void collectNames(const QString& text, QSet<QString>& names)
+{
+    qsizetype pos = 0;
+    while (true) {
+        const qsizetype open = text.indexOf(QLatin1Char('{'), pos);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1Char('}'), open + 1);
+        if (open < 0 || close < 0)
+            return;
+        QString name = text.mid(open + 1, close - open - 1).trimmed().toUpper();
+        for (const QString* prefix : {&kSumPrefix, &kAmountPrefix, &kDatePrefix})
+            if (name.startsWith(*prefix))
+                name = name.mid(prefix->size()).trimmed();
+        names.insert(name);
+        pos = close + 1;
+    }
+}
+
 } // namespace
 
 // Fields before variables; an unknown name is empty.
@@ -126,12 +144,19 @@ void ReportJob::start(const ReportProject& project, const QString& projectDir)
     groupIndex_ = -1;
     lastRecordValues_ = 0;
     pageUsed_ = pageNeedsGroupHeader_ = false;
+    referenced_.clear();
     for (const ReportBand* b : {&project.pageHeader, &project.listHeader, &project.groupHeader, &project.detail,
                                 &project.groupFooter, &project.listFooter, &project.pageFooter})
-        for (const ReportElement& e : b->elements)
+        for (const ReportElement& e : b->elements) {
             collectSums(e.text, summed_);
-    for (const ReportColumn& c : project.columns)
+            collectNames(e.text, referenced_);
+        }
+    for (const ReportColumn& c : project.columns) {
         collectSums(c.text, summed_);
+        collectNames(c.text, referenced_);
+    }
+    if (!project.groupBy.trimmed().isEmpty())
+        referenced_.insert(project.groupBy.trimmed().toUpper());
 }
 
 int ReportJob::snapshot()

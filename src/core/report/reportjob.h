@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 
 #include <deque>
@@ -79,6 +80,10 @@ public:
     void end();
 
     bool started() const { return project_.has_value(); }
+    // The names the project's texts and its grouping refer to (upper case,
+    // without SUMME:, BETRAG:, DATUM:): a name outside them changes nothing
+    // printed, so a caller with many names per record may define only these.
+    const QSet<QString>& referencedNames() const { return referenced_; }
     bool finished() const { return finished_; }
     const ReportProject& project() const { return *project_; }
     const QString& projectDir() const { return projectDir_; }
@@ -157,6 +162,7 @@ private:
     QHash<QString, QString> variables_, fields_;
     QHash<QString, Amount> sums_;
     QStringList summed_;
+    QSet<QString> referenced_;
     // The record values pages refer to; in streaming the front ones no page
     // needs any more are dropped, valuesBase_ is the index of the first kept.
     std::deque<Values> values_;

@@ -15,6 +15,16 @@ void define(ReportJob& engine, const NameList& names, bool asFields)
         asFields ? engine.defineField(n.name, n.text) : engine.defineVariable(n.name, n.text);
 }
 
+// A record's fields: only the names the project prints. A record brings a
+// hundred names or more (every column, the accounts' and company's names),
+// and defining each for every record of a year is most of a long print.
+void defineReferenced(ReportJob& engine, const NameList& names)
+{
+    for (const QString& name : engine.referencedNames())
+        if (names.contains(name))
+            engine.defineField(name, names.value(name));
+}
+
 } // namespace
 
 namespace {
@@ -46,8 +56,8 @@ bool runInto(const PrintJob& job, const QString& reportDirectory, ReportJob& eng
         qint64 count = 0;
         while (records->next()) {
             engine.defineFieldStart();
-            define(engine, job.fields, true);
-            define(engine, records->names(), true);
+            defineReferenced(engine, job.fields);
+            defineReferenced(engine, records->names());
             engine.printRecord(records->detail());
             if (progress && ++count % 500 == 0) {
                 progress->setStep(count, 0);
