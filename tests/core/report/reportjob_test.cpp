@@ -451,7 +451,7 @@ TEST(ReportJobTest, AStreamedListHoldsOnlyThePageBeingFilled)
         return true;
     });
     job.print();
-    printRecords(job, 5000);
+    printRecords(job, 4999); // the last page holds four lines and the list footer
     job.end();
     EXPECT_EQ(pages, 1000);
     EXPECT_EQ(job.pageCount(), 1000);
