@@ -384,7 +384,8 @@ std::optional<PrintJob> buildJournalPrintJob(const ReportContext& context, const
         setError(error, kChooseCostCentre);
         return std::nullopt;
     }
-    if (!list.anyRow) {
+    // Empty: no row read and none known to exist (a head read without its rows).
+    if (!list.anyRow && list.rows.isEmpty()) {
         setError(error, QString());
         return std::nullopt;
     }
