@@ -21,7 +21,7 @@ namespace {
 // 5,000 accounts without clashes); nothing when it cannot be built.
 bench::YearData* year()
 {
-    static bench::YearData data;
+    static bench::YearData& data = bench::keepUntilTeardown<bench::YearData>();
     static const bool built = data.build(5000, 200000);
     return built ? &data : nullptr;
 }

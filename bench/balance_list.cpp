@@ -22,7 +22,7 @@ struct ListYear {
 
 ListYear& millionYear()
 {
-    static ListYear y;
+    static ListYear& y = bench::keepUntilTeardown<ListYear>();
     static const bool built = [] {
         y.ok = y.data.build(5000, 1000000);
         if (y.ok)

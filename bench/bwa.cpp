@@ -33,7 +33,7 @@ struct BwaYear {
 
 BwaYear& sharedYear()
 {
-    static BwaYear y;
+    static BwaYear& y = bench::keepUntilTeardown<BwaYear>();
     static const bool built = y.build();
     if (!built)
         y.setup.reset();

@@ -19,7 +19,7 @@ constexpr int kPostings = 10000;
 
 bench::YearData& year()
 {
-    static bench::YearData data;
+    static bench::YearData& data = bench::keepUntilTeardown<bench::YearData>();
     static const bool built = data.build(500, kPostings);
     if (!built)
         qFatal("the benchmark year could not be built");
@@ -87,5 +87,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    bench::teardown();
     return 0;
 }

@@ -151,7 +151,7 @@ BENCHMARK(BM_ImportTenThousandInvoicesWithOpenItems)->Unit(benchmark::kMilliseco
 // The million-posting year is built once for the three scans.
 PostingYear& millionYear()
 {
-    static PostingYear y;
+    static PostingYear& y = bench::keepUntilTeardown<PostingYear>();
     static const bool built = y.build(1000000);
     (void)built;
     return y;

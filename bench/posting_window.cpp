@@ -43,7 +43,7 @@ struct WindowYear {
 
 WindowYear& year()
 {
-    static WindowYear y;
+    static WindowYear& y = bench::keepUntilTeardown<WindowYear>();
     static const bool built = y.build();
     if (!built)
         qFatal("the benchmark year could not be built");
@@ -110,5 +110,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    bench::teardown();
     return 0;
 }

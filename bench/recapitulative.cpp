@@ -13,7 +13,7 @@ constexpr int kPostings = 50000;
 
 bench::YearData& year()
 {
-    static bench::YearData data;
+    static bench::YearData& data = bench::keepUntilTeardown<bench::YearData>();
     static const bool built = [] {
         if (!data.build(500, kPostings))
             return false;

@@ -4,6 +4,8 @@
 #include "report/reportjob.h"
 #include "report/reportrender.h"
 
+#include "support/teardown.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -82,5 +84,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    bench::teardown();
     return 0;
 }

@@ -14,7 +14,7 @@ namespace {
 
 bench::YearData& millionYear()
 {
-    static bench::YearData y;
+    static bench::YearData& y = bench::keepUntilTeardown<bench::YearData>();
     static const bool built = y.build(5000, 1000000);
     (void)built;
     return y;

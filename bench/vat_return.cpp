@@ -26,7 +26,7 @@ struct VatYear {
 
 VatYear* sharedYear()
 {
-    static VatYear y;
+    static VatYear& y = bench::keepUntilTeardown<VatYear>();
     static const bool built = y.build();
     return built ? &y : nullptr;
 }

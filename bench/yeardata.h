@@ -9,6 +9,7 @@
 #include "store/database.h"
 #include "books/datasession.h"
 #include "store/settingsstore.h"
+#include "support/teardown.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>

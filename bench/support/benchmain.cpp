@@ -1,4 +1,7 @@
-// The main of every benchmark program: Qt's SQL drivers need an application object.
+// The main of every benchmark program: Qt's SQL drivers need an application
+// object, and the shared data goes before it does.
+#include "teardown.h"
+
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
@@ -8,5 +11,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    bench::teardown();
     return 0;
 }

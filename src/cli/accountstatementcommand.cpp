@@ -12,7 +12,6 @@
 
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
 
@@ -130,7 +129,7 @@ int runStatements(Context& c)
     ErrorList hints;
     NullProgress progress;
     QString problem;
-    const auto result = prepareAccountStatements(year, request, hints, progress, &problem);
+    auto result = prepareAccountStatements(year, request, hints, progress, &problem);
     if (!hints.isEmpty())
         c.ui().showHints(hints);
     if (!result)
@@ -154,12 +153,14 @@ int runStatements(Context& c)
         return writeReportOutput(c, engine, path, std::nullopt, png, std::nullopt);
     }
     if (c.out().json()) {
-        QJsonArray accounts;
-        for (const AccountStatement& s : result->accounts)
-            accounts.append(accountJson(s));
-        QTextStream(stdout) << QJsonDocument(QJsonObject{{QStringLiteral("period"), period->text},
-                                                         {QStringLiteral("accounts"), accounts}})
-                                   .toJson(QJsonDocument::Indented);
+        // Account by account, each let go once written: the JSON of a year is
+        // never built whole.
+        JsonObjectWriter writer({}, QStringLiteral("accounts"));
+        for (AccountStatement& s : result->accounts) {
+            writer.element(accountJson(s));
+            s.lines = {};
+        }
+        writer.finish({{QStringLiteral("period"), period->text}});
     } else {
         writeText(*result, period->text);
     }

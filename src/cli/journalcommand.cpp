@@ -12,8 +12,6 @@
 #include "store/database.h"
 
 #include <QDate>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
 
@@ -120,8 +118,9 @@ int runJournal(Context& c)
     Database db(state.Jahrverzeichnis, Database::Mode::ReadOnly);
     if (!db.isOpen())
         return c.fail(DataError, db.lastError());
-    NullProgress progress;
-    const auto list = readJournal(db, filter, &progress, &problem);
+    // The head first (statement, account); the rows then go straight to the
+    // output, so a year of postings never sits in memory.
+    auto list = readJournalHead(db, filter, &problem);
     if (!list)
         return c.fail(DataError, problem);
 
@@ -144,39 +143,44 @@ int runJournal(Context& c)
         return printJobToPdf(c, *job, *pdf);
     }
 
-    QList<Fields> rows;
-    rows.reserve(list->rows.size());
-    for (const PostingRecord& p : list->rows)
-        rows.append(postingFields(p));
-    QList<QPair<QString, double>> totals;
-    if (list->totals) {
-        if (list->totals->withAccount)
-            totals = {{QStringLiteral("Soll"), cents(list->totals->debit)},
-                      {QStringLiteral("Haben"), cents(list->totals->credit)},
-                      {QStringLiteral("Saldo"), cents(list->totals->balance)}};
-        else
-            totals = {{QStringLiteral("Gesamtbrutto"), cents(list->totals->gross)},
-                      {QStringLiteral("MwSt-Summe"), cents(list->totals->tax)}};
-    }
-    if (c.out().json()) {
-        QJsonArray array;
-        for (const Fields& row : rows) {
-            QJsonObject o;
-            for (const auto& [name, value] : row)
-                o.insert(name, jsonOf(value));
-            array.append(o);
+    const auto totalsOf = [](const JournalList& read) {
+        QList<QPair<QString, double>> totals;
+        if (read.totals) {
+            if (read.totals->withAccount)
+                totals = {{QStringLiteral("Soll"), cents(read.totals->debit)},
+                          {QStringLiteral("Haben"), cents(read.totals->credit)},
+                          {QStringLiteral("Saldo"), cents(read.totals->balance)}};
+            else
+                totals = {{QStringLiteral("Gesamtbrutto"), cents(read.totals->gross)},
+                          {QStringLiteral("MwSt-Summe"), cents(read.totals->tax)}};
         }
-        QJsonObject sums;
-        for (const auto& [name, value] : totals)
-            sums.insert(name, value);
-        QJsonObject root{{QStringLiteral("Zeitraum"), period->text}, {QStringLiteral("rows"), array},
-                         {QStringLiteral("totals"), sums}};
+        return totals;
+    };
+    NullProgress progress;
+    if (c.out().json()) {
+        QJsonObject head{{QStringLiteral("Zeitraum"), period->text}};
         if (list->account)
-            root.insert(QStringLiteral("Konto"), list->accountText());
-        QTextStream(stdout) << QJsonDocument(root).toJson(QJsonDocument::Indented);
+            head.insert(QStringLiteral("Konto"), list->accountText());
+        JsonObjectWriter writer(head, QStringLiteral("rows"));
+        const bool read = streamJournal(db, *list, [&](const PostingRecord& p) {
+            QJsonObject o;
+            for (const auto& [name, value] : postingFields(p))
+                o.insert(name, jsonOf(value));
+            writer.element(o);
+        }, &progress, &problem);
+        if (!read)
+            return c.fail(DataError, problem);
+        QJsonObject sums;
+        for (const auto& [name, value] : totalsOf(*list))
+            sums.insert(name, value);
+        writer.finish({{QStringLiteral("totals"), sums}});
         return Success;
     }
-    c.out().list(rows, postingColumns());
+    ListWriter rows(c.out(), postingColumns());
+    if (!streamJournal(db, *list, [&rows](const PostingRecord& p) { rows.row(postingFields(p)); }, &progress,
+                       &problem))
+        return c.fail(DataError, problem);
+    rows.finish();
     QTextStream out(stdout);
     out << "Zeitraum: " << period->text << "\n";
     if (list->account)
@@ -186,7 +190,7 @@ int runJournal(Context& c)
                                               {QStringLiteral("Saldo"), QStringLiteral("Saldo aus der Buchungsliste:")},
                                               {QStringLiteral("Gesamtbrutto"), QStringLiteral("Gesamtbrutto:")},
                                               {QStringLiteral("MwSt-Summe"), QStringLiteral("MwSt-Summe:")}};
-    for (const auto& [name, value] : totals)
+    for (const auto& [name, value] : totalsOf(*list))
         out << captions.value(name) << " " << QString::number(value, 'f', 2) << "\n";
     return Success;
 }

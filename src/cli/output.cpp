@@ -55,6 +55,35 @@ QJsonObject jsonObject(const Fields& fields)
     return o;
 }
 
+// A value as QJsonDocument writes it inside a container at depth indent:
+// scalars as they stand, nested objects and arrays with their lines indented.
+QString indentedJson(const QJsonValue& value, int indent)
+{
+    QByteArray text;
+    if (value.isObject())
+        text = QJsonDocument(value.toObject()).toJson(QJsonDocument::Indented);
+    else if (value.isArray())
+        text = QJsonDocument(value.toArray()).toJson(QJsonDocument::Indented);
+    else {
+        const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        return QString::fromUtf8(wrapped.mid(1, wrapped.size() - 2));
+    }
+    if (text.endsWith('\n'))
+        text.chop(1);
+    return QString::fromUtf8(text).replace(QLatin1Char('\n'), QLatin1Char('\n') + QString(4 * indent, QLatin1Char(' ')));
+}
+
+void writeMembers(QTextStream& out, const QJsonObject& members, bool leadingComma)
+{
+    bool first = !leadingComma;
+    for (auto it = members.begin(); it != members.end(); ++it) {
+        if (!first)
+            out << ",\n";
+        out << "    " << indentedJson(it.key(), 1) << ": " << indentedJson(it.value(), 1);
+        first = false;
+    }
+}
+
 void print(const QByteArray& bytes)
 {
     QTextStream out(stdout);
@@ -124,6 +153,31 @@ void ListWriter::row(const Fields& fields)
         cells.append(textValue(v));
     }
     out_ << cells.join(QLatin1Char('\t')) << '\n';
+}
+
+JsonObjectWriter::JsonObjectWriter(const QJsonObject& before, const QString& arrayKey, FILE* to) : out_(to)
+{
+    out_ << "{\n";
+    writeMembers(out_, before, false);
+    if (!before.isEmpty())
+        out_ << ",\n";
+    out_ << "    " << indentedJson(arrayKey, 1) << ": [\n";
+}
+
+void JsonObjectWriter::element(const QJsonObject& object)
+{
+    if (!first_)
+        out_ << ",\n";
+    out_ << "        " << indentedJson(object, 2);
+    first_ = false;
+}
+
+void JsonObjectWriter::finish(const QJsonObject& after)
+{
+    out_ << (first_ ? "    ]" : "\n    ]");
+    writeMembers(out_, after, true);
+    out_ << "\n}\n";
+    out_.flush();
 }
 
 void ListWriter::finish()

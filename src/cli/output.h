@@ -1,10 +1,12 @@
 #pragma once
+#include <QJsonObject>
 #include <QList>
 #include <QPair>
 #include <QSqlRecord>
 #include <QString>
 #include <QTextStream>
 #include <QVariant>
+#include <cstdio>
 
 namespace kx::cli {
 
@@ -42,6 +44,25 @@ public:
 private:
     bool json_;
     QStringList columns_;
+    QTextStream out_;
+    bool first_ = true;
+};
+
+// Writes a JSON object one of whose members is a long array, element by
+// element as they come. The bytes are those QJsonDocument::toJson(Indented)
+// gives for the whole object: the members sort by key (as QJsonObject keeps
+// them), so those before the array's key go to the constructor and those
+// after it to finish(). Left without finish(), the object stays open, so
+// output cut short cannot be taken for the whole.
+class JsonObjectWriter {
+public:
+    JsonObjectWriter(const QJsonObject& before, const QString& arrayKey, FILE* to = stdout);
+    JsonObjectWriter(const JsonObjectWriter&) = delete;
+    JsonObjectWriter& operator=(const JsonObjectWriter&) = delete;
+    void element(const QJsonObject& object);
+    void finish(const QJsonObject& after);
+
+private:
     QTextStream out_;
     bool first_ = true;
 };

@@ -46,11 +46,16 @@ int writeReportOutput(Context& c, ReportJob& job, const QString& projectPath, co
 int printJobToPdf(Context& c, const PrintJob& job, const QString& pdfFile)
 {
     const QString path = reportProjectPath(c.state().Programmverzeichnis, job.projectFile);
-    ReportJob engine;
     QString problem;
-    if (!runPrintJob(job, QFileInfo(path).absolutePath(), engine, &problem))
+    // Page by page into the file: a year's journal never sits in memory.
+    const auto printed = printJobToPdfFile(job, QFileInfo(path).absolutePath(), pdfFile, &problem);
+    if (!printed)
         return c.fail(DataError, problem);
-    return writeReportOutput(c, engine, path, pdfFile, std::nullopt, std::nullopt);
+    c.out().record({{QStringLiteral("Projekt"), QFileInfo(path).fileName()},
+                    {QStringLiteral("Datensaetze"), printed->records},
+                    {QStringLiteral("Seiten"), printed->pages},
+                    {QStringLiteral("Ausgabe"), pdfFile}});
+    return Success;
 }
 
 } // namespace kx::cli

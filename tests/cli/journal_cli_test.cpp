@@ -1,6 +1,9 @@
 #include "clirunner.h"
 
+#include "store/database.h"
+
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -112,6 +115,55 @@ TEST_F(JournalCli, PrintsThePdfAndRefusesWhatCannotBeRun)
     }
     EXPECT_FALSE(QFile::exists(out.filePath("k.pdf")));
     EXPECT_EQ(texts(json({})).size(), 3) << "the refused order changed nothing";
+}
+
+// The journal is printed page by page into the file (a counting run first,
+// for "Seite n von m"): the pages and records of the whole job as the report
+// engine lays it out in one piece (report --kind 1, the same postings).
+TEST_F(JournalCli, AStreamedPdfHasThePagesOfTheWholeJob)
+{
+    {
+        Database year(cli.data() + "/MAN1/2009", Database::Mode::ExistingOnly);
+        Transaction t(year);
+        for (int i = 0; i < 250; ++i)
+            ASSERT_TRUE(year.exec("INSERT INTO BUCHUNG (Soll, Haben, Brutto, Netto, USTBetrag, Datum, Art, Buchungstext, "
+                                  "Buchungsnummer) VALUES (4210, 1200, ?, ?, 0, '2009-08-01', 1, ?, ?)",
+                                  {10.0 + i, 10.0 + i, QStringLiteral("Zeile %1").arg(i), QString::number(1000 + i)}));
+        ASSERT_TRUE(t.commit());
+    }
+    const QDir out(cli.home());
+    const auto pagesIn = [](const QString& path) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return -1;
+        static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+        return int(QString::fromLatin1(f.readAll()).count(page));
+    };
+    const auto streamed = cli.run({"--format", "json", "journal", "--pdf", out.filePath("journal.pdf")});
+    ASSERT_EQ(streamed.exitCode, 0) << streamed.err.toStdString();
+    const auto whole = cli.run({"--format", "json", "report", "BU_JOUR.LST", "--kind", "1", "--pdf", out.filePath("ganz.pdf")});
+    ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
+    const QJsonObject s = streamed.json().object();
+    const QJsonObject w = whole.json().object();
+    EXPECT_EQ(s.value("Datensaetze").toInt(), 253);
+    EXPECT_EQ(s.value("Datensaetze"), w.value("Datensaetze"));
+    EXPECT_GT(s.value("Seiten").toInt(), 3);
+    EXPECT_EQ(s.value("Seiten"), w.value("Seiten"));
+    EXPECT_EQ(pagesIn(out.filePath("journal.pdf")), s.value("Seiten").toInt());
+    EXPECT_EQ(pagesIn(out.filePath("ganz.pdf")), s.value("Seiten").toInt());
+}
+
+// The journal's JSON is written as the rows come; its bytes stay those of
+// the whole document.
+TEST_F(JournalCli, TheStreamedJsonIsTheJsonOfTheWholeList)
+{
+    for (const QStringList& args : {QStringList{}, QStringList{"--account", "1200"}, QStringList{"--month", "1"}}) {
+        const auto r = cli.run(QStringList{"--format", "json", "journal"} + args);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QJsonDocument parsed = QJsonDocument::fromJson(r.out.toUtf8());
+        ASSERT_TRUE(parsed.isObject()) << args.join(' ').toStdString();
+        EXPECT_EQ(r.out.toStdString(), QString::fromUtf8(parsed.toJson(QJsonDocument::Indented)).toStdString());
+    }
 }
 
 } // namespace

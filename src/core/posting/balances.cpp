@@ -246,6 +246,18 @@ PostingValues postingValuesOf(const QSqlQuery& q)
     return p;
 }
 
+namespace {
+
+// The number a run's progress counts up to: the last row number, read from
+// the end of the table at once, where a COUNT(*) would be a pass over all
+// postings before the one that matters.
+qint64 progressTotal(Database& db)
+{
+    return db.scalar(QStringLiteral("SELECT MAX(rowid) FROM BUCHUNG")).toLongLong();
+}
+
+} // namespace
+
 bool recomputeRunningBalances(Database& db, qint64 receivablesCollective, qint64 payablesCollective,
                               UserQuestions& ui, ErrorList& errors, Progress& progress)
 {
@@ -268,7 +280,7 @@ bool recomputeRunningBalances(Database& db, qint64 receivablesCollective, qint64
         return false;
     book.clear();
     progress.setHeadline(QStringLiteral("Kontosalden werden neu berechnet..."));
-    const qint64 total = db.scalar(QStringLiteral("SELECT COUNT(*) FROM BUCHUNG")).toLongLong();
+    const qint64 total = progressTotal(db);
     qint64 done = 0;
     bool cancelled = false;
     const bool read = db.forEachRow(QStringLiteral("SELECT ") + kPostingColumns + QStringLiteral(" FROM BUCHUNG ORDER BY rowid"),
@@ -330,14 +342,25 @@ bool computePeriodBalances(Database& db, const PostingSelection& postings, const
     book.clear();
 
     progress.setHeadline(QStringLiteral("Kontosalden werden berechnet ..."));
-    const QString where = postings.condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + postings.condition;
-    const qint64 total = db.scalar(QStringLiteral("SELECT COUNT(*) FROM BUCHUNG") + where, postings.binds).toLongLong();
     const QString first = start.isValid() ? start.toString(Qt::ISODate) : QString();
     const QString last = end.isValid() ? end.toString(Qt::ISODate) : QString();
+    // Postings after the period count for nothing, so they are not read: the
+    // date index (B_Zeitraum) gives the ones up to its end. A posting without
+    // a date counts as one before the period, as in the loop below.
+    QStringList conditions;
+    QVariantList binds = postings.binds;
+    if (!postings.condition.isEmpty())
+        conditions.append(QLatin1Char('(') + postings.condition + QLatin1Char(')'));
+    if (!last.isEmpty()) {
+        conditions.append(QStringLiteral("(Datum IS NULL OR Datum <= ?)"));
+        binds.append(last);
+    }
+    const QString where = conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    const qint64 total = progressTotal(db);
     qint64 done = 0;
     bool cancelled = false;
     const bool read = db.forEachRow(
-        QStringLiteral("SELECT ") + kPostingColumns + QStringLiteral(" FROM BUCHUNG") + where, postings.binds,
+        QStringLiteral("SELECT ") + kPostingColumns + QStringLiteral(" FROM BUCHUNG") + where, binds,
         [&](const QSqlQuery& q) {
             if (++done % 2000 == 0) {
                 progress.setStep(done, total);

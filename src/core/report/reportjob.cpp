@@ -41,6 +41,24 @@ void collectSums(const QString& text, QStringList& names)
     }
 }
 
+// The names a text refers to, upper-cased, their prefixes taken off.
+void collectNames(const QString& text, QSet<QString>& names)
+{
+    qsizetype pos = 0;
+    while (true) {
+        const qsizetype open = text.indexOf(QLatin1Char('{'), pos);
+        const qsizetype close = open < 0 ? -1 : text.indexOf(QLatin1Char('}'), open + 1);
+        if (open < 0 || close < 0)
+            return;
+        QString name = text.mid(open + 1, close - open - 1).trimmed().toUpper();
+        for (const QString* prefix : {&kSumPrefix, &kAmountPrefix, &kDatePrefix})
+            if (name.startsWith(*prefix))
+                name = name.mid(prefix->size()).trimmed();
+        names.insert(name);
+        pos = close + 1;
+    }
+}
+
 } // namespace
 
 // Fields before variables; an unknown name is empty.
@@ -109,6 +127,11 @@ void ReportJob::start(const ReportProject& project, const QString& projectDir)
     project_ = project;
     projectDir_ = projectDir;
     values_.clear();
+    valuesBase_ = 0;
+    streaming_ = false;
+    sink_ = nullptr;
+    counted_.reset();
+    streamFailed_ = false;
     pages_.clear();
     laidOutPages_.clear();
     laidOut_ = 0;
@@ -121,12 +144,19 @@ void ReportJob::start(const ReportProject& project, const QString& projectDir)
     groupIndex_ = -1;
     lastRecordValues_ = 0;
     pageUsed_ = pageNeedsGroupHeader_ = false;
+    referenced_.clear();
     for (const ReportBand* b : {&project.pageHeader, &project.listHeader, &project.groupHeader, &project.detail,
                                 &project.groupFooter, &project.listFooter, &project.pageFooter})
-        for (const ReportElement& e : b->elements)
+        for (const ReportElement& e : b->elements) {
             collectSums(e.text, summed_);
-    for (const ReportColumn& c : project.columns)
+            collectNames(e.text, referenced_);
+        }
+    for (const ReportColumn& c : project.columns) {
         collectSums(c.text, summed_);
+        collectNames(c.text, referenced_);
+    }
+    if (!project.groupBy.trimmed().isEmpty())
+        referenced_.insert(project.groupBy.trimmed().toUpper());
 }
 
 int ReportJob::snapshot()
@@ -135,10 +165,54 @@ int ReportJob::snapshot()
     if (!values_.empty()) {
         const Values& last = values_.back();
         if (last.variables == variables_ && last.fields == fields_ && last.sums == sums_)
-            return int(values_.size()) - 1;
+            return lastValues();
     }
     values_.push_back({variables_, fields_, sums_});
-    return int(values_.size()) - 1;
+    return lastValues();
+}
+
+void ReportJob::streamPages(PageSink sink, std::optional<Counted> counted)
+{
+    streaming_ = true;
+    sink_ = std::move(sink);
+    counted_ = std::move(counted);
+    streamFailed_ = false;
+}
+
+bool ReportJob::needsCountingRun() const
+{
+    if (!project_)
+        return false;
+    static const QRegularExpression pages(QStringLiteral("\\{\\s*PAGES\\s*\\}"), QRegularExpression::CaseInsensitiveOption);
+    for (const ReportBand* b : {&project_->pageHeader, &project_->listHeader, &project_->groupHeader,
+                                &project_->detail, &project_->groupFooter, &project_->listFooter,
+                                &project_->pageFooter})
+        for (const ReportElement& e : b->elements)
+            if (e.text.contains(pages))
+                return true;
+    for (const ReportColumn& c : project_->columns)
+        if (c.text.contains(pages))
+            return true;
+    // A group header shows its group's sums before the group has ended.
+    QStringList groupSums;
+    for (const ReportElement& e : project_->groupHeader.elements)
+        collectSums(e.text, groupSums);
+    return project_->groupHeader.present && !groupSums.isEmpty();
+}
+
+void ReportJob::handOver(int index, int keepValuesFrom)
+{
+    if (sink_ && !streamFailed_) {
+        layOut(index);
+        if (!sink_(laidOutPages_[size_t(index)]->page, index))
+            streamFailed_ = true;
+    }
+    laidOutPages_[size_t(index)].reset();
+    pages_[size_t(index)].bands = {};
+    while (valuesBase_ < keepValuesFrom && values_.size() > 1) {
+        values_.pop_front();
+        ++valuesBase_;
+    }
 }
 
 const ReportBand& ReportJob::bandOf(BandKind kind) const
@@ -177,6 +251,9 @@ void ReportJob::place(BandKind band, int values, double height, int group, bool 
 
 void ReportJob::openPage(int values)
 {
+    // The page before is done: nothing is placed on it any more.
+    if (streaming_ && !pages_.empty())
+        handOver(int(pages_.size()) - 1, std::min(values, lastRecordValues_));
     pages_.emplace_back();
     laidOutPages_.emplace_back();
     pages_.back().headerValues = values;
@@ -273,7 +350,7 @@ ReportJob::Result ReportJob::printFields(bool withDetail)
     }
     pageUsed_ = true;
     // A page footer shows the sums carried to the next page.
-    pages_.back().bands[project_->kind == ProjectKind::List ? 2 : 1].values = int(values_.size()) - 1;
+    pages_.back().bands[project_->kind == ProjectKind::List ? 2 : 1].values = lastValues();
     return Result::Ok;
 }
 
@@ -311,6 +388,8 @@ void ReportJob::end()
         pages_.back().bands[2].values = v;
     }
     finished_ = true;
+    if (streaming_ && !pages_.empty())
+        handOver(int(pages_.size()) - 1, lastValues());
 }
 
 const ReportPage& ReportJob::page(int index)
@@ -328,7 +407,7 @@ void ReportJob::layOut(int index)
 {
     ReportPage page;
     const PageSetup& setup = project_->page;
-    const int total = int(pages_.size());
+    const int total = pageTotal();
     int instance = 0;
     for (const Instance& in : pages_[index].bands) {
         const ReportBand& band = bandOf(in.band);
@@ -338,10 +417,13 @@ void ReportJob::layOut(int index)
         Values groupValues;
         const bool groupBand = in.group >= 0 && (in.band == BandKind::GroupHeader || in.band == BandKind::GroupFooter);
         if (groupBand) {
-            groupValues = values_[in.values];
-            groupValues.sums = groupTotals_[size_t(in.group)];
+            groupValues = valuesAt(in.values);
+            // A group still going on when its page is handed over shows the
+            // sums the counting run found.
+            const bool known = counted_ && size_t(in.group) < counted_->groupTotals.size();
+            groupValues.sums = known ? counted_->groupTotals[size_t(in.group)] : groupTotals_[size_t(in.group)];
         }
-        const Values& values = groupBand ? groupValues : values_[in.values];
+        const Values& values = groupBand ? groupValues : valuesAt(in.values);
         for (const ReportElement& e : band.elements) {
             PlacedItem item;
             item.kind = e.kind;

@@ -4,8 +4,11 @@
 
 #include <QHash>
 #include <QRectF>
+#include <QSet>
 #include <QString>
 
+#include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -77,11 +80,39 @@ public:
     void end();
 
     bool started() const { return project_.has_value(); }
+    // The names the project's texts and its grouping refer to (upper case,
+    // without SUMME:, BETRAG:, DATUM:): a name outside them changes nothing
+    // printed, so a caller with many names per record may define only these.
+    const QSet<QString>& referencedNames() const { return referenced_; }
     bool finished() const { return finished_; }
     const ReportProject& project() const { return *project_; }
     const QString& projectDir() const { return projectDir_; }
     int pageCount() const { return int(pages_.size()); }
     int recordCount() const { return records_; }
+
+    // Streaming: each page is laid out and handed to the sink as soon as it
+    // is closed (the next page opens, or end()), then dropped with the
+    // record values only it used, so a list of any length takes the memory
+    // of one page. An empty sink only counts (pages and group sums are kept
+    // track of, nothing is laid out). After start(), before print(); page()
+    // has nothing to give for pages already handed over. A sink answering
+    // false stops the hand-over (streamFailed()); the job goes on counting.
+    using PageSink = std::function<bool(const ReportPage& page, int index)>;
+    // What a counting run of the same records found: "{PAGES}" and a group's
+    // sums in its header need them before the pages that show them are done.
+    struct Counted {
+        int pages = 0;
+        std::vector<QHash<QString, Amount>> groupTotals;
+    };
+    void streamPages(PageSink sink, std::optional<Counted> counted = std::nullopt);
+    bool streamFailed() const { return streamFailed_; }
+    // The record values held now (in streaming about one page's worth).
+    int heldValues() const { return int(values_.size()); }
+    Counted counted() const { return {pageCount(), groupTotals_}; }
+    // True when a page shows what only the end of the job knows (the page
+    // total, a group's sums in its header): streaming then needs a counting
+    // run first.
+    bool needsCountingRun() const;
 
     // The page laid out on first request; index from 0.
     const ReportPage& page(int index);
@@ -121,13 +152,25 @@ private:
     double bodyBottom() const;
     const ReportBand& bandOf(BandKind kind) const;
     void layOut(int index);
+    const Values& valuesAt(int index) const { return values_[size_t(index - valuesBase_)]; }
+    int lastValues() const { return valuesBase_ + int(values_.size()) - 1; }
+    int pageTotal() const { return counted_ ? counted_->pages : pageCount(); }
+    void handOver(int index, int keepValuesFrom);
 
     std::optional<ReportProject> project_;
     QString projectDir_;
     QHash<QString, QString> variables_, fields_;
     QHash<QString, Amount> sums_;
     QStringList summed_;
-    std::vector<Values> values_;
+    QSet<QString> referenced_;
+    // The record values pages refer to; in streaming the front ones no page
+    // needs any more are dropped, valuesBase_ is the index of the first kept.
+    std::deque<Values> values_;
+    int valuesBase_ = 0;
+    bool streaming_ = false;
+    PageSink sink_;
+    std::optional<Counted> counted_;
+    bool streamFailed_ = false;
     std::vector<PageSlot> pages_;
     // A page laid out before the job ended is laid out again once the page
     // total or its sums may have changed.

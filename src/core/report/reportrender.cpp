@@ -50,12 +50,6 @@ ReportError noPainting()
     return {ReportExportFailed, QStringLiteral("Der Bericht kann ohne grafische Anwendung nicht gezeichnet werden.")};
 }
 
-QString fileName(const ReportJob& job, const QString& file)
-{
-    Q_UNUSED(job);
-    return QFileInfo(file).fileName();
-}
-
 // Pictures of a layout: at most this many bytes of file and of decoded image.
 constexpr qint64 kMaxImageFileBytes = 64 * 1024 * 1024;
 constexpr int kMaxImageMegabytes = 64;
@@ -138,39 +132,85 @@ void paintReportPage(QPainter& painter, const ReportPage& page)
     painter.restore();
 }
 
-bool exportReportPdf(ReportJob& job, const QString& file, ReportError* error)
+struct ReportPdfWriter::Device {
+    QSaveFile file;
+    std::unique_ptr<QPdfWriter> writer;
+    QPainter painter;
+    explicit Device(const QString& path) : file(path) {}
+};
+
+ReportPdfWriter::ReportPdfWriter() = default;
+
+ReportPdfWriter::~ReportPdfWriter()
 {
+    if (device_ && device_->painter.isActive())
+        device_->painter.end();
+    // QSaveFile drops what it wrote unless committed.
+}
+
+bool ReportPdfWriter::begin(const QString& file, const PageSetup& setup, const QString& title, ReportError* error)
+{
+    file_ = file;
+    pages_ = 0;
+    const auto cannotWrite = [&] {
+        if (error)
+            *error = {ReportExportFailed,
+                      QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(QFileInfo(file).fileName())};
+        device_.reset();
+        return false;
+    };
     if (!canPaintReports()) {
         if (error)
             *error = noPainting();
         return false;
     }
-    const PageSetup& setup = job.project().page;
-    QPdfWriter writer(file);
+    device_ = std::make_unique<Device>(file);
+    if (!device_->file.open(QIODevice::WriteOnly))
+        return cannotWrite();
+    device_->writer = std::make_unique<QPdfWriter>(&device_->file);
+    QPdfWriter& writer = *device_->writer;
     writer.setResolution(300);
     writer.setCreator(QStringLiteral("Kontorix"));
-    writer.setTitle(job.project().title);
+    writer.setTitle(title);
     writer.setPageLayout(QPageLayout(QPageSize(QSizeF(setup.width, setup.height), QPageSize::Millimeter),
                                      setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        if (error)
-            *error = {ReportExportFailed,
-                      QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(fileName(job, file))};
-        return false;
-    }
-    for (int i = 0; i < job.pageCount(); ++i) {
-        if (i > 0)
-            writer.newPage();
-        paintReportPage(painter, job.page(i));
-    }
-    if (!painter.end()) {
-        if (error)
-            *error = {ReportExportFailed,
-                      QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(fileName(job, file))};
-        return false;
-    }
+    if (!device_->painter.begin(&writer))
+        return cannotWrite();
     return true;
+}
+
+void ReportPdfWriter::addPage(const ReportPage& page)
+{
+    if (!device_)
+        return;
+    if (pages_ > 0)
+        device_->writer->newPage();
+    paintReportPage(device_->painter, page);
+    ++pages_;
+}
+
+bool ReportPdfWriter::finish(ReportError* error)
+{
+    const bool painted = device_ && device_->painter.end();
+    if (painted && device_->file.commit()) {
+        device_.reset();
+        return true;
+    }
+    if (error)
+        *error = {ReportExportFailed,
+                  QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(QFileInfo(file_).fileName())};
+    device_.reset();
+    return false;
+}
+
+bool exportReportPdf(ReportJob& job, const QString& file, ReportError* error)
+{
+    ReportPdfWriter writer;
+    if (!writer.begin(file, job.project().page, job.project().title, error))
+        return false;
+    for (int i = 0; i < job.pageCount(); ++i)
+        writer.addPage(job.page(i));
+    return writer.finish(error);
 }
 
 QImage reportPageImage(const ReportPage& page, const PageSetup& setup, double dpi)

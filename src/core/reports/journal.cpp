@@ -248,24 +248,26 @@ std::optional<JournalAccount> JournalList::journalAccount() const
     return JournalAccount{account->number, account->creditNatured, collective};
 }
 
-std::optional<JournalList> readJournal(Database& year, const JournalFilter& filter, Progress* progress,
-                                       QString* error)
+std::optional<JournalList> readJournalHead(Database& year, const JournalFilter& filter, QString* error)
 {
     const JournalQuery q = journalQuery(filter);
     JournalList list;
     list.collective = q.collective;
 
-    const auto read = [&](const SqlFragment& where) {
-        list.rows.clear();
+    // Whether a statement gives any row: one step, no order, nothing kept.
+    const auto probe = [&](const SqlFragment& where) {
         list.statement = {q.source + where.sql + q.orderBy, where.binds};
-        return year.forEachRow(list.statement.sql, list.statement.binds,
-                               [&](const QSqlQuery& row) { list.rows.append(postingtable::fromRow(row)); });
+        const QVariant first = year.scalar(QStringLiteral("SELECT 1 FROM BUCHUNG b") + where.sql
+                                               + QStringLiteral(" LIMIT 1"),
+                                           where.binds);
+        list.anyRow = first.isValid();
+        return !year.failed();
     };
-    bool ok = read(q.where);
-    if ((!ok || list.rows.isEmpty()) && q.fallback) {
+    bool ok = probe(q.where);
+    if ((!ok || !list.anyRow) && q.fallback) {
         // An account used only as the VAT account of postings.
         const QString firstError = year.lastError();
-        ok = read(*q.fallback);
+        ok = probe(*q.fallback);
         list.usedFallback = true;
         if (!ok && !firstError.isEmpty())
             setError(error, firstError);
@@ -288,24 +290,47 @@ std::optional<JournalList> readJournal(Database& year, const JournalFilter& filt
                                               isCreditNaturedAccount(year, filter.account, ignored)};
         }
     }
-    if (list.rows.isEmpty())
-        return list;
+    return list;
+}
 
-    JournalTotals totals;
-    if (const auto account = list.journalAccount()) {
-        totals.withAccount = true;
-        JournalRunningTotals running(*account);
+bool streamJournal(Database& year, JournalList& list, const std::function<void(const PostingRecord&)>& row,
+                   Progress* progress, QString* error)
+{
+    list.totals.reset();
+    if (!list.anyRow)
+        return true;
+    const std::optional<JournalAccount> account = list.journalAccount();
+    std::optional<JournalRunningTotals> running;
+    if (account) {
+        running.emplace(*account);
         if (progress)
             progress->setHeadline(QStringLiteral("Berechnung, bitte warten ..."));
-        const qint64 n = list.rows.size();
-        for (qint64 i = 0; i < n; ++i) {
-            running.add(postingValuesOf(list.rows.at(i)));
-            if (progress && (i % 500 == 0 || i + 1 == n))
-                progress->setStep(i + 1, n);
-        }
-        totals.debit = running.debit();
-        totals.credit = running.credit();
-        totals.balance = running.balance();
+    }
+    qint64 count = 0;
+    const bool read = year.forEachRow(list.statement.sql, list.statement.binds, [&](const QSqlQuery& q) {
+        const PostingRecord posting = postingtable::fromRow(q);
+        if (running)
+            running->add(postingValuesOf(posting));
+        row(posting);
+        ++count;
+        if (progress && count % 500 == 0)
+            progress->setStep(count, 0);
+    });
+    if (!read) {
+        setError(error, year.lastError());
+        return false;
+    }
+    // Rows gone since the head was read: an empty list, without totals.
+    if (count == 0) {
+        list.anyRow = false;
+        return true;
+    }
+    JournalTotals totals;
+    if (running) {
+        totals.withAccount = true;
+        totals.debit = running->debit();
+        totals.credit = running->credit();
+        totals.balance = running->balance();
     } else {
         // The sums straight from the table, over the same clause as the list.
         const QString statement = list.statement.sql;
@@ -313,18 +338,34 @@ std::optional<JournalList> readJournal(Database& year, const JournalFilter& filt
         const qsizetype to = statement.lastIndexOf(QStringLiteral(" ORDER BY "));
         const QString sums = QStringLiteral("SELECT SUM(b.Brutto) AS Summe1,SUM(b.USTBetrag) AS Summe2")
                              + statement.mid(from, to - from);
-        bool read = false;
-        const bool sumsOk = year.forEachRow(sums, list.statement.binds, [&](const QSqlQuery& row) {
-            totals.gross = Amount::fromDouble(row.value(0).toDouble()).round(2);
-            totals.tax = Amount::fromDouble(row.value(1).toDouble()).round(2);
-            read = true;
+        bool summed = false;
+        const bool sumsOk = year.forEachRow(sums, list.statement.binds, [&](const QSqlQuery& q) {
+            totals.gross = Amount::fromDouble(q.value(0).toDouble()).round(2);
+            totals.tax = Amount::fromDouble(q.value(1).toDouble()).round(2);
+            summed = true;
         });
-        if (!sumsOk || !read) {
+        if (!sumsOk || !summed) {
             setError(error, year.lastError());
-            return std::nullopt;
+            return false;
         }
     }
     list.totals = totals;
+    return true;
+}
+
+std::optional<JournalList> readJournal(Database& year, const JournalFilter& filter, Progress* progress,
+                                       QString* error)
+{
+    auto list = readJournalHead(year, filter, error);
+    if (!list)
+        return std::nullopt;
+    QList<PostingRecord> rows;
+    if (!streamJournal(year, *list, [&rows](const PostingRecord& p) { rows.append(p); }, progress, error))
+        return std::nullopt;
+    list->rows = std::move(rows);
+    list->anyRow = !list->rows.isEmpty();
+    if (!list->anyRow)
+        list->totals.reset();
     return list;
 }
 
@@ -343,7 +384,8 @@ std::optional<PrintJob> buildJournalPrintJob(const ReportContext& context, const
         setError(error, kChooseCostCentre);
         return std::nullopt;
     }
-    if (list.rows.isEmpty()) {
+    // Empty: no row read and none known to exist (a head read without its rows).
+    if (!list.anyRow && list.rows.isEmpty()) {
         setError(error, QString());
         return std::nullopt;
     }

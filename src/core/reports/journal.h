@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace kx {
@@ -126,6 +127,8 @@ struct JournalList {
     // None for an empty list.
     std::optional<JournalTotals> totals;
     bool usedFallback = false;
+    // The statement gives at least one row (rows may be left unread).
+    bool anyRow = false;
 
     // "Konto" of the printed journal: number and name of a known account.
     QString accountText() const;
@@ -137,6 +140,17 @@ struct JournalList {
 // in error, when neither statement could be read.
 std::optional<JournalList> readJournal(Database& year, const JournalFilter& filter, Progress* progress,
                                        QString* error);
+
+// The journal without its rows, for a reader that takes them one at a time:
+// the statement that gives them (the fallback's when the list's own gives
+// none), whether there is any row, and the account. Nothing, with the
+// German text, when neither statement could be read.
+std::optional<JournalList> readJournalHead(Database& year, const JournalFilter& filter, QString* error);
+// Hands the rows of a journal's statement to row in their order, keeping
+// none, and then sets the list's totals (none for an empty list). False,
+// with the German text, when a row could not be read.
+bool streamJournal(Database& year, JournalList& list, const std::function<void(const PostingRecord&)>& row,
+                   Progress* progress, QString* error);
 
 // The journal's print project: KOST_JOUR.LST for cost journals, KO_JOUR.LST
 // with an account, else BU_JOUR.LST.

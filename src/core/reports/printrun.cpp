@@ -1,6 +1,7 @@
 #include "printrun.h"
 
 #include "common/progress.h"
+#include "report/reportrender.h"
 
 #include <QDir>
 
@@ -14,10 +15,22 @@ void define(ReportJob& engine, const NameList& names, bool asFields)
         asFields ? engine.defineField(n.name, n.text) : engine.defineVariable(n.name, n.text);
 }
 
+// A record's fields: only the names the project prints. A record brings a
+// hundred names or more (every column, the accounts' and company's names),
+// and defining each for every record of a year is most of a long print.
+void defineReferenced(ReportJob& engine, const NameList& names)
+{
+    for (const QString& name : engine.referencedNames())
+        if (names.contains(name))
+            engine.defineField(name, names.value(name));
+}
+
 } // namespace
 
-bool runPrintJob(const PrintJob& job, const QString& reportDirectory, ReportJob& engine, QString* error,
-                 Progress* progress)
+namespace {
+
+bool runInto(const PrintJob& job, const QString& reportDirectory, ReportJob& engine, QString* error,
+             Progress* progress, const std::function<void(ReportJob&)>& afterStart)
 {
     const auto fail = [&](const QString& text) {
         if (error)
@@ -35,14 +48,16 @@ bool runPrintJob(const PrintJob& job, const QString& reportDirectory, ReportJob&
         return fail(printFailureMessage(startError, path));
     if (job.groupStartsPage)
         engine.setGroupStartsPage(*job.groupStartsPage);
+    if (afterStart)
+        afterStart(engine);
     engine.print();
     if (job.type == ProjectType::List && job.openRecords) {
         std::unique_ptr<ReportRecords> records = job.openRecords();
         qint64 count = 0;
         while (records->next()) {
             engine.defineFieldStart();
-            define(engine, job.fields, true);
-            define(engine, records->names(), true);
+            defineReferenced(engine, job.fields);
+            defineReferenced(engine, records->names());
             engine.printRecord(records->detail());
             if (progress && ++count % 500 == 0) {
                 progress->setStep(count, 0);
@@ -55,6 +70,63 @@ bool runPrintJob(const PrintJob& job, const QString& reportDirectory, ReportJob&
     }
     engine.end();
     return true;
+}
+
+} // namespace
+
+bool runPrintJob(const PrintJob& job, const QString& reportDirectory, ReportJob& engine, QString* error,
+                 Progress* progress)
+{
+    return runInto(job, reportDirectory, engine, error, progress, {});
+}
+
+std::optional<PrintedPdf> printJobToPdfFile(const PrintJob& job, const QString& reportDirectory,
+                                            const QString& pdfFile, QString* error, Progress* progress)
+{
+    const auto fail = [&](const QString& text) {
+        if (error)
+            *error = text;
+        return std::nullopt;
+    };
+    // The counting run, when a page shows what only the end knows.
+    std::optional<ReportJob::Counted> counted;
+    ReportJob probe;
+    ReportError unread; // a project that cannot be read fails below with its message
+    if (job.type == ProjectType::List
+        && probe.start(ProjectKind::List, QDir(reportDirectory).filePath(job.projectFile), &unread)
+        && probe.needsCountingRun()) {
+        ReportJob engine;
+        if (!runInto(job, reportDirectory, engine, error, progress,
+                     [](ReportJob& started) { started.streamPages({}); }))
+            return std::nullopt;
+        counted = engine.counted();
+    }
+    ReportPdfWriter writer;
+    ReportError writeError;
+    bool begun = false;
+    ReportJob engine;
+    QString runError;
+    const bool ran = runInto(job, reportDirectory, engine, &runError, progress, [&](ReportJob& started) {
+        begun = writer.begin(pdfFile, started.project().page, started.project().title, &writeError);
+        started.streamPages(
+            [&](const ReportPage& page, int) {
+                if (!begun)
+                    return false;
+                writer.addPage(page);
+                return true;
+            },
+            counted);
+    });
+    if (!ran)
+        return fail(runError);
+    const QString projectPath = QDir(reportDirectory).filePath(job.projectFile);
+    if (!begun)
+        return fail(printFailureMessage(writeError, projectPath));
+    if (counted && counted->pages != engine.pageCount())
+        return fail(QStringLiteral("Die Daten haben sich während des Drucks geändert. Bitte drucken Sie erneut."));
+    if (!writer.finish(&writeError))
+        return fail(printFailureMessage(writeError, projectPath));
+    return PrintedPdf{engine.recordCount(), engine.pageCount()};
 }
 
 } // namespace kx

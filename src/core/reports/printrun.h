@@ -3,6 +3,7 @@
 #include "reportdata/printjob.h"
 
 #include <QString>
+#include <optional>
 
 namespace kx {
 
@@ -16,5 +17,19 @@ class Progress;
 // caller could mistake for a whole one.
 bool runPrintJob(const PrintJob& job, const QString& reportDirectory, ReportJob& engine, QString* error,
                  Progress* progress = nullptr);
+
+struct PrintedPdf {
+    int records = 0;
+    int pages = 0;
+};
+
+// Runs a print job straight into a PDF file, one page at a time: each page
+// is painted as soon as it is full and then dropped, so memory does not grow
+// with the number of records. A project that shows the page total or a
+// group's sums in its header gets a counting run over the same records
+// first. The file appears whole or not at all; records that changed between
+// the two runs (another page total) give an error and no file.
+std::optional<PrintedPdf> printJobToPdfFile(const PrintJob& job, const QString& reportDirectory,
+                                            const QString& pdfFile, QString* error, Progress* progress = nullptr);
 
 } // namespace kx

@@ -140,12 +140,16 @@ TEST(Balances, PeriodBalancesOverAYearTable)
     insertRows(dir.path(), "KONTEN", {"Kontonummer", "Ebene0", "Ebene1", "Ebene2", "B_Saldo"},
                {{1200, 1, 9999, 9999, 77.0}, {8400, 0, 0, 1, 0.0}});
     insertRows(dir.path(), "BUCHUNG", {"Soll", "Haben", "Brutto", "Datum"},
-               {{1200, 8400, 100.004, "2009-01-31"}, {1200, 8400, 50.0, "2009-02-10"}, {1200, 8400, 7.0, "2009-03-01"}});
+               {{1200, 8400, 100.004, "2009-01-31"}, {1200, 8400, 50.0, "2009-02-10"}, {1200, 8400, 7.0, "2009-03-01"},
+                // Only the postings up to the period's end are read: one without
+                // a date still counts as brought forward, a later one with an
+                // unknown account is never looked at.
+                {1200, 8400, 3.0, QVariant()}, {1200, 4711, 9.0, "2009-03-05"}});
     ErrorList errors;
     NullProgress progress;
     ASSERT_TRUE(computePeriodBalances(db, {}, QDate(2009, 2, 1), QDate(2009, 2, 28), 0, 0, errors, progress));
     EXPECT_EQ(rowsOf(dir.path(), "KONTEN", {"Kontonummer", "B_VSaldo", "B_Soll", "B_Haben", "B_Saldo"}),
-              QStringList({"1200|100|50|0|150", "8400|100|0|50|150"}));
+              QStringList({"1200|103|50|0|153", "8400|103|0|50|153"}));
     EXPECT_EQ(errors.lines(), QStringList({"Saldenberechnung:", "================="}));
 
     ASSERT_TRUE(computePeriodBalances(db, {"Datum < ?", {"2009-03-01"}}, QDate(), QDate(), 0, 0, errors, progress));

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QMap>
+#include <functional>
 #include <optional>
 #include <gtest/gtest.h>
 
@@ -364,6 +365,119 @@ TEST(ReportJobTest, HtmlShowsTheListOnceWithEscapedTexts)
     EXPECT_EQ(html.count(QStringLiteral("<tr><td>")), 7);
     EXPECT_TRUE(html.contains(QStringLiteral("<tr class=\"f\"><td>Summe 0,70</td></tr>")));
     EXPECT_FALSE(html.contains(QStringLiteral("Seite")));
+}
+
+// Streaming hands each page over once it is closed and drops it. Its pages
+// must be those of the job laid out whole, also where a page shows what
+// only the end knows (the page total, a group's sums in its header): a
+// counting run of the same records gives them.
+TEST(ReportJobTest, StreamedPagesEqualThePagesOfTheWholeJob)
+{
+    using Feed = std::function<void(ReportJob&)>;
+    struct Case {
+        const char* name;
+        ReportProject project;
+        Feed feed;
+    };
+    const QStringList six = {"1", "1", "1", "1", "1", "1"};
+    const Case cases[] = {
+        {"page totals and carried sums", smallList(), [](ReportJob& job) { printRecords(job, 23); job.end(); }},
+        {"an empty list", smallList(), [](ReportJob& job) { job.end(); }},
+        {"long groups with sums in the header", groupedList(false),
+         [&](ReportJob& job) { printGroups(job, {{"A", six}, {"B", {}}, {"C", six + six}, {"D", {"1", "1", "1", "1"}}, {"E", {"2"}}}); }},
+        {"each group on its page", groupedList(true),
+         [&](ReportJob& job) { printGroups(job, {{"A", six}, {"B", {"2"}}, {"C", {}}}); }},
+    };
+    const auto itemsOf = [](const ReportPage& page) {
+        QStringList out;
+        for (const PlacedItem& item : page.items)
+            out << QStringLiteral("%1 %2 %3 %4,%5 %6")
+                       .arg(int(item.band))
+                       .arg(item.instance)
+                       .arg(item.repeated)
+                       .arg(item.rect.x())
+                       .arg(item.rect.y())
+                       .arg(item.text);
+        return out;
+    };
+    for (const Case& c : cases) {
+        ReportJob whole;
+        whole.start(c.project, QString());
+        whole.print();
+        c.feed(whole);
+        QList<QStringList> expected;
+        for (int i = 0; i < whole.pageCount(); ++i)
+            expected << itemsOf(whole.page(i));
+
+        ReportJob counting;
+        counting.start(c.project, QString());
+        counting.streamPages({});
+        counting.print();
+        c.feed(counting);
+        EXPECT_EQ(counting.pageCount(), whole.pageCount()) << c.name;
+
+        ReportJob streamed;
+        streamed.start(c.project, QString());
+        ASSERT_TRUE(streamed.needsCountingRun()) << c.name;
+        QList<QStringList> handed;
+        QList<int> indexes;
+        streamed.streamPages(
+            [&](const ReportPage& page, int index) {
+                handed << itemsOf(page);
+                indexes << index;
+                return true;
+            },
+            counting.counted());
+        streamed.print();
+        c.feed(streamed);
+        EXPECT_EQ(handed, expected) << c.name;
+        for (int i = 0; i < indexes.size(); ++i)
+            EXPECT_EQ(indexes[i], i) << c.name;
+        EXPECT_EQ(streamed.recordCount(), whole.recordCount()) << c.name;
+    }
+}
+
+// A streamed list holds the values of about one page, however long it is;
+// the whole job holds one set per record.
+TEST(ReportJobTest, AStreamedListHoldsOnlyThePageBeingFilled)
+{
+    ReportJob job;
+    job.start(smallList(), QString());
+    int most = 0;
+    int pages = 0;
+    job.streamPages([&](const ReportPage&, int) {
+        most = std::max(most, job.heldValues());
+        ++pages;
+        return true;
+    });
+    job.print();
+    printRecords(job, 4999); // the last page holds four lines and the list footer
+    job.end();
+    EXPECT_EQ(pages, 1000);
+    EXPECT_EQ(job.pageCount(), 1000);
+    EXPECT_LE(most, 8);
+    EXPECT_LE(job.heldValues(), 2);
+}
+
+TEST(ReportJobTest, OnlyPageTotalsAndGroupSumsInHeadersNeedACountingRun)
+{
+    ReportProject plain = smallList();
+    plain.pageFooter.elements = {text(0, 60, QStringLiteral("Seite {PAGE}, Übertrag {SUMME:BETRAG}"))};
+    ReportJob job;
+    job.start(plain, QString());
+    EXPECT_FALSE(job.needsCountingRun());
+    ReportProject total = plain;
+    total.columns = {ReportColumn{}};
+    total.columns[0].text = QStringLiteral("{ pages }");
+    job.start(total, QString());
+    EXPECT_TRUE(job.needsCountingRun());
+    ReportProject footerSums = groupedList(false);
+    footerSums.pageFooter = plain.pageFooter;
+    footerSums.groupHeader.elements = {text(0, 60, QStringLiteral("Konto {KONTO}"))};
+    job.start(footerSums, QString());
+    EXPECT_FALSE(job.needsCountingRun());
+    job.start(groupedList(false), QString());
+    EXPECT_TRUE(job.needsCountingRun());
 }
 
 } // namespace

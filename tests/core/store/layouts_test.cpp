@@ -77,7 +77,7 @@ const LayoutCase kCases[] = {
     {"start_jahr", "BUCHUNG", "BuchNr", kPostingFields,
      "IX_Eingabe=Art,BuchNr; B_BelegSort=Art,BuchungsnummerSort; B_Nummer=Art,Buchungsnummer; B_Datum=Art,Datum;"
      "B_Haben=Art,Haben; B_Soll=Art,Soll; B_Text=Art,Buchungstext; B_Kosten1=Art,Kosten1;"
-     "B_Kosten2=Art,Kosten2; Sp_Index=Splittnummer"},
+     "B_Kosten2=Art,Kosten2; Sp_Index=Splittnummer; B_Zeitraum=Datum"},
     {"start_jahr", "MACRO", "BuchNr", kPostingFields,
      "B_Nummer=Art,Buchungsnummer; B_Soll=Art,Soll; B_Haben=Art,Haben; B_Text=Art,Buchungstext;"
      "B_Kosten1=Art,Kosten1; B_Kosten2=Art,Kosten2"},
@@ -220,6 +220,31 @@ TEST(TemplateLayouts, BookingTemplatesKeepThePostingLayout)
     ASSERT_EQ(macro->fields.size(), posting->fields.size());
     for (int i = 0; i < posting->fields.size(); ++i)
         EXPECT_TRUE(macro->fields[i] == posting->fields[i]) << posting->fields[i].name.toStdString();
+}
+
+// A period's postings of every kind are found through the date index: the
+// VAT return of a month and the balances up to a date read what the period
+// holds, not the whole year (B_Datum is led by Art and cannot serve them).
+TEST(TemplateLayouts, APeriodOfPostingsIsReadThroughTheDateIndex)
+{
+    Database db(levelDir(QStringLiteral("start_jahr")), Database::Mode::ReadOnly);
+    ASSERT_TRUE(db.isOpen());
+    const QVariantList june = {QStringLiteral("2009-06-01"), QStringLiteral("2009-06-30")};
+    const struct {
+        QString where;
+        QVariantList binds;
+    } periods[] = {
+        {QStringLiteral("Datum BETWEEN ? AND ? ORDER BY rowid"), june},
+        {QStringLiteral("(Datum IS NULL OR Datum <= ?)"), {QStringLiteral("2009-03-31")}},
+    };
+    for (const auto& period : periods) {
+        QStringList plan;
+        ASSERT_TRUE(db.forEachRow(QStringLiteral("EXPLAIN QUERY PLAN SELECT Soll, Haben, Brutto FROM BUCHUNG WHERE ")
+                                      + period.where,
+                                  period.binds, [&](const QSqlQuery& q) { plan << q.value(3).toString(); }));
+        EXPECT_TRUE(plan.join(QLatin1Char(' ')).contains(QStringLiteral("BUCHUNG$B_Zeitraum")))
+            << period.where.toStdString() << ": " << plan.join(QStringLiteral("; ")).toStdString();
+    }
 }
 
 // Empty template tables are filled from these records, so a stray record would
