@@ -23,23 +23,44 @@ qint64 powerOfTen(int n)
 
 } // namespace
 
+namespace {
+
+// 2^63 is exact as a double; the largest qint64 is not.
+constexpr double kUnitsLimit = 9223372036854775808.0;
+
+bool fitsUnits(double units)
+{
+    return units < kUnitsLimit && units >= -kUnitsLimit;
+}
+
+} // namespace
+
+Amount Amount::fromWideUnits(__int128 millionths)
+{
+    if (millionths > std::numeric_limits<qint64>::max() || millionths < std::numeric_limits<qint64>::min())
+        throw AmountOverflow();
+    return Amount(static_cast<qint64>(millionths));
+}
+
 Amount Amount::fromDouble(double value)
 {
     if (std::isnan(value))
         return Amount();
     const double units = std::round(value * double(unitsPerOne));
-    // 2^63 is exact as a double; the largest qint64 is not.
-    constexpr double limit = 9223372036854775808.0;
-    if (units >= limit)
-        return Amount(std::numeric_limits<qint64>::max());
-    if (units < -limit)
-        return Amount(std::numeric_limits<qint64>::min());
+    if (!fitsUnits(units))
+        throw AmountOverflow();
     return Amount(static_cast<qint64>(units));
 }
 
 Amount Amount::fromText(const QString& text)
 {
-    return fromDouble(readNumber(text));
+    const double value = readNumber(text);
+    if (std::isnan(value))
+        return Amount();
+    const double units = std::round(value * double(unitsPerOne));
+    if (!fitsUnits(units))
+        return Amount(units > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min());
+    return Amount(static_cast<qint64>(units));
 }
 
 double Amount::toDouble() const
@@ -63,7 +84,7 @@ Amount Amount::round(int decimals) const
     const Wide away = shifted < 0 ? -1 : 1;
     if (twiceRest > scaledStep || (twiceRest == scaledStep && quotient % 2 != 0))
         quotient += away;
-    return Amount(static_cast<qint64>(quotient * step));
+    return fromWideUnits(quotient * step);
 }
 
 Amount Amount::cut(int decimals) const

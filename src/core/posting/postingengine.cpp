@@ -1,7 +1,6 @@
 #include "postingengine.h"
 
 #include "documentnumbers.h"
-#include "keypreselection.h"
 #include "openitem.h"
 #include "openitemcreation.h"
 #include "openitemdelete.h"
@@ -58,7 +57,7 @@ std::optional<PreparedPosting> PostingEngine::prepare(const StoreRequest& reques
         p.soll = c.expense ? c.counterAccount : c.cashAccount;
         p.haben = c.expense ? c.cashAccount : c.counterAccount;
     }
-    if (request.inputs.amountText.trimmed().isEmpty() && p.soll == 0 && p.haben == 0
+    if (request.inputs.amountBlank() && p.soll == 0 && p.haben == 0
         && p.buchungstext.trimmed().isEmpty())
         return std::nullopt;
 
@@ -128,7 +127,7 @@ bool PostingEngine::settle(const StoreRequest& request, PreparedPosting& prepare
             // The payment takes the item's amount: checked again in gross
             // mode and book currency, its result not used.
             CheckInputs again = request.inputs;
-            again.amountText = fixedDecimalsText(plan.adjustedAmount, 2);
+            again.setAmount(fixedDecimalsAmount(plan.adjustedAmount, 2));
             again.mode = EntryMode::Gross;
             again.entryCurrency = 0;
             check_.run(prepared.posting, again);
@@ -155,11 +154,10 @@ std::optional<PreparedPosting> PostingEngine::prepareGenerated(const GeneratedPo
     prepared.rangeName = rangeName;
     CheckInputs in;
     in.mode = EntryMode(int(g.mode));
-    in.amountText = fixedDecimalsText(g.amount, 2);
+    in.setAmount(fixedDecimalsAmount(g.amount, 2));
     in.dateText = g.record.datum.toString(Qt::ISODate);
     in.rangeName = rangeName;
-    if (g.vatKey)
-        in.vatIndex = listIndexOfKey(db_, *g.vatKey).value_or(0);
+    in.vatKey = g.vatKey.value_or(0);
     const CheckOutcome checked = check_.run(prepared.posting, in);
     if (!checked.ok)
         return std::nullopt;
@@ -207,14 +205,27 @@ bool PostingEngine::write(PreparedPosting& w, PostingWriter& writer, QString* er
 StoreResult PostingEngine::store(const StoreRequest& request)
 {
     StoreResult r;
-    std::optional<PreparedPosting> prepared = prepare(request, r);
-    if (!prepared)
-        return r;
-    QString error;
-    Transaction t(db_);
-    PostingWriter writer(db_, settings_.receivables, settings_.payables, errors_);
-    const bool written = t.isActive() && write(*prepared, writer, &error) && t.commit();
-    return outcome(r, *prepared, written, error);
+    try {
+        std::optional<PreparedPosting> prepared = prepare(request, r);
+        if (!prepared)
+            return r;
+        QString error;
+        Transaction t(db_);
+        PostingWriter writer(db_, settings_.receivables, settings_.payables, errors_);
+        const bool written = t.isActive() && write(*prepared, writer, &error) && t.commit();
+        return outcome(r, *prepared, written, error);
+    } catch (const AmountOverflow& overflow) {
+        // A figure or a balance beyond Amount's range: the transaction has
+        // rolled back on the way out, nothing is stored.
+        return refusedByOverflow(r, overflow);
+    }
+}
+
+StoreResult PostingEngine::refusedByOverflow(StoreResult r, const AmountOverflow& overflow)
+{
+    ui_.warning(overflow.message());
+    r.status = StoreStatus::Refused;
+    return r;
 }
 
 StoreResult PostingEngine::outcome(StoreResult r, const PreparedPosting& prepared, bool written,
@@ -236,6 +247,7 @@ bool PostingEngine::beginBatch()
         return false;
     batch_ = std::make_unique<PostingWriter>(db_, settings_.receivables, settings_.payables, errors_,
                                              PostingWriter::Mode::Deferred);
+    batchBroken_ = false;
     check_.keepReads(true);
     return true;
 }
@@ -243,17 +255,24 @@ bool PostingEngine::beginBatch()
 StoreResult PostingEngine::storeInBatch(const StoreRequest& request)
 {
     StoreResult r;
-    std::optional<PreparedPosting> prepared = prepare(request, r);
-    if (!prepared)
-        return r;
-    QString error;
-    const bool written = write(*prepared, *batch_, &error);
-    return outcome(r, *prepared, written, error);
+    try {
+        std::optional<PreparedPosting> prepared = prepare(request, r);
+        if (!prepared)
+            return r;
+        QString error;
+        const bool written = write(*prepared, *batch_, &error);
+        return outcome(r, *prepared, written, error);
+    } catch (const AmountOverflow& overflow) {
+        // The balances held in memory may have taken part of the posting:
+        // the batch can only be rolled back.
+        batchBroken_ = true;
+        return refusedByOverflow(r, overflow);
+    }
 }
 
 bool PostingEngine::commitBatch()
 {
-    const bool ok = batch_->finish() && db_.commit();
+    const bool ok = !batchBroken_ && batch_->finish() && db_.commit();
     if (!ok)
         db_.rollback();
     batch_.reset();

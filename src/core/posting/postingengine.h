@@ -78,6 +78,8 @@ struct DeleteResult {
 // questions first, with no transaction open, then one BEGIN IMMEDIATE
 // transaction that writes the document number counter, the open item, the
 // posting and its balance effect together. A crash leaves all of it or none.
+// A posting whose figures or balance effect would leave Amount's range
+// (AmountOverflow) is refused with that message, and nothing is stored.
 class PostingEngine {
 public:
     PostingEngine(Database& year, const PostingSettings& settings, UserQuestions& ui, PostingHooks& hooks,
@@ -93,6 +95,8 @@ public:
     // Many postings as one action (an import): one transaction, the
     // balances held in memory and written once by commitBatch. The same
     // check and questions as store; nothing is written before the commit.
+    // A posting refused for an Amount overflow leaves the batch to be
+    // rolled back: commitBatch then refuses.
     bool beginBatch();
     StoreResult storeInBatch(const StoreRequest& request);
     bool commitBatch();
@@ -111,6 +115,9 @@ private:
     bool write(PreparedPosting& prepared, PostingWriter& writer, QString* error);
     // The result of a write: the stored posting, or the failure with its text.
     StoreResult outcome(StoreResult r, const PreparedPosting& prepared, bool written, const QString& error) const;
+    // A posting whose figures or balance effect leave Amount's range: its
+    // message shown, the posting refused.
+    StoreResult refusedByOverflow(StoreResult r, const AmountOverflow& overflow);
 
     Database& db_;
     const PostingSettings& settings_;
@@ -119,6 +126,7 @@ private:
     ErrorList& errors_;
     PostingCheck check_;
     std::unique_ptr<PostingWriter> batch_;
+    bool batchBroken_ = false;
 };
 
 } // namespace kx
