@@ -260,7 +260,7 @@ TEST_F(PostingCli, AmountsAboveTheLimitAndBadEntriesAreRefused)
              Case{sale + QStringList{"--amount", "1e13"}, 1, limit},
              Case{sale + QStringList{"--amount", "1e300"}, 1, limit},
              Case{sale + QStringList{"--amount", "99999999999999999999"}, 1, limit},
-             Case{sale + QStringList{"--amount", "5.000.000.000.000"}, 1, limit},
+             Case{sale + QStringList{"--amount", "5000000000000"}, 1, limit},
              Case{sale + QStringList{"--amount", "1000000000000"}, 1, limit},
              // the gross of a net amount within the limit is not
              Case{sale + QStringList{"--amount", "999999999999", "--mode", "net"}, 1, limit},

@@ -169,7 +169,12 @@ TEST(Amount, OperationsBeyondTheRangeThrowInsteadOfWrapping)
 
 TEST(Amount, LargestBookedAmount)
 {
+    // Typed or stored, the largest amount is itself: beyond 2^53 millionths
+    // the double's decimal digits count, not its binary product with 10^6.
     EXPECT_EQ(kLargestBookedAmount, Amount::fromText(QStringLiteral("999.999.999.999,99")));
+    EXPECT_EQ(kLargestBookedAmount, Amount::fromDouble(999999999999.99));
+    EXPECT_EQ(-kLargestBookedAmount, Amount::fromDouble(-999999999999.99));
+    EXPECT_EQ(Amount::fromDouble(8999999999999.91).units(), 8'999'999'999'999'910'000);
     EXPECT_FALSE(exceedsBookedLimit(kLargestBookedAmount));
     EXPECT_FALSE(exceedsBookedLimit(-kLargestBookedAmount));
     EXPECT_TRUE(exceedsBookedLimit(kLargestBookedAmount + units(1)));

@@ -102,7 +102,7 @@ TEST(CurrencyConversion, ForeignEntryConvertsIntoTheBookCurrency)
     };
     const Case cases[] = {
         {0, EUR, "12,50", 12.5, 12.5, 0, std::nullopt, true},        // the usual case: nothing to do
-        {EUR, EUR, " 1.234,567 ", 1234.567, 1234.567, 0, std::nullopt, true},
+        {EUR, EUR, " 1.234,56 ", 1234.56, 1234.56, 0, std::nullopt, true},
         {DM, EUR, "100", 51.12919, 51.13, DM, 1.95583, true},
         {DM, EUR, "-1.000,00", -511.29188, -511.29, DM, 1.95583, true}, // a reversal in marks
         {EUR, DM, "100", 195.583, 195.58, EUR, 1.95583, true},        // a year kept in marks

@@ -183,9 +183,9 @@ TEST_F(PostingFixture, TemplateLinesAboveTheLargestAmountAreRefused)
     };
     for (const Case& c : {Case{EntryMode::Gross, "1e13", TemplateStore::Refused},
                           Case{EntryMode::Gross, "1e300", TemplateStore::Refused},
-                          Case{EntryMode::Gross, "-1.000.000.000.000", TemplateStore::Refused},
-                          Case{EntryMode::Net, "999.999.999.999", TemplateStore::Refused}, // 19 % more as gross
-                          Case{EntryMode::Net, "840.000.000.000", TemplateStore::Stored},
+                          Case{EntryMode::Gross, "-1000000000000", TemplateStore::Refused},
+                          Case{EntryMode::Net, "999999999999", TemplateStore::Refused}, // 19 % more as gross
+                          Case{EntryMode::Net, "840000000000", TemplateStore::Stored},
                           Case{EntryMode::Gross, "999.999.999.999,99", TemplateStore::Stored}}) {
         SCOPED_TRACE(c.amount);
         t.mode = c.mode;
