@@ -9,6 +9,7 @@
 #include "store/settingsstore.h"
 #include "shell/guiquestions.h"
 #include "shell/hauptfenster.h"
+#include "shell/kontorixapplication.h"
 #include "shell/waitingwindow.h"
 #include "shell/wheelfilter.h"
 
@@ -21,7 +22,7 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    kx::gui::KontorixApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ZEM-Kontorix"));
     QApplication::setOrganizationName(QStringLiteral("ZEM-Software"));
     QApplication::setApplicationVersion(QStringLiteral(KONTORIX_VERSION));
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
     kx::CompanyState state;
     kx::SettingsStore settings;
     kx::gui::GuiQuestions ui;
+    app.setQuestions(&ui);
     kx::gui::TWarten_Neu waiting;
     kx::DataSession session(state, ui, settings);
     session.setProgress(&waiting);

@@ -3,6 +3,7 @@
 #include "context.h"
 #include "yearcommands.h"
 
+#include "common/amount.h"
 #include "store/database.h"
 #include "store/paths.h"
 #include "store/storedlayout.h"
@@ -173,74 +174,80 @@ int run(const QStringList& arguments, const Clock& clock)
         return rc;
     const QString command = line->words.first();
     int rc = Usage;
-    if (command == QLatin1String("init"))
-        rc = runInit(c);
-    else if (command == QLatin1String("company"))
-        rc = runCompany(c);
-    else if (command == QLatin1String("state"))
-        rc = runState(c);
-    else if (command == QLatin1String("accounts"))
-        rc = runAccounts(c);
-    else if (command == QLatin1String("account"))
-        rc = runAccount(c);
-    else if (command == QLatin1String("check"))
-        rc = runCheck(c);
-    else if (command == QLatin1String("sql"))
-        rc = runSql(c);
-    else if (command == QLatin1String("vatkey"))
-        rc = runVatKey(c);
-    else if (command == QLatin1String("costcentre"))
-        rc = runCostCentre(c);
-    else if (command == QLatin1String("year"))
-        rc = runYear(c);
-    else if (command == QLatin1String("post"))
-        rc = runPost(c);
-    else if (command == QLatin1String("posting"))
-        rc = runPosting(c);
-    else if (command == QLatin1String("postings"))
-        rc = runPostings(c);
-    else if (command == QLatin1String("reverse"))
-        rc = runReverse(c);
-    else if (command == QLatin1String("balances"))
-        rc = runBalances(c);
-    else if (command == QLatin1String("period-balances"))
-        rc = runPeriodBalances(c);
-    else if (command == QLatin1String("balance-list"))
-        rc = runBalanceList(c);
-    else if (command == QLatin1String("transfer-batch"))
-        rc = runTransferBatch(c);
-    else if (command == QLatin1String("split"))
-        rc = runSplit(c);
-    else if (command == QLatin1String("template"))
-        rc = runTemplate(c);
-    else if (command == QLatin1String("op"))
-        rc = runOp(c);
-    else if (command == QLatin1String("range"))
-        rc = runRange(c);
-    else if (command == QLatin1String("report"))
-        rc = runReport(c);
-    else if (command == QLatin1String("journal"))
-        rc = runJournal(c);
-    else if (command == QLatin1String("balance-sheet"))
-        rc = runBalanceSheet(c);
-    else if (command == QLatin1String("pl"))
-        rc = runProfitAndLoss(c);
-    else if (command == QLatin1String("cash-basis"))
-        rc = runCashBasis(c);
-    else if (command == QLatin1String("bwa"))
-        rc = runBwa(c);
-    else if (command == QLatin1String("ustva"))
-        rc = runVatReturn(c);
-    else if (command == QLatin1String("chart"))
-        rc = runChart(c);
-    else if (command == QLatin1String("statements"))
-        rc = runStatements(c);
-    else if (command == QLatin1String("zm"))
-        rc = runZm(c);
-    else if (command == QLatin1String("elster"))
-        rc = runElster(c);
-    else
-        return usage(QStringLiteral("Unbekannter Befehl: ") + command);
+    // A sum or product beyond Amount's range ends any command with its
+    // message instead of a wrapped figure.
+    try {
+        if (command == QLatin1String("init"))
+            rc = runInit(c);
+        else if (command == QLatin1String("company"))
+            rc = runCompany(c);
+        else if (command == QLatin1String("state"))
+            rc = runState(c);
+        else if (command == QLatin1String("accounts"))
+            rc = runAccounts(c);
+        else if (command == QLatin1String("account"))
+            rc = runAccount(c);
+        else if (command == QLatin1String("check"))
+            rc = runCheck(c);
+        else if (command == QLatin1String("sql"))
+            rc = runSql(c);
+        else if (command == QLatin1String("vatkey"))
+            rc = runVatKey(c);
+        else if (command == QLatin1String("costcentre"))
+            rc = runCostCentre(c);
+        else if (command == QLatin1String("year"))
+            rc = runYear(c);
+        else if (command == QLatin1String("post"))
+            rc = runPost(c);
+        else if (command == QLatin1String("posting"))
+            rc = runPosting(c);
+        else if (command == QLatin1String("postings"))
+            rc = runPostings(c);
+        else if (command == QLatin1String("reverse"))
+            rc = runReverse(c);
+        else if (command == QLatin1String("balances"))
+            rc = runBalances(c);
+        else if (command == QLatin1String("period-balances"))
+            rc = runPeriodBalances(c);
+        else if (command == QLatin1String("balance-list"))
+            rc = runBalanceList(c);
+        else if (command == QLatin1String("transfer-batch"))
+            rc = runTransferBatch(c);
+        else if (command == QLatin1String("split"))
+            rc = runSplit(c);
+        else if (command == QLatin1String("template"))
+            rc = runTemplate(c);
+        else if (command == QLatin1String("op"))
+            rc = runOp(c);
+        else if (command == QLatin1String("range"))
+            rc = runRange(c);
+        else if (command == QLatin1String("report"))
+            rc = runReport(c);
+        else if (command == QLatin1String("journal"))
+            rc = runJournal(c);
+        else if (command == QLatin1String("balance-sheet"))
+            rc = runBalanceSheet(c);
+        else if (command == QLatin1String("pl"))
+            rc = runProfitAndLoss(c);
+        else if (command == QLatin1String("cash-basis"))
+            rc = runCashBasis(c);
+        else if (command == QLatin1String("bwa"))
+            rc = runBwa(c);
+        else if (command == QLatin1String("ustva"))
+            rc = runVatReturn(c);
+        else if (command == QLatin1String("chart"))
+            rc = runChart(c);
+        else if (command == QLatin1String("statements"))
+            rc = runStatements(c);
+        else if (command == QLatin1String("zm"))
+            rc = runZm(c);
+        else if (command == QLatin1String("elster"))
+            rc = runElster(c);
+        else
+            return usage(QStringLiteral("Unbekannter Befehl: ") + command);
+    } catch (const AmountOverflow& overflow) {
+        return c.fail(DataError, overflow.message());
+    }
     return rc;
 }
 

@@ -2,6 +2,7 @@
 
 #include "postingfields.h"
 
+#include "accounts/vatkeys.h"
 #include "common/errorlist.h"
 #include "posting/keypreselection.h"
 #include "store/database.h"
@@ -45,6 +46,17 @@ std::optional<qint64> accountOption(Context& c, const std::optional<QString>& v,
 
 } // namespace
 
+std::optional<Amount> amountOption(Context& c, const QString& text, const char* name, int* rc)
+{
+    // The shape decides, then the tolerant reader reads it (beyond Amount's
+    // range as its end, which the core refuses as too large).
+    if (!parseAmount(text)) {
+        *rc = c.fail(Usage, QStringLiteral("--%1 erwartet einen Betrag: ").arg(QLatin1String(name)) + text);
+        return std::nullopt;
+    }
+    return Amount::fromText(text);
+}
+
 // Fills the request from the options over what it holds already (a stored
 // posting for a change, an empty one for a new posting). Usage on bad input.
 int applyOptions(Context& c, Database& year, const EntryOptions& o, StoreRequest& r)
@@ -69,7 +81,7 @@ int applyOptions(Context& c, Database& year, const EntryOptions& o, StoreRequest
         r.inputs.dateText = *o.date;
     }
     if (o.amount)
-        r.inputs.amountText = *o.amount;
+        r.inputs.setTypedAmount(*o.amount);
     if (o.mode) {
         static const QStringList modes = {QStringLiteral("gross"), QStringLiteral("net"), QStringLiteral("tax")};
         const int m = int(modes.indexOf(*o.mode));
@@ -81,17 +93,21 @@ int applyOptions(Context& c, Database& year, const EntryOptions& o, StoreRequest
         return c.fail(Usage, QStringLiteral("Geben Sie entweder --vat-key oder --vat-index an."));
     if (o.vatKey) {
         const auto n = parseInteger(*o.vatKey);
-        const auto index = n ? listIndexOfKey(year, *n) : std::nullopt;
-        if (!index)
+        if (!n || !readVatKey(year, *n))
             return c.fail(Refused, QStringLiteral("Den Steuersatz %1 gibt es nicht.").arg(*o.vatKey));
-        r.inputs.vatIndex = *index;
+        r.inputs.vatKey = *n;
     } else if (o.vatIndex) {
+        // The row of the posting window's key list (keys in key order),
+        // turned into the key's number here, as the window does.
         const auto n = parseInteger(*o.vatIndex);
         if (!n || *n < 0)
             return c.fail(Usage, QStringLiteral("--vat-index erwartet eine Listenposition: ") + *o.vatIndex);
-        r.inputs.vatIndex = *n;
+        const auto key = vatKeyAtRow(readVatKeys(year), *n);
+        if (!key)
+            return c.fail(Refused, QStringLiteral("Die Listenposition %1 gibt es in der Steuersatzliste nicht.").arg(*n));
+        r.inputs.vatKey = *key;
     } else {
-        r.inputs.vatIndex = preselectedVatIndex(year, c.state().AktUstArt == 2, p.soll, p.haben);
+        r.inputs.vatKey = preselectedVatKey(year, c.state().AktUstArt == 2, p.soll, p.haben);
     }
     if (o.text)
         p.buchungstext = *o.text;
@@ -114,8 +130,12 @@ int applyOptions(Context& c, Database& year, const EntryOptions& o, StoreRequest
             return c.fail(Usage, QStringLiteral("--currency erwartet die Nummer einer Währung: ") + *o.currency);
         r.inputs.entryCurrency = *n;
     }
-    if (o.opAmount)
-        r.inputs.openItemAmountText = *o.opAmount;
+    if (o.opAmount) {
+        const auto item = amountOption(c, *o.opAmount, "op-amount", &rc);
+        if (!item)
+            return rc;
+        r.inputs.openItemAmount = *item;
+    }
     return Success;
 }
 

@@ -22,6 +22,10 @@ struct EntryOptions {
 // bad input, with the message printed.
 int applyOptions(Context& c, Database& year, const EntryOptions& o, StoreRequest& r);
 
+// An amount option: refused (Usage, message printed) unless it has the shape
+// of an amount; read as the entry mask reads it.
+std::optional<Amount> amountOption(Context& c, const QString& text, const char* name, int* rc);
+
 // The engine settings of the open year; DataError printed when unreadable.
 std::optional<PostingSettings> postingSettings(Context& c, int* rc);
 

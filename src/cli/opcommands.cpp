@@ -129,11 +129,16 @@ int runOp(Context& c)
         return list(c, year, v, k, *s);
     }
     if (sub == QLatin1String("create")) {
+        std::optional<Amount> itemAmount;
+        if (amount && !(itemAmount = amountOption(c, *amount, "op-amount", &rc)))
+            return rc;
         PostingHooks hooks;
-        const qint64 item = createOpenItemForPosting(year, *n, amount.value_or(QString()), hooks, c.clock().now(), &error);
+        const qint64 item = createOpenItemForPosting(year, *n, itemAmount, hooks, c.clock().now(), &error);
+        const bool refused = error.startsWith(QLatin1String("Die Buchung")) || error == kNoPersonalAccount
+                             || error == kTwoPersonalAccounts || error == kOpenItemAmountMessage
+                             || error == kAmountLimitMessage;
         if (item < 0)
-            return c.fail(error.startsWith(QLatin1String("Die Buchung")) || error == kNoPersonalAccount || error == kTwoPersonalAccounts ? Refused : DataError,
-                          error);
+            return c.fail(refused ? Refused : DataError, error);
         c.out().record({{QStringLiteral("Nummer"), item}});
         return Success;
     }

@@ -73,7 +73,7 @@ int posting(Context& c)
     if (!settings)
         return rc;
     if (sub == QLatin1String("change")) {
-        StoreRequest r = changeRequestOf(year, *stored);
+        StoreRequest r = changeRequestOf(*stored);
         if (const int bad = applyOptions(c, year, o, r); bad != Success)
             return bad;
         return storeAndPrint(c, year, *settings, r);

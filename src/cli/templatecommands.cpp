@@ -32,7 +32,7 @@ int addTemplate(Context& c, Database& year, const EntryOptions& o, std::optional
     t.mode = r.inputs.mode;
     t.entryCurrency = r.inputs.entryCurrency;
     t.amountText = r.inputs.amountText;
-    t.vatKey = o.vatKey ? o.vatKey->toInt() : 0;
+    t.vatKey = o.vatKey || o.vatIndex ? r.inputs.vatKey : 0;
     QString error;
     qint64 nr = 0;
     switch (storeTemplateLine(year, t, 0, c.clock().today(), &error, &nr)) {
@@ -41,6 +41,8 @@ int addTemplate(Context& c, Database& year, const EntryOptions& o, std::optional
         return Success;
     case TemplateStore::Beep:
         return c.fail(Refused, QStringLiteral("Eine Macrobuchung braucht ein Konto oder einen Buchungstext."));
+    case TemplateStore::Refused:
+        return c.fail(Refused, error);
     case TemplateStore::Failed:
         break;
     }

@@ -114,6 +114,28 @@ TEST(ElsterCheckCli, FaultsOfTheCheckAreListedWithExitOne)
     EXPECT_FALSE(faults.first().toObject().value("text").toString().isEmpty());
 }
 
+// Line 81 of two revenue accounts, each far inside the range, sums past it:
+// the check called the wrapped line "OK". The sum stops the run instead,
+// before a file is written.
+TEST(ElsterCheckCli, ALineSummedPastTheRangeIsNeverOk)
+{
+    ElsterCli e;
+    for (const QStringList& sale : {QStringList{"--debit", "1200", "--credit", "8400"},
+                                    QStringList{"--debit", "1000", "--credit", "8410"}})
+        for (int i = 0; i < 6; ++i) {
+            const auto r = e.cli.run(QStringList{"post", "--date", "2009-03-10", "--amount", "999.999.999.999,99"} + sale);
+            ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        }
+    for (const QStringList& run : {QStringList{"elster", "check", "--quarter", "1", "--dir", e.dir},
+                                   QStringList{"ustva", "--quarter", "1"}}) {
+        const auto r = e.cli.run(run);
+        EXPECT_EQ(r.exitCode, 3) << run.join(' ').toStdString() << "\n" << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains("Der Betrag überschreitet den größten darstellbaren Betrag.")) << r.err.toStdString();
+        EXPECT_FALSE(r.out.contains("Prüfung: OK")) << r.out.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(e.dir + "/EUST.TXT"));
+}
+
 TEST(ElsterCheckCli, CompanyNotSetUpWritesNothing)
 {
     struct Case {

@@ -1,5 +1,7 @@
 #include "clirunner.h"
 
+#include "store/database.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -237,4 +239,111 @@ TEST_F(PostingCli, NumberRangesFeedTheDocumentNumbers)
     EXPECT_EQ(r.json().object().value("Beleg").toString(), "") << "the default range's prefix cannot change";
     EXPECT_EQ(cli.run({"range", "delete", key}).exitCode, 0);
     EXPECT_EQ(json({"range", "list"}).json().array().size(), 1);
+}
+
+// Amounts past the 64-bit edge were stored wrapped (-9223372036854.771,
+// exit 0), 0.001 as 0,00, an op-amount "abc" as 0 and -50 on an invoice of
+// 10, an unknown currency and overlong texts whole. Each is refused now,
+// and nothing is stored.
+TEST_F(PostingCli, AmountsAboveTheLimitAndBadEntriesAreRefused)
+{
+    const QString limit = "Der Betrag ist zu groß: höchstens 999.999.999.999,99 sind zulässig!";
+    struct Case {
+        QStringList args;
+        int exitCode;
+        QString message;
+    };
+    const QStringList sale = {"--debit", "1200", "--credit", "8400"};
+    const QStringList invoice = {"--debit", "10000", "--credit", "8400", "--amount", "10"};
+    for (const Case& c : {
+             Case{sale + QStringList{"--amount", "10000000000000"}, 1, limit},
+             Case{sale + QStringList{"--amount", "1e13"}, 1, limit},
+             Case{sale + QStringList{"--amount", "1e300"}, 1, limit},
+             Case{sale + QStringList{"--amount", "99999999999999999999"}, 1, limit},
+             Case{sale + QStringList{"--amount", "5000000000000"}, 1, limit},
+             Case{sale + QStringList{"--amount", "1000000000000"}, 1, limit},
+             // the gross of a net amount within the limit is not
+             Case{sale + QStringList{"--amount", "999999999999", "--mode", "net"}, 1, limit},
+             Case{sale + QStringList{"--amount", "0.001"}, 1, "Sie haben noch keinen Buchungsbetrag eingegeben!"},
+             Case{sale + QStringList{"--amount", "-0,004"}, 1, "Sie haben noch keinen Buchungsbetrag eingegeben!"},
+             Case{invoice + QStringList{"--op-amount", "abc"}, 2, "--op-amount erwartet einen Betrag: abc"},
+             Case{invoice + QStringList{"--op-amount", "-50"}, 1, "Der OP-Betrag passt nicht zur Buchung"},
+             Case{invoice + QStringList{"--op-amount", "0,001"}, 1, "Der OP-Betrag passt nicht zur Buchung"},
+             Case{invoice + QStringList{"--op-amount", "2000000000000"}, 1, limit},
+             Case{sale + QStringList{"--amount", "10", "--currency", "99"}, 1,
+                  "Die Währung 99 ist nicht in der Währungstabelle eingetragen"},
+             Case{sale + QStringList{"--amount", "10", "--text", QString(100000, 'x')}, 1,
+                  "Das Feld Buchungstext nimmt höchstens 100 Zeichen auf."},
+             Case{sale + QStringList{"--amount", "10", "--doc", QString(5000, '7')}, 1,
+                  "Das Feld Buchungsnummer nimmt höchstens 20 Zeichen auf."},
+             Case{sale + QStringList{"--amount", "10", "--cost1", QString(21, 'K')}, 1,
+                  "Das Feld Kosten1 nimmt höchstens 20 Zeichen auf."},
+         }) {
+        const auto r = cli.run(QStringList{"post", "--date", "2009-06-30"} + c.args);
+        const std::string what = c.args.join(' ').left(80).toStdString();
+        EXPECT_EQ(r.exitCode, c.exitCode) << what << "\n" << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(c.message)) << what << "\n" << r.err.toStdString();
+    }
+    EXPECT_EQ(json({"postings"}).json().array().size(), 0);
+    EXPECT_EQ(json({"op", "list"}).json().array().size(), 0);
+    for (int account : {1200, 8400, 10000, 1776})
+        EXPECT_DOUBLE_EQ(balance(account).value("Saldo").toDouble(), 0) << account;
+
+    // The largest amount itself is booked.
+    const QJsonObject largest = post(sale + QStringList{"--amount", "999.999.999.999,99"});
+    EXPECT_DOUBLE_EQ(largest.value("Brutto").toDouble(), 999999999999.99);
+    EXPECT_DOUBLE_EQ(balance(1200).value("Saldo").toDouble(), 999999999999.99);
+
+    // "op create" for a stored invoice without its item: the same rules.
+    const QJsonObject stored = post(invoice);
+    ASSERT_EQ(cli.run({"op", "remove", QString::number(stored.value("Offen").toInt())}).exitCode, 0);
+    const QString buchNr = QString::number(stored.value("BuchNr").toInt());
+    for (const auto& [itemAmount, exitCode] : {std::pair<const char*, int>{"abc", 2}, {"1e13", 2}, {"-50", 1}, {"0", 1},
+                                               {"1000000000000", 1}}) {
+        const auto r = cli.run({"op", "create", buchNr, "--op-amount", itemAmount});
+        EXPECT_EQ(r.exitCode, exitCode) << itemAmount << "\n" << r.err.toStdString();
+    }
+    EXPECT_EQ(json({"op", "list"}).json().array().size(), 0);
+    const auto created = json({"op", "create", buchNr, "--op-amount", "8"});
+    ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
+    EXPECT_EQ(json({"op", "list"}).json().array().size(), 1);
+}
+
+// A balance built up by postings under the limit: the posting that would
+// take it past the 64-bit range is refused, and the balance stays as the
+// stored postings left it.
+TEST_F(PostingCli, APostingThatWouldOverflowABalanceIsRefused)
+{
+    const QStringList transfer = {"--debit", "1200", "--credit", "1000", "--amount", "999999999999,99"};
+    for (int i = 0; i < 9; ++i)
+        post(transfer);
+    const auto r = cli.run(QStringList{"post", "--date", "2009-06-30"} + transfer);
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("Der Betrag überschreitet den größten darstellbaren Betrag.")) << r.err.toStdString();
+    EXPECT_EQ(json({"postings"}).json().array().size(), 9);
+    EXPECT_DOUBLE_EQ(balance(1200).value("Saldo").toDouble(), 8999999999999.91);
+    EXPECT_DOUBLE_EQ(balance(1000).value("Saldo").toDouble(), -8999999999999.91);
+}
+
+// The key is the engine's input by number. With a gap in the key list (key
+// 3 deleted, positions not renumbered) "--vat-key 4" looked up row 3, found
+// no key with that CB_Index and stored no VAT.
+TEST_F(PostingCli, TheVatKeyIsFoundByNumberAcrossAGapInTheList)
+{
+    {
+        kx::Database year(cli.data() + "/MAN1/2009");
+        ASSERT_TRUE(year.exec("DELETE FROM MWST WHERE MwSt_Satz = 3")) << year.lastError().toStdString();
+    }
+    const QJsonObject byKey = post({"--debit", "4200", "--credit", "1200", "--amount", "119", "--vat-key", "4"});
+    EXPECT_EQ(byKey.value("MwSt").toInt(), 4);
+    EXPECT_DOUBLE_EQ(byKey.value("USTBetrag").toDouble(), 19);
+    EXPECT_EQ(byKey.value("USTSollKonto").toInt(), 1576);
+
+    // --vat-index is the row of the window's list: row 3 is key 4 now.
+    const QJsonObject byRow = post({"--debit", "4200", "--credit", "1200", "--amount", "119", "--vat-index", "3"});
+    EXPECT_EQ(byRow.value("MwSt").toInt(), 4);
+    EXPECT_DOUBLE_EQ(byRow.value("USTBetrag").toDouble(), 19);
+    EXPECT_EQ(cli.run({"post", "--debit", "4200", "--credit", "1200", "--amount", "1", "--vat-index", "11"}).exitCode, 1)
+        << "eleven keys are left: rows 0 to 10";
+    EXPECT_DOUBLE_EQ(balance(1576).value("Saldo").toDouble(), 38);
 }

@@ -38,7 +38,7 @@ int runStoringChild(const QStringList& arguments)
     // expenses with input tax, opening balances, invoices to the customer.
     struct Pair {
         qint64 soll, haben;
-        int vatIndex;
+        int vatKey;
     };
     const Pair pairs[] = {{1200, 8400, 1}, {4200, 1200, 3}, {1200, 9000, 0}, {10000, 8400, 1}, {1000, 1200, 0}};
     QTextStream out(stdout);
@@ -71,7 +71,7 @@ int runStoringChild(const QStringList& arguments)
         r.posting.soll = p.soll;
         r.posting.haben = p.haben;
         r.posting.buchungstext = QStringLiteral("Kind");
-        r.inputs.vatIndex = p.vatIndex;
+        r.inputs.vatKey = p.vatKey;
         r.inputs.rangeName = QStringLiteral("RE");
         r.inputs.dateText = QStringLiteral("2009-06-30");
         r.inputs.amountText = QString::number(1 + rng() % 500000) + QStringLiteral(",") + QString::number(rng() % 100);

@@ -78,6 +78,13 @@ int vatKeyListRow(const QList<VatKey>& keys, int number)
     return 0;
 }
 
+std::optional<int> vatKeyAtRow(const QList<VatKey>& keys, int row)
+{
+    if (row < 0 || row >= keys.size())
+        return std::nullopt;
+    return keys.at(row).number;
+}
+
 int nextVatKeyNumber(Database& db)
 {
     return nextNumber(db, QStringLiteral("MwSt_Satz"), QStringLiteral("mwst"));

@@ -44,6 +44,9 @@ QList<VatKey> readVatKeys(Database& db);
 
 // The row of the key in such a list; the first row when it is not there.
 int vatKeyListRow(const QList<VatKey>& keys, int number);
+// The key number (MwSt_Satz) at a row of such a list: what a window's key
+// list hands to the posting check; nullopt when there is no such row.
+std::optional<int> vatKeyAtRow(const QList<VatKey>& keys, int row);
 
 // MwSt_Satz for a new key: the highest number + 1; 1 for an empty table or
 // when the table cannot be read.

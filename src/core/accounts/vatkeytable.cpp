@@ -42,16 +42,13 @@ qint64 VatKeyTable::cashBasisTaxAccountOn(const QDate& date) const
     return current_ ? current_->cashBasisTaxAccountOn(date, method()) : 0;
 }
 
-int VatKeyTable::keyAtListPosition(int position)
+int VatKeyTable::choose(int number)
 {
-    // Keys are in key order: the first with that position counts.
-    for (const VatKey& k : keys_)
-        if (k.listIndex == position) {
-            current_ = k;
-            return k.number;
-        }
-    locate(0);
-    return 0;
+    if (locate(number))
+        return number;
+    // The first key in key order, the first row of every key list.
+    current_ = keys_.isEmpty() ? std::nullopt : std::optional(keys_.first());
+    return current_ ? current_->number : 0;
 }
 
 AccountKey VatKeyTable::accountKey(int steuersatz)

@@ -36,9 +36,10 @@ public:
     qint64 taxAccountOn(const QDate& date) const;
     qint64 cashBasisTaxAccountOn(const QDate& date) const;
 
-    // The key whose CB_Index is the 0-based list position, positioned on it;
-    // 0 when no key has that position.
-    int keyAtListPosition(int position);
+    // The key a posting chose, positioned on it: its number; without such a
+    // key the first in key order (the first row of every key list, "keine
+    // Steuer" in the delivered charts), or 0 for an empty table.
+    int choose(int number);
     // The account's default key; positions on it when it exists.
     AccountKey accountKey(int steuersatz);
     int nextKeyNumber() const;

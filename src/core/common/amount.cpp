@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <optional>
 
 namespace kx {
 
@@ -13,33 +16,84 @@ namespace {
 // Intermediate values of the rounding need more than 64 bits.
 using Wide = __int128;
 
-qint64 powerOfTen(int n)
+Wide powerOfTen(int n)
 {
-    qint64 m = 1;
+    Wide m = 1;
     for (int i = 0; i < n; ++i)
         m *= 10;
     return m;
 }
 
+// The millionths of a double; nullopt beyond Amount's range, 0 for NaN.
+// Up to 2^53 millionths (about 9 billion) the product with 10^6 keeps every
+// millionth. Above it a double no longer carries them, and the product
+// would invent some (999999999999.99 would come out 16 millionths above
+// itself): the value is then taken as the decimal its 15 significant
+// digits show, as it was typed.
+std::optional<qint64> unitsOf(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double scaled = value * double(Amount::unitsPerOne);
+    constexpr double exact = 9007199254740992.0; // 2^53
+    if (std::fabs(scaled) < exact)
+        return static_cast<qint64>(std::round(scaled));
+    if (!std::isfinite(value))
+        return std::nullopt;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", value); // d.dddddddddddddde±x
+    Wide mantissa = 0;
+    const char* p = buf;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            mantissa = mantissa * 10 + (*p - '0');
+    // value = mantissa · 10^(exponent - 14); in millionths 10^(exponent - 8).
+    const int shift = (*p == 'e' ? std::atoi(p + 1) : 0) - 8;
+    Wide units = mantissa;
+    if (shift >= 0) {
+        for (int i = 0; i < shift; ++i) {
+            units *= 10;
+            if (units > Wide(std::numeric_limits<qint64>::max()) + 1)
+                return std::nullopt;
+        }
+    } else {
+        const Wide divisor = powerOfTen(-shift);
+        units = (units + divisor / 2) / divisor;
+    }
+    if (negative)
+        units = -units;
+    if (units > std::numeric_limits<qint64>::max() || units < std::numeric_limits<qint64>::min())
+        return std::nullopt;
+    return static_cast<qint64>(units);
+}
+
 } // namespace
+
+Amount Amount::fromWideUnits(__int128 millionths)
+{
+    if (millionths > std::numeric_limits<qint64>::max() || millionths < std::numeric_limits<qint64>::min())
+        throw AmountOverflow();
+    return Amount(static_cast<qint64>(millionths));
+}
 
 Amount Amount::fromDouble(double value)
 {
-    if (std::isnan(value))
-        return Amount();
-    const double units = std::round(value * double(unitsPerOne));
-    // 2^63 is exact as a double; the largest qint64 is not.
-    constexpr double limit = 9223372036854775808.0;
-    if (units >= limit)
-        return Amount(std::numeric_limits<qint64>::max());
-    if (units < -limit)
-        return Amount(std::numeric_limits<qint64>::min());
-    return Amount(static_cast<qint64>(units));
+    const std::optional<qint64> units = unitsOf(value);
+    if (!units)
+        throw AmountOverflow();
+    return Amount(*units);
 }
 
 Amount Amount::fromText(const QString& text)
 {
-    return fromDouble(readNumber(text));
+    const double value = readNumber(text);
+    const std::optional<qint64> units = unitsOf(value);
+    if (!units)
+        return Amount(value > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min());
+    return Amount(*units);
 }
 
 double Amount::toDouble() const
@@ -63,7 +117,7 @@ Amount Amount::round(int decimals) const
     const Wide away = shifted < 0 ? -1 : 1;
     if (twiceRest > scaledStep || (twiceRest == scaledStep && quotient % 2 != 0))
         quotient += away;
-    return Amount(static_cast<qint64>(quotient * step));
+    return fromWideUnits(quotient * step);
 }
 
 Amount Amount::cut(int decimals) const

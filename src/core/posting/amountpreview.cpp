@@ -29,7 +29,9 @@ QString labelOf(EntryMode mode)
 
 } // namespace
 
-AmountPreview amountPreview(const AmountPreviewInput& in, const CurrencyTable& currencies)
+namespace {
+
+AmountPreview computedPreview(const AmountPreviewInput& in, const CurrencyTable& currencies)
 {
     AmountPreview out;
     const int entry = in.entryCurrency == 0 ? in.bookCurrency : in.entryCurrency;
@@ -61,6 +63,30 @@ AmountPreview amountPreview(const AmountPreviewInput& in, const CurrencyTable& c
         }
     }
     return out;
+}
+
+} // namespace
+
+AmountPreview amountPreview(const AmountPreviewInput& in, const CurrencyTable& currencies)
+{
+    try {
+        return computedPreview(in, currencies);
+    } catch (const AmountOverflow&) {
+        // A typed amount whose figures leave Amount's range: the store
+        // refuses it as too large; the preview, recomputed at every key,
+        // shows no figures instead of a message.
+        AmountPreview out;
+        const int entry = in.entryCurrency == 0 ? in.bookCurrency : in.entryCurrency;
+        const Currency* shown = currencies.find(entry);
+        out.lbText = labelOf(in.mode);
+        out.lbBetragHint = out.lbText;
+        out.label10 = shown ? shown->kurzbezeichnung : QString();
+        out.lbBetrag = kUnknown;
+        out.lbBetrag2 = kUnknown;
+        out.betrag2 = kUnknown;
+        out.currenciesFound = shown != nullptr;
+        return out;
+    }
 }
 
 } // namespace kx

@@ -47,6 +47,7 @@ struct AmountPreview {
     bool currenciesFound = true;
 };
 
+// A typed amount whose figures leave Amount's range shows "???" for them.
 // The preview of rule "amount preview": a the typed amount (readNumber), c
 // its conversion into the counter currency rounded to 2 places; n the
 // derivedAmount of a (net of a gross entry, a - a·r with RKosten or

@@ -91,18 +91,17 @@ Conversion convertCurrency(const CurrencyTable& table, int euro, int from, int t
 }
 
 ForeignEntry foreignCurrencyEntry(const CurrencyTable& table, int euro, int entryCurrency, int bookCurrency,
-                                  const QString& typedAmount)
+                                  Amount entered)
 {
     ForeignEntry out;
-    const Amount typed = Amount::fromText(typedAmount);
     if (entryCurrency == 0 || entryCurrency == bookCurrency) {
-        out.amount = typed;
-        out.amountText = typedAmount;
+        out.amount = entered;
+        out.shown = entered;
         return out;
     }
-    const Conversion c = convertCurrency(table, euro, entryCurrency, bookCurrency, typed);
+    const Conversion c = convertCurrency(table, euro, entryCurrency, bookCurrency, entered);
     out.amount = c.amount;
-    out.amountText = fixedDecimalsText(c.amount, 2);
+    out.shown = fixedDecimalsAmount(c.amount, 2);
     out.geld = entryCurrency;
     out.faktor = c.factor;
     out.found = c.found;

@@ -74,20 +74,20 @@ Conversion convertCurrency(const CurrencyTable& table, int euro, int from, int t
 // The amount of a posting after its entry currency was taken into account.
 struct ForeignEntry {
     Amount amount;      // in the book currency
-    QString amountText; // what the amount field then shows
+    Amount shown;       // what the amount field then shows
     qint64 geld = 0;    // BUCHUNG.Geld: the entry currency, 0 when none
     std::optional<double> faktor; // BUCHUNG.Faktor: set together with geld
     bool found = true;  // as Conversion::found
 };
 
-// The first step of the amount handling: an amount typed in entryCurrency
-// (0 or the book currency for the usual case). In another currency the typed
-// text is read with readNumber and converted into the book currency; the
-// amount is the conversion's value (5 or 3 places), its text the same with 2
-// decimals (fixedDecimalsText), geld the entry currency and faktor the
-// conversion's factor. Otherwise the amount is the typed one, the text stays
-// as typed, and geld and faktor are empty.
+// The first step of the amount handling: an amount entered in entryCurrency
+// (0 or the book currency for the usual case). In another currency it is
+// converted into the book currency; the amount is the conversion's value (5
+// or 3 places), shown the same with 2 decimals as the amount field then
+// shows it (fixedDecimalsAmount), geld the entry currency and faktor the
+// conversion's factor. Otherwise amount and shown are the entered amount,
+// and geld and faktor are empty.
 ForeignEntry foreignCurrencyEntry(const CurrencyTable& table, int euro, int entryCurrency, int bookCurrency,
-                                  const QString& typedAmount);
+                                  Amount entered);
 
 } // namespace kx

@@ -115,7 +115,7 @@ Amount discountedAmount(Amount amount, Amount percent)
     const __int128 pct = percent.units();
     const __int128 scale = 1000000;
     const __int128 reduction = a * pct / (scale * 100);
-    return Amount::fromUnits(qint64(a - reduction)).round(2);
+    return Amount::fromWideUnits(a - reduction).round(2);
 }
 
 std::optional<QList<CashAccount>> listCashAccounts(Database& year, QString* error)

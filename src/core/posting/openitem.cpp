@@ -169,8 +169,24 @@ std::optional<OpenItem> read(Database& db, qint64 nummer, QString* error)
     return item;
 }
 
+namespace {
+
+// Every path that writes an item passes here: an amount above the largest
+// booked amount is refused, whichever window or command made it.
+bool amountsWithinLimit(const OpenItem& item, QString* error)
+{
+    if (!exceedsBookedLimit(item.betrag) && !exceedsBookedLimit(item.offen) && !exceedsBookedLimit(item.bezahlt))
+        return true;
+    setError(error, kAmountLimitMessage);
+    return false;
+}
+
+} // namespace
+
 bool insert(Database& db, OpenItem& item, QString* error)
 {
+    if (!amountsWithinLimit(item, error))
+        return false;
     // Every invoice stores one: the statement is built once and kept prepared.
     static const QString statement = [] {
         const QStringList fields = kFields.mid(1);
@@ -189,6 +205,8 @@ bool insert(Database& db, OpenItem& item, QString* error)
 
 bool update(Database& db, const OpenItem& item, QString* error)
 {
+    if (!amountsWithinLimit(item, error))
+        return false;
     QStringList sets;
     for (const QString& f : kFields.mid(1))
         sets.append(f + QStringLiteral(" = ?"));

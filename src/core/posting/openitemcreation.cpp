@@ -41,13 +41,13 @@ std::optional<PaymentTerms> paymentTermsFor(Database& db, const PostingRecord& p
     return std::nullopt;
 }
 
-OpenItem newOpenItem(const PostingRecord& posting, const QString& amountText, qint64 personalAccount,
+OpenItem newOpenItem(const PostingRecord& posting, std::optional<Amount> amount, qint64 personalAccount,
                      const std::optional<PaymentTerms>& terms, const QDateTime& now)
 {
     OpenItem i;
     i.belegnummer = posting.buchungsnummer;
     i.bezeichnung = posting.buchungstext;
-    i.betrag = (amountText.trimmed().isEmpty() ? posting.brutto : Amount::fromText(amountText)).round(bookedDecimals);
+    i.betrag = amount.value_or(posting.brutto).round(bookedDecimals);
     i.opDatum = posting.datum;
     i.termin1 = i.termin2 = i.termin3 = posting.datum;
     i.kontonummer = personalAccount;
@@ -67,7 +67,7 @@ OpenItem newOpenItem(const PostingRecord& posting, const QString& amountText, qi
 }
 
 std::optional<OpenItemWindowStart> startOpenItemWindow(Database& db, OpenItemWindowMode mode,
-                                                       const PostingRecord& posting, const QString& amountText,
+                                                       const PostingRecord& posting, std::optional<Amount> amount,
                                                        qint64 personalAccount, const QDateTime& now, QString* error)
 {
     OpenItemWindowStart start;
@@ -99,7 +99,7 @@ std::optional<OpenItemWindowStart> startOpenItemWindow(Database& db, OpenItemWin
         setError(error, termsError);
         return std::nullopt;
     }
-    start.item = newOpenItem(posting, amountText, personalAccount, terms, now);
+    start.item = newOpenItem(posting, amount, personalAccount, terms, now);
     return start;
 }
 

@@ -36,8 +36,8 @@ struct PaymentTerms {
 std::optional<PaymentTerms> paymentTermsFor(Database& db, const PostingRecord& posting, QString* error);
 
 // A new item for the posting (step 2), with the terms when there are any
-// (step 3). amountText: the optional open-item amount; blank takes Brutto.
-OpenItem newOpenItem(const PostingRecord& posting, const QString& amountText, qint64 personalAccount,
+// (step 3). amount: the optional open-item amount; nullopt takes Brutto.
+OpenItem newOpenItem(const PostingRecord& posting, std::optional<Amount> amount, qint64 personalAccount,
                      const std::optional<PaymentTerms>& terms, const QDateTime& now);
 
 // What the window starts with.
@@ -58,7 +58,7 @@ struct OpenItemWindowStart {
 // the new item with the terms of steps 2 and 3. nullopt (and error) when
 // OP or ADRESSEN cannot be read.
 std::optional<OpenItemWindowStart> startOpenItemWindow(Database& db, OpenItemWindowMode mode,
-                                                       const PostingRecord& posting, const QString& amountText,
+                                                       const PostingRecord& posting, std::optional<Amount> amount,
                                                        qint64 personalAccount, const QDateTime& now, QString* error);
 
 // Step 5, every store of the window: Betrag := round2(Betrag), Bezahlt := 0,

@@ -39,7 +39,7 @@ std::optional<qint64> openItemAccountOf(qint64 soll, qint64 haben, QString* refu
     return debit ? soll : haben;
 }
 
-qint64 createOpenItemForPosting(Database& year, qint64 buchNr, const QString& amountText, PostingHooks& hooks,
+qint64 createOpenItemForPosting(Database& year, qint64 buchNr, std::optional<Amount> amount, PostingHooks& hooks,
                                 const QDateTime& now, QString* error)
 {
     QString readError;
@@ -55,7 +55,7 @@ qint64 createOpenItemForPosting(Database& year, qint64 buchNr, const QString& am
         return -1;
     }
     const qint64 personal = *account;
-    const auto start = startOpenItemWindow(year, OpenItemWindowMode::Create, *posting, amountText, personal, now, error);
+    const auto start = startOpenItemWindow(year, OpenItemWindowMode::Create, *posting, amount, personal, now, error);
     if (!start)
         return -1;
     if (start->state != OpenItemWindowStart::State::Create) {
@@ -65,6 +65,10 @@ qint64 createOpenItemForPosting(Database& year, qint64 buchNr, const QString& am
     std::optional<OpenItem> item = hooks.confirmOpenItem(start->item);
     if (!item)
         return 0;
+    if (const QString problem = openItemAmountProblem(item->betrag, *posting); !problem.isEmpty()) {
+        fail(error, problem);
+        return -1;
+    }
     Transaction t(year);
     if (!t.isActive()) {
         fail(error, year.lastError());

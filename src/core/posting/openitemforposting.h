@@ -23,9 +23,11 @@ std::optional<qint64> openItemAccountOf(qint64 soll, qint64 haben, QString* refu
 // account (openItemAccountOf; refused when it has two or none). The
 // item is prepared as the creation window starts it (address terms), shown
 // through hooks, then stored together with the posting's link in one
-// transaction. The item's Nummer; 0 when the window was cancelled; -1 on a
-// refusal or error (message in *error).
-qint64 createOpenItemForPosting(Database& year, qint64 buchNr, const QString& amountText, PostingHooks& hooks,
+// transaction. amount: the item's amount, nullopt for the posting's gross
+// amount; an amount openItemAmountProblem (postingcheck.h) refuses is
+// refused with its message. The item's Nummer; 0 when the window was
+// cancelled; -1 on a refusal or error (message in *error).
+qint64 createOpenItemForPosting(Database& year, qint64 buchNr, std::optional<Amount> amount, PostingHooks& hooks,
                                 const QDateTime& now, QString* error);
 
 // "Op-Entfernen": the item goes without a question; the creating posting's

@@ -147,22 +147,20 @@ Wide nearest(Wide p, Wide q, bool halvesToEven)
     return quotient;
 }
 
-Amount clampedUnits(Wide units)
+// The Amount of a result in millionths; AmountOverflow when it is beyond
+// Amount's range (a huge amount times a large factor).
+Amount checkedUnits(Wide units)
 {
-    constexpr Wide high = std::numeric_limits<qint64>::max();
-    constexpr Wide low = std::numeric_limits<qint64>::min();
-    return Amount::fromUnits(qint64(units > high ? high : units < low ? low : units));
+    return Amount::fromWideUnits(units);
 }
 
-Amount clampedUnits(long double units)
+Amount checkedUnits(long double units)
 {
     constexpr long double limit = 9223372036854775808.0L;
     if (std::isnan(units))
         return Amount();
-    if (units >= limit)
-        return Amount::fromUnits(std::numeric_limits<qint64>::max());
-    if (units < -limit)
-        return Amount::fromUnits(std::numeric_limits<qint64>::min());
+    if (units >= limit || units < -limit)
+        throw AmountOverflow();
     return Amount::fromUnits(qint64(units));
 }
 
@@ -171,6 +169,13 @@ Amount clampedUnits(long double units)
 QString fixedDecimalsText(Amount value, int decimals)
 {
     return fixedText(digitsOf(value), decimals);
+}
+
+Amount fixedDecimalsAmount(Amount value, int decimals)
+{
+    decimals = std::clamp(decimals, 0, Amount::places);
+    const Wide step = powerOfTen(Amount::places - decimals);
+    return checkedUnits(nearest(value.units(), step, false) * step);
 }
 
 QString fixedDecimalsText(double value, int decimals)
@@ -317,13 +322,13 @@ Amount ExactValue::rounded(int decimals) const
             && add(scaled, offsetPart, &p) && mul(den_, 1000, &q)) {
             Wide units;
             if (mul(nearest(p, q, true), shift, &units))
-                return clampedUnits(units);
+                return checkedUnits(units);
         }
     }
     const long double x = approx();
     const long double m = std::pow(10.0L, decimals);
     const long double r = std::nearbyint(x * m + (x > 0 ? 0.005L : -0.005L));
-    return clampedUnits(r * static_cast<long double>(shift));
+    return checkedUnits(r * static_cast<long double>(shift));
 }
 
 Amount ExactValue::toAmount() const
@@ -333,9 +338,9 @@ Amount ExactValue::toAmount() const
     if (exact_) {
         Wide p;
         if (mul(num_, Amount::unitsPerOne, &p))
-            return clampedUnits(nearest(p, den_, false));
+            return checkedUnits(nearest(p, den_, false));
     }
-    return clampedUnits(std::round(approx() * static_cast<long double>(Amount::unitsPerOne)));
+    return checkedUnits(std::round(approx() * static_cast<long double>(Amount::unitsPerOne)));
 }
 
 ExactValue derivedAmount(EntryMode mode, const ExactValue& amount, double rate, bool fromGross)

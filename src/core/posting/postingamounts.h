@@ -21,6 +21,9 @@ enum class EntryMode { Gross = 0, Net = 1, Tax = 2 };
 // Read back with readNumber (common/numbers.h).
 QString fixedDecimalsText(Amount value, int decimals);
 QString fixedDecimalsText(double value, int decimals);
+// The value fixedDecimalsText(value, decimals) shows, as an Amount (halves
+// away from zero on the decimal value; decimals taken in 0..6).
+Amount fixedDecimalsAmount(Amount value, int decimals);
 
 // A number kept as an exact fraction of two 128-bit integers, so that
 // a / (1 + r), a - a·r or a × factor are rounded from their exact decimal
@@ -56,9 +59,11 @@ public:
 
     // The rule of roundAmount (common/numbers.h) on the exact value: the
     // nearest integer of x·10^n + 0.005 (- 0.005 for x <= 0), halves of that
-    // sum to even. n is taken in 0..6 (Amount's places). Undefined gives 0.
+    // sum to even. n is taken in 0..6 (Amount's places). Undefined gives 0;
+    // a value beyond Amount's range throws AmountOverflow.
     Amount rounded(int decimals) const;
-    // To Amount's 6 places, halves away from zero. Undefined gives 0.
+    // To Amount's 6 places, halves away from zero. Undefined gives 0; beyond
+    // Amount's range AmountOverflow.
     Amount toAmount() const;
 
 private:

@@ -9,10 +9,13 @@
 #include "accounts/companytaxation.h"
 #include "accounts/vatkeytable.h"
 #include "common/clock.h"
+#include "common/fieldlengths.h"
 #include "common/numbers.h"
 #include "common/plausibledates.h"
+#include "common/tablelayout.h"
 #include "common/userquestions.h"
 #include "store/database.h"
+#include "store/storedlayout.h"
 
 #include <QRegularExpression>
 
@@ -21,6 +24,33 @@ namespace kx {
 std::optional<OpenItem> PostingHooks::confirmOpenItem(const OpenItem& draft)
 {
     return draft;
+}
+
+Amount CheckInputs::enteredAmount() const
+{
+    if (!amountText.trimmed().isEmpty() || !amount)
+        return Amount::fromText(amountText);
+    return *amount;
+}
+
+QString CheckInputs::amountFieldText() const
+{
+    if (!amountText.trimmed().isEmpty() || !amount)
+        return amountText;
+    return fixedDecimalsText(*amount, 2);
+}
+
+QString openItemAmountProblem(Amount item, const PostingRecord& posting)
+{
+    if (exceedsBookedLimit(item))
+        return kAmountLimitMessage;
+    const Amount booked = item.round(bookedDecimals);
+    // The item of a split document carries the document's total, which no
+    // single line's sign decides.
+    const bool signDiffers = posting.splittnummer == 0 && (booked < Amount()) != (posting.brutto < Amount());
+    if (booked.isZero() || signDiffers)
+        return kOpenItemAmountMessage;
+    return {};
 }
 
 PostingCheck::PostingCheck(Database& year, const PostingSettings& settings, UserQuestions& ui, PostingHooks& hooks,
@@ -69,7 +99,25 @@ QString accountNumberText(qint64 k)
     return k ? QString::number(k) : QString();
 }
 
+bool anyAboveLimit(std::initializer_list<Amount> amounts)
+{
+    for (Amount a : amounts)
+        if (exceedsBookedLimit(a))
+            return true;
+    return false;
+}
+
 } // namespace
+
+QString PostingCheck::fieldLengthProblem(const PostingRecord& p)
+{
+    if (!layout_)
+        layout_ = readTableDef(db_, QStringLiteral("BUCHUNG")).value_or(TableDef{});
+    return kx::fieldLengthProblem(*layout_, {{QStringLiteral("Buchungstext"), p.buchungstext},
+                                             {QStringLiteral("Buchungsnummer"), p.buchungsnummer},
+                                             {QStringLiteral("Kosten1"), p.kosten1},
+                                             {QStringLiteral("Kosten2"), p.kosten2}});
+}
 
 CheckOutcome PostingCheck::run(PostingRecord& p, const CheckInputs& in)
 {
@@ -77,8 +125,9 @@ CheckOutcome PostingCheck::run(PostingRecord& p, const CheckInputs& in)
     bool result = true;
     QString generatedText;
 
-    // Amount, date, split and tax: only for an amount other than 0.
-    const Amount typed = Amount::fromText(in.amountText);
+    // Amount, date, split and tax: only for an amount other than 0 (at the
+    // booked places) and within the largest booked amount.
+    const Amount typed = in.enteredAmount();
     std::optional<PostingAccount> debit;
     std::optional<PostingAccount> credit;
     QString readError;
@@ -90,7 +139,11 @@ CheckOutcome PostingCheck::run(PostingRecord& p, const CheckInputs& in)
         return out;
     }
 
-    if (typed.isZero()) {
+    // The limit first: rounding a value at the range's end would overflow.
+    if (exceedsBookedLimit(typed)) {
+        ui_.warning(kAmountLimitMessage);
+        result = false;
+    } else if (typed.round(bookedDecimals).isZero()) {
         ui_.warning(kNoAmountMessage);
         result = false;
     } else {
@@ -108,16 +161,21 @@ CheckOutcome PostingCheck::run(PostingRecord& p, const CheckInputs& in)
         // Everything after the conversion works on the amount as the field
         // then shows it.
         const ForeignEntry entry = foreignCurrencyEntry(settings_.currencies, settings_.euroCurrency,
-                                                        in.entryCurrency, settings_.bookCurrency, in.amountText);
+                                                        in.entryCurrency, settings_.bookCurrency, typed);
         p.geld = entry.geld;
         p.faktor = entry.faktor;
-        const Amount a = Amount::fromText(entry.amountText);
+        if (!entry.found) {
+            // Without its row the amount would be booked at the factor 1.
+            ui_.warning(QStringLiteral("Die Währung ") + QString::number(in.entryCurrency) + kUnknownCurrencyTail);
+            result = false;
+        }
+        const Amount a = entry.shown;
 
         std::unique_ptr<VatKeyTable> fresh;
         if (!keys_ || !keep_)
             (keep_ ? keys_ : fresh) = std::make_unique<VatKeyTable>(db_, *taxation_);
         VatKeyTable& keys = keep_ ? *keys_ : *fresh;
-        const int chosenKey = keys.keyAtListPosition(in.vatIndex);
+        const int chosenKey = keys.choose(in.vatKey);
         const double rate = keys.rateOn(p.datum);
         const bool fromGross = keys.current() && keys.current()->fromGross;
         const SplitAmounts split = splitByEntryMode(in.mode, a, rate, fromGross);
@@ -130,7 +188,6 @@ CheckOutcome PostingCheck::run(PostingRecord& p, const CheckInputs& in)
         tax.date = p.datum;
         tax.amount = a;
         tax.chosenKey = keys.current() ? keys.current()->number : chosenKey;
-        tax.chosenIndex = in.vatIndex;
         tax.debit = &debit;
         tax.credit = &credit;
         const TaxRulesResult decided = applyTaxRules(p, keys, tax, ui_);
@@ -139,6 +196,22 @@ CheckOutcome PostingCheck::run(PostingRecord& p, const CheckInputs& in)
         if (decided.verdict == TaxVerdict::Refused)
             result = false;
         generatedText = decided.generatedText;
+
+        // A conversion or the gross of a net amount may pass the limit the
+        // typed amount kept; a zero after the conversion is no amount either.
+        if (anyAboveLimit({a, p.brutto, p.netto, p.ustBetrag})) {
+            ui_.warning(kAmountLimitMessage);
+            result = false;
+        } else if (a.round(bookedDecimals).isZero()) {
+            ui_.warning(kNoAmountMessage);
+            result = false;
+        }
+    }
+
+    // Typed texts longer than their fields are refused rather than cut.
+    if (const QString tooLong = fieldLengthProblem(p); !tooLong.isEmpty()) {
+        ui_.warning(tooLong);
+        result = false;
     }
 
     // The accounts: a missing one can be created at once, but this posting
@@ -164,10 +237,28 @@ CheckOutcome PostingCheck::run(PostingRecord& p, const CheckInputs& in)
         result = false;
     }
 
-    if (settings_.textFromAccountNames && p.buchungstext.trimmed().isEmpty())
+    if (settings_.textFromAccountNames && p.buchungstext.trimmed().isEmpty()) {
+        // Made of two account names, it may pass the field: it is cut there.
+        const int size = textFieldSize(*layout_, QStringLiteral("Buchungstext"));
         p.buchungstext = automaticText(generatedText);
+        if (size > 0)
+            p.buchungstext.truncate(size);
+    }
 
     if (result && out.personalAccount && p.offen == 0) {
+        // The amount given for the item, then the one the user confirmed.
+        const auto refuseItemAmount = [&](Amount itemAmount) {
+            const QString problem = openItemAmountProblem(itemAmount, p);
+            if (!problem.isEmpty()) {
+                ui_.warning(problem);
+                result = false;
+            }
+            return !problem.isEmpty();
+        };
+        if (in.openItemAmount && refuseItemAmount(*in.openItemAmount)) {
+            out.ok = false;
+            return out;
+        }
         QString termsError;
         const std::optional<PaymentTerms> terms = paymentTermsFor(db_, p, &termsError);
         if (!termsError.isEmpty()) {
@@ -175,7 +266,11 @@ CheckOutcome PostingCheck::run(PostingRecord& p, const CheckInputs& in)
             return out;
         }
         out.openItem =
-            hooks_.confirmOpenItem(newOpenItem(p, in.openItemAmountText, out.personalAccount, terms, clock_.now()));
+            hooks_.confirmOpenItem(newOpenItem(p, in.openItemAmount, out.personalAccount, terms, clock_.now()));
+        if (out.openItem && refuseItemAmount(out.openItem->betrag)) {
+            out.openItem.reset();
+            return out;
+        }
     }
 
     if (result && settings_.method == TaxationMethod::CashBasis && !p.ustAbgerechnet && p.netto.isZero()

@@ -5,6 +5,8 @@
 #include "postingrecord.h"
 #include "postingsettings.h"
 
+#include "common/tablelayout.h"
+
 #include <QHash>
 #include <QString>
 #include <memory>
@@ -19,6 +21,13 @@ class UserQuestions;
 class VatKeyTable;
 
 inline const QString kNoAmountMessage = QStringLiteral("Sie haben noch keinen Buchungsbetrag eingegeben!");
+// (kAmountLimitMessage, common/amount.h: an amount above kLargestBookedAmount.)
+// "Die Währung " + number + this: an entry currency GELD does not convert.
+inline const QString kUnknownCurrencyTail =
+    QStringLiteral(" ist nicht in der Währungstabelle eingetragen oder hat keinen Umrechnungsfaktor!");
+inline const QString kOpenItemAmountMessage = QStringLiteral(
+    "Der OP-Betrag passt nicht zur Buchung: er darf nicht 0 sein und muss dasselbe Vorzeichen haben wie der "
+    "Buchungsbetrag!");
 inline const QString kOutsideYearMessage =
     QStringLiteral("Das Buchungsdatum liegt außerhalb des Buchungsjahrs,\rdas Datum ist nicht möglich!");
 inline const QString kIdenticalAccountsMessage =
@@ -31,13 +40,41 @@ inline const QString kMissingAccountQuestionTail = QStringLiteral(" existiert ni
 // What the entry mask hands to the check besides the posting's own fields
 // (Soll, Haben, Buchungstext, Buchungsnummer are set on the record).
 struct CheckInputs {
-    QString openItemAmountText; // empty: an open item takes the gross amount
+    std::optional<Amount> openItemAmount; // nullopt: an open item takes the gross amount
     int entryCurrency = 0;      // 0: the book currency
     EntryMode mode = EntryMode::Gross;
-    int vatIndex = 0;           // list position (CB_Index) of the chosen key
+    // MwSt_Satz of the chosen key. A number without a key counts as key 0,
+    // the "keine Steuer" of the delivered charts. A window translates the
+    // row of its key list into the number (vatKeyAtRow, accounts/vatkeys.h).
+    int vatKey = 0;
     QString rangeName;          // document number range of the window
     QString dateText;           // empty: today
+    // The amount as typed in a window or on the command line, read by the
+    // check with the tolerant reader (readNumber). An amount the core made
+    // (a template, a reversal, a change, a settlement's posting) is set as
+    // `amount`; it counts while no text is typed over it.
     QString amountText;
+    std::optional<Amount> amount;
+
+    // The typed text, forgetting an amount set before: a blank field then
+    // means no amount, not the amount the request was made with.
+    void setTypedAmount(const QString& text)
+    {
+        amountText = text;
+        amount.reset();
+    }
+    void setAmount(Amount a)
+    {
+        amount = a;
+        amountText.clear();
+    }
+    bool amountBlank() const { return !amount && amountText.trimmed().isEmpty(); }
+    // The entered amount: the typed text read (the only reader of it), or
+    // else `amount`, or 0.
+    Amount enteredAmount() const;
+    // What an amount field shows for it: the typed text, or the amount with
+    // two decimals.
+    QString amountFieldText() const;
 };
 
 // Window actions the check can start; the desktop opens its windows, the
@@ -51,6 +88,13 @@ public:
     // for "&Abbruch" (the posting is stored all the same).
     virtual std::optional<OpenItem> confirmOpenItem(const OpenItem& draft);
 };
+
+// Why an open item of that amount cannot be made for the posting (its gross
+// amount and split group as checked): above kLargestBookedAmount, 0 at the
+// booked places, or of the other sign than the posting's gross amount (a
+// line of a split group carries the group's total and is not compared);
+// empty when it may. The check, "op create" and the open-item window ask it.
+QString openItemAmountProblem(Amount item, const PostingRecord& posting);
 
 struct CheckOutcome {
     bool ok = false;
@@ -78,6 +122,8 @@ public:
 
 private:
     std::optional<PostingAccount> account(qint64 number, QString* error);
+    // The first typed text longer than its BUCHUNG field, or empty.
+    QString fieldLengthProblem(const PostingRecord& p);
 
     Database& db_;
     const PostingSettings& settings_;
@@ -88,6 +134,7 @@ private:
     bool keep_ = false;
     QHash<qint64, std::optional<PostingAccount>> accounts_;
     std::unique_ptr<VatKeyTable> keys_;
+    std::optional<TableDef> layout_; // BUCHUNG as stored, read at the first check
 };
 
 } // namespace kx

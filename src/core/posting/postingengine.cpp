@@ -1,7 +1,6 @@
 #include "postingengine.h"
 
 #include "documentnumbers.h"
-#include "keypreselection.h"
 #include "openitem.h"
 #include "openitemcreation.h"
 #include "openitemdelete.h"
@@ -65,7 +64,7 @@ std::optional<PreparedPosting> PostingEngine::prepare(const StoreRequest& reques
         p.soll = c.expense ? c.counterAccount : c.cashAccount;
         p.haben = c.expense ? c.cashAccount : c.counterAccount;
     }
-    if (request.inputs.amountText.trimmed().isEmpty() && p.soll == 0 && p.haben == 0
+    if (request.inputs.amountBlank() && p.soll == 0 && p.haben == 0
         && p.buchungstext.trimmed().isEmpty())
         return std::nullopt;
 
@@ -143,7 +142,7 @@ bool PostingEngine::settle(const StoreRequest& request, PreparedPosting& prepare
             // The payment takes the item's amount: checked again in gross
             // mode and book currency, its result not used.
             CheckInputs again = request.inputs;
-            again.amountText = fixedDecimalsText(plan.adjustedAmount, 2);
+            again.setAmount(fixedDecimalsAmount(plan.adjustedAmount, 2));
             again.mode = EntryMode::Gross;
             again.entryCurrency = 0;
             check_.run(prepared.posting, again);
@@ -172,11 +171,10 @@ std::optional<PreparedPosting> PostingEngine::prepareGenerated(const GeneratedPo
     prepared.rangeName = rangeName;
     CheckInputs in;
     in.mode = EntryMode(int(g.mode));
-    in.amountText = fixedDecimalsText(g.amount, 2);
+    in.setAmount(fixedDecimalsAmount(g.amount, 2));
     in.dateText = g.record.datum.toString(Qt::ISODate);
     in.rangeName = rangeName;
-    if (g.vatKey)
-        in.vatIndex = listIndexOfKey(db_, *g.vatKey).value_or(0);
+    in.vatKey = g.vatKey.value_or(0);
     const CheckOutcome checked = check_.run(prepared.posting, in);
     if (!checked.ok)
         return std::nullopt;
@@ -300,22 +298,47 @@ StoreResult PostingEngine::store(const StoreRequest& request)
 {
     conflict_.clear();
     StoreResult r;
-    std::optional<PreparedPosting> prepared = prepare(request, r);
-    if (!prepared)
-        return r;
-    QString error;
-    bool written = false;
-    {
-        Transaction t(db_);
-        PostingWriter writer(db_, settings_.receivables, settings_.payables, errors_);
-        written = t.isActive() && drawGroup({&*prepared}, &error) && write(*prepared, writer, &error) && t.commit();
+    try {
+        std::optional<PreparedPosting> prepared = prepare(request, r);
+        if (!prepared)
+            return r;
+        QString error;
+        bool written = false;
+        {
+            Transaction t(db_);
+            PostingWriter writer(db_, settings_.receivables, settings_.payables, errors_);
+            written = t.isActive() && drawGroup({&*prepared}, &error) && write(*prepared, writer, &error) && t.commit();
+        }
+        return outcome(r, *prepared, written, error);
+    } catch (const AmountOverflow& overflow) {
+        // A figure or a balance beyond Amount's range: the transaction has
+        // rolled back on the way out, nothing is stored.
+        return refusedByOverflow(r, overflow);
     }
-    return outcome(r, *prepared, written, error);
+}
+
+StoreResult PostingEngine::refusedByOverflow(StoreResult r, const AmountOverflow& overflow)
+{
+    ui_.warning(overflow.message());
+    r.status = StoreStatus::Refused;
+    return r;
 }
 
 GroupStoreResult PostingEngine::storeGroup(const QList<StoreRequest>& lines)
 {
     conflict_.clear();
+    try {
+        return storeGroupLines(lines);
+    } catch (const AmountOverflow& overflow) {
+        // As in store: the transaction has rolled back, nothing is stored.
+        GroupStoreResult refused;
+        refused.status = refusedByOverflow(StoreResult(), overflow).status;
+        return refused;
+    }
+}
+
+GroupStoreResult PostingEngine::storeGroupLines(const QList<StoreRequest>& lines)
+{
     GroupStoreResult result;
     QList<PreparedPosting> prepared;
     for (const StoreRequest& line : lines) {
@@ -376,6 +399,7 @@ bool PostingEngine::beginBatch()
         return false;
     batch_ = std::make_unique<PostingWriter>(db_, settings_.receivables, settings_.payables, errors_,
                                              PostingWriter::Mode::Deferred);
+    batchBroken_ = false;
     check_.keepReads(true);
     return true;
 }
@@ -384,17 +408,24 @@ StoreResult PostingEngine::storeInBatch(const StoreRequest& request)
 {
     conflict_.clear();
     StoreResult r;
-    std::optional<PreparedPosting> prepared = prepare(request, r);
-    if (!prepared)
-        return r;
-    QString error;
-    const bool written = drawGroup({&*prepared}, &error) && write(*prepared, *batch_, &error);
-    return outcome(r, *prepared, written, error);
+    try {
+        std::optional<PreparedPosting> prepared = prepare(request, r);
+        if (!prepared)
+            return r;
+        QString error;
+        const bool written = drawGroup({&*prepared}, &error) && write(*prepared, *batch_, &error);
+        return outcome(r, *prepared, written, error);
+    } catch (const AmountOverflow& overflow) {
+        // The balances held in memory may have taken part of the posting:
+        // the batch can only be rolled back.
+        batchBroken_ = true;
+        return refusedByOverflow(r, overflow);
+    }
 }
 
 bool PostingEngine::commitBatch()
 {
-    const bool ok = batch_->finish() && db_.commit();
+    const bool ok = !batchBroken_ && batch_->finish() && db_.commit();
     if (!ok)
         db_.rollback();
     batch_.reset();

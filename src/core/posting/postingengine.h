@@ -100,6 +100,8 @@ struct DeleteResult {
 // questions first, with no transaction open, then one BEGIN IMMEDIATE
 // transaction that writes the document number counter, the open item, the
 // posting and its balance effect together. A crash leaves all of it or none.
+// A posting whose figures or balance effect would leave Amount's range
+// (AmountOverflow) is refused with that message, and nothing is stored.
 class PostingEngine {
 public:
     PostingEngine(Database& year, const PostingSettings& settings, UserQuestions& ui, PostingHooks& hooks,
@@ -120,6 +122,8 @@ public:
     // Many postings as one action (an import): one transaction, the
     // balances held in memory and written once by commitBatch. The same
     // check and questions as store; nothing is written before the commit.
+    // A posting refused for an Amount overflow leaves the batch to be
+    // rolled back: commitBatch then refuses.
     bool beginBatch();
     StoreResult storeInBatch(const StoreRequest& request);
     bool commitBatch();
@@ -148,6 +152,11 @@ private:
     // The result of a write: the stored posting, or the failure with its text.
     // A conflict found under the lock is shown here, after the transaction.
     StoreResult outcome(StoreResult r, const PreparedPosting& prepared, bool written, const QString& error);
+    // A posting whose figures or balance effect leave Amount's range: its
+    // message shown, the posting refused.
+    StoreResult refusedByOverflow(StoreResult r, const AmountOverflow& overflow);
+    // storeGroup's work, which an overflow may leave at any point.
+    GroupStoreResult storeGroupLines(const QList<StoreRequest>& lines);
 
     Database& db_;
     const PostingSettings& settings_;
@@ -159,6 +168,7 @@ private:
     // Set by a write that found its row changed meanwhile: the refusal,
     // shown once the transaction is over.
     QString conflict_;
+    bool batchBroken_ = false;
 };
 
 } // namespace kx

@@ -86,7 +86,7 @@ StoreRequest SplitGroup::lineRequest(PostingRecord line, CheckInputs inputs, int
     if (openItem_ > 0)
         line.offen = openItem_;
     line.splittnummer = number_;
-    inputs.openItemAmountText = QString::number(total_.toDouble(), 'f', 2);
+    inputs.openItemAmount = fixedDecimalsAmount(total_, 2);
     r.posting = line;
     r.inputs = inputs;
     r.viaPostAction = true;

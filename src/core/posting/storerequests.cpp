@@ -16,14 +16,14 @@ StoreRequest reversalRequest(Database& year, bool companyWithoutVat, const Posti
     r.posting.buchungstext =
         QStringLiteral("<Storno von Beleg:") + reversed.buchungsnummer + QStringLiteral("> ") + reversed.buchungstext;
     r.inputs.mode = EntryMode::Gross;
-    r.inputs.amountText = fixedDecimalsText(-reversed.brutto, 2);
+    r.inputs.setAmount(fixedDecimalsAmount(-reversed.brutto, 2));
     r.inputs.dateText = reversed.datum.toString(Qt::ISODate);
     // The key the mask selects for these accounts: the check accepts no other.
-    r.inputs.vatIndex = preselectedVatIndex(year, companyWithoutVat, reversed.soll, reversed.haben);
+    r.inputs.vatKey = preselectedVatKey(year, companyWithoutVat, reversed.soll, reversed.haben);
     return r;
 }
 
-StoreRequest changeRequestOf(Database& year, const PostingRecord& stored)
+StoreRequest changeRequestOf(const PostingRecord& stored)
 {
     StoreRequest r;
     r.posting = stored;
@@ -31,10 +31,9 @@ StoreRequest changeRequestOf(Database& year, const PostingRecord& stored)
     r.area = stored.art;
     const bool pureTax = !stored.brutto.isZero() && stored.netto.isZero();
     r.inputs.mode = pureTax ? EntryMode::Tax : EntryMode::Gross;
-    r.inputs.amountText = fixedDecimalsText(pureTax ? stored.ustBetrag : stored.brutto, 2);
+    r.inputs.setAmount(fixedDecimalsAmount(pureTax ? stored.ustBetrag : stored.brutto, 2));
     r.inputs.dateText = stored.datum.toString(Qt::ISODate);
-    if (stored.mwst)
-        r.inputs.vatIndex = listIndexOfKey(year, *stored.mwst).value_or(0);
+    r.inputs.vatKey = stored.mwst.value_or(0);
     return r;
 }
 

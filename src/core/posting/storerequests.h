@@ -13,8 +13,9 @@ StoreRequest reversalRequest(Database& year, bool companyWithoutVat, const Posti
 
 // A stored posting as the entry mask shows it for a change: pure tax when it
 // has a gross but no net amount, else gross; the amount of that mode with
-// two decimals; its date, key and accounts. The store refuses the change
-// when the row is no longer stored as given here.
-StoreRequest changeRequestOf(Database& year, const PostingRecord& stored);
+// two decimals (amountFieldText shows it; a mask typed over it sets its
+// text with setTypedAmount); its date, key and accounts. The store refuses
+// the change when the row is no longer stored as given here.
+StoreRequest changeRequestOf(const PostingRecord& stored);
 
 } // namespace kx

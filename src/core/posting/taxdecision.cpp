@@ -64,12 +64,14 @@ SideOutcome decideSide(PostingRecord& p, VatKeyTable& keys, const TaxRulesInput&
     }
     const std::optional<VatKey> chosen = keys.current();
     const AccountKey accountKey = keys.accountKey(account.steuersatz);
-    const bool accountKeyIndexDiffers = accountKey.exists() && keys.current() && keys.current()->listIndex != in.chosenIndex;
+    // Keys are compared by number: a list position says nothing once the
+    // key list has a gap.
+    const bool accountKeyDiffers = accountKey.exists() && accountKey.number != in.chosenKey;
     keys.locate(in.chosenKey);
     if (!accountKey.exists() || accountKey.rate <= 0 || !chosen || chosen->rate <= 0)
         return out;
     const bool automatic = bothAutomatic(in);
-    if (!automatic && accountKeyIndexDiffers
+    if (!automatic && accountKeyDiffers
         && !ui.askYesNo(QStringLiteral("Information"), kKeyMismatchQuestion))
         out.refused = true;
     if (automatic) {

@@ -27,7 +27,6 @@ struct TaxRulesInput {
     QDate date;
     Amount amount; // the typed amount after the currency conversion
     int chosenKey = 0; // MwSt_Satz of the key chosen in the window (the table stands on it)
-    int chosenIndex = 0; // its list position CB_Index
     const std::optional<PostingAccount>* debit = nullptr;
     const std::optional<PostingAccount>* credit = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "templates.h"
 
 #include "documentnumbers.h"
-#include "keypreselection.h"
 #include "postingtable.h"
 
 #include "accounts/vatkeys.h"
@@ -44,6 +43,13 @@ TemplateStore storeTemplateLine(Database& year, const TemplateLine& t, qint64 ma
         return TemplateStore::Beep;
     const std::optional<VatKey> key = readVatKey(year, t.vatKey);
     const Amount amount = Amount::fromText(t.amountText);
+    const auto refuseAmount = [error] {
+        if (error)
+            *error = kAmountLimitMessage;
+        return TemplateStore::Refused;
+    };
+    if (exceedsBookedLimit(amount))
+        return refuseAmount();
     Amount brutto = amount;
     Amount netto;
     if (t.mode == EntryMode::Net) {
@@ -51,6 +57,8 @@ TemplateStore storeTemplateLine(Database& year, const TemplateLine& t, qint64 ma
         brutto = derivedAmount(EntryMode::Net, ExactValue::of(amount), r, key && key->fromGross).toAmount();
         netto = amount;
     }
+    if (exceedsBookedLimit(brutto))
+        return refuseAmount();
     const QVariantList values = {l.buchungsnummer.isEmpty() ? QVariant() : QVariant(l.buchungsnummer),
                                  orNull(l.soll),
                                  orNull(l.haben),
@@ -136,9 +144,8 @@ std::optional<TemplateApplication> applyTemplate(Database& year, qint64 macroNr,
         r.inputs.entryCurrency = int(line.geld);
         r.inputs.mode = windowMode;
         const Amount shown = windowMode == EntryMode::Net ? line.netto : line.brutto;
-        r.inputs.amountText = fixedDecimalsText(shown, 2);
-        if (line.mwst)
-            r.inputs.vatIndex = listIndexOfKey(year, *line.mwst).value_or(0);
+        r.inputs.setAmount(fixedDecimalsAmount(shown, 2));
+        r.inputs.vatKey = line.mwst.value_or(0);
         r.viaPostAction = app.group == 0;
         app.postings.append(r);
     }

@@ -22,10 +22,12 @@ struct TemplateLine {
     int vatKey = 0;                    // MwSt_Satz of the chosen key
 };
 
-enum class TemplateStore { Stored, Beep, Failed };
+enum class TemplateStore { Stored, Beep, Refused, Failed };
 
 // Stores a new template line (or the line macroNr when it is > 0): blank
-// accounts and text are refused with a beep; net amounts get their gross
+// accounts and text are refused with a beep; an amount (or the gross of a
+// net amount) above kLargestBookedAmount is Refused with kAmountLimitMessage
+// in *error; net amounts get their gross
 // amount from the key's rate on `today`, unrounded (a key changed its rate
 // on a date: a template written now takes today's); gross amounts keep
 // Netto 0.

@@ -82,7 +82,7 @@ ElsterExtension extensionInput(const ElsterFiler& filer, int fiscalYear, qint64 
     input.common.test = choices.test;
     input.common.corrected = choices.corrected;
     input.fiscalYear = fiscalYear;
-    input.specialPrepayment = Amount::fromUnits(specialPrepayment(remainingPrepayments) * Amount::unitsPerOne);
+    input.specialPrepayment = Amount::fromWideUnits(__int128(specialPrepayment(remainingPrepayments)) * Amount::unitsPerOne);
     input.offsetWanted = choices.offsetWanted;
     input.directDebitRevoked = choices.directDebitRevoked;
     return input;

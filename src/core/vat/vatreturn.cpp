@@ -56,7 +56,7 @@ Amount scaled(Amount a, qint64 num, qint64 den)
     const __int128 p = __int128(a.units()) * num;
     const __int128 half = den / 2;
     const __int128 q = p >= 0 ? (p + half) / den : (p - half) / den;
-    return Amount::fromUnits(qint64(q));
+    return Amount::fromWideUnits(q);
 }
 
 Amount cents(Amount a) { return a.round(2); }

@@ -65,7 +65,7 @@ void TBuchen::copyPosting()
         return;
     startNewRecord();
     loading_ = true;
-    const StoreRequest shown = changeRequestOf(database(), *stored);
+    const StoreRequest shown = changeRequestOf(*stored);
     datum_->setText(displayDate(stored->datum));
     soll_->setText(stored->soll ? QString::number(stored->soll) : QString());
     haben_->setText(stored->haben ? QString::number(stored->haben) : QString());
@@ -77,8 +77,8 @@ void TBuchen::copyPosting()
     text_->setEditText(stored->buchungstext);
     kosten1_->setEditText(stored->kosten1);
     kosten2_->setEditText(stored->kosten2);
-    betrag_->setText(shown.inputs.amountText);
-    mwst_->setCurrentIndex(shown.inputs.vatIndex);
+    betrag_->setText(shown.inputs.amountFieldText());
+    mwst_->setCurrentIndex(vatKeyListRow(keys_, shown.inputs.vatKey));
     loading_ = false;
     selectEntryMode(shown.inputs.mode);
     accountTyped(true);
@@ -106,13 +106,13 @@ void TBuchen::fillMaskFrom(const StoreRequest& r)
     soll_->setText(r.posting.soll ? QString::number(r.posting.soll) : QString());
     haben_->setText(r.posting.haben ? QString::number(r.posting.haben) : QString());
     text_->setEditText(r.posting.buchungstext);
-    betrag_->setText(r.inputs.amountText);
+    betrag_->setText(r.inputs.amountFieldText());
     const QDate date = QDate::fromString(r.inputs.dateText, Qt::ISODate);
     if (date.isValid())
         datum_->setText(displayDate(date));
     kosten1_->setEditText(r.posting.kosten1);
     kosten2_->setEditText(r.posting.kosten2);
-    mwst_->setCurrentIndex(r.inputs.vatIndex);
+    mwst_->setCurrentIndex(vatKeyListRow(keys_, r.inputs.vatKey));
     loading_ = false;
     selectEntryMode(r.inputs.mode);
     accountTyped(true);
@@ -197,7 +197,10 @@ void TBuchen::createOpenItem()
     }
     LinkedHooks hooks(links_, this);
     QString error;
-    if (createOpenItemForPosting(database(), nr, betrag_->text(), hooks, ctx_.clock.now(), &error) < 0)
+    // The mask's amount, when one is typed, is the item's amount.
+    const std::optional<Amount> typed =
+        betrag_->text().trimmed().isEmpty() ? std::nullopt : std::optional(Amount::fromText(betrag_->text()));
+    if (createOpenItemForPosting(database(), nr, typed, hooks, ctx_.clock.now(), &error) < 0)
         ctx_.ui.warning(error);
     // The mask shows the posting with its new item: a change stored from it
     // starts from the row as it is now.

@@ -104,7 +104,7 @@ void TBuchen::showPosting(qint64 buchNr)
     loading_ = true;
     current_ = stored;
     pickedOpenItem_ = 0;
-    const StoreRequest shown = changeRequestOf(database(), *stored);
+    const StoreRequest shown = changeRequestOf(*stored);
     belegnummer_->setText(stored->buchungsnummer);
     datum_->setText(displayDate(stored->datum));
     soll_->setText(stored->soll ? QString::number(stored->soll) : QString());
@@ -112,7 +112,7 @@ void TBuchen::showPosting(qint64 buchNr)
     text_->setEditText(stored->buchungstext);
     kosten1_->setEditText(stored->kosten1);
     kosten2_->setEditText(stored->kosten2);
-    mwst_->setCurrentIndex(shown.inputs.vatIndex);
+    mwst_->setCurrentIndex(vatKeyListRow(keys_, shown.inputs.vatKey));
     if (stored->geld > 0 && stored->geld != settings_.bookCurrency) {
         entryCurrency_ = int(stored->geld);
         otherCurrency_ = settings_.bookCurrency;
@@ -125,7 +125,7 @@ void TBuchen::showPosting(qint64 buchNr)
             entryCurrency_ = settings_.bookCurrency;
             otherCurrency_ = settings_.otherCurrency;
         }
-        betrag_->setText(shown.inputs.amountText);
+        betrag_->setText(shown.inputs.amountFieldText());
     }
     if (mode_ == CashBook) {
         const CashBookEntry e = cashBookEntryOf(*stored, cashAccount_);
@@ -184,7 +184,8 @@ void TBuchen::leftDebit()
     const auto account = lookUpMaskAccount(database(), soll_->text());
     if (!account)
         return;
-    mwst_->setCurrentIndex(preselectedVatIndex(database(), ctx_.state.AktUstArt == 2, account->number, 0));
+    mwst_->setCurrentIndex(
+        vatKeyListRow(keys_, preselectedVatKey(database(), ctx_.state.AktUstArt == 2, account->number, 0)));
     if (account->ebene0 == 5)
         pickOpenItemFor(account->number);
 }
@@ -195,7 +196,8 @@ void TBuchen::leftCredit()
     if (!account)
         return;
     const qint64 debit = std::max<qint64>(accountNumberIn(soll_), 0);
-    mwst_->setCurrentIndex(preselectedVatIndex(database(), ctx_.state.AktUstArt == 2, debit, account->number));
+    mwst_->setCurrentIndex(
+        vatKeyListRow(keys_, preselectedVatKey(database(), ctx_.state.AktUstArt == 2, debit, account->number)));
     if (account->ebene0 == 4 && links_.pickOpenItem) {
         pickOpenItemFor(account->number);
         (text_->currentText().isEmpty() ? static_cast<QWidget*>(text_) : betrag_)->setFocus();
@@ -209,7 +211,8 @@ void TBuchen::leftCash()
         return;
     if (const auto expense = cashDirectionIsExpense(account->ebene2))
         setCashExpense(*expense);
-    mwst_->setCurrentIndex(preselectedVatIndex(database(), ctx_.state.AktUstArt == 2, account->number, 0));
+    mwst_->setCurrentIndex(
+        vatKeyListRow(keys_, preselectedVatKey(database(), ctx_.state.AktUstArt == 2, account->number, 0)));
     const bool expense = cbArt_->currentIndex() == 1;
     if ((!expense && account->ebene0 == 4) || (expense && account->ebene0 == 5))
         pickOpenItemFor(account->number);
@@ -286,7 +289,7 @@ StoreRequest TBuchen::requestFromMask()
 {
     StoreRequest r;
     if (current_)
-        r = changeRequestOf(database(), *current_);
+        r = changeRequestOf(*current_);
     PostingRecord& p = r.posting;
     p.buchungsnummer = belegnummer_->text();
     p.buchungstext = text_->currentText();
@@ -304,9 +307,11 @@ StoreRequest TBuchen::requestFromMask()
     }
     const QDate typed = readDateText(datum_->text());
     r.inputs.dateText = typed.isValid() ? typed.toString(Qt::ISODate) : datum_->text();
-    r.inputs.amountText = betrag_->text();
+    r.inputs.setTypedAmount(betrag_->text());
     r.inputs.mode = entryMode_;
-    r.inputs.vatIndex = std::max(mwst_->currentIndex(), 0);
+    // The key list's row becomes the key's number here, once: the check
+    // knows keys only by number.
+    r.inputs.vatKey = vatKeyAtRow(keys_, mwst_->currentIndex()).value_or(0);
     r.inputs.rangeName = cbNummer_->currentText();
     r.inputs.entryCurrency = entryCurrency_ == settings_.bookCurrency ? 0 : entryCurrency_;
     r.viaPostAction = true;

@@ -101,7 +101,8 @@ TMacros::TMacros(const PostingWindowsContext& context, QWidget* parent)
             const qint64 soll = debit_->text().toLongLong();
             const qint64 haben = credit_->text().toLongLong();
             if (soll || haben)
-                vat_->setCurrentIndex(preselectedVatIndex(database(), context_.state.AktUstArt == 2, soll, haben));
+                vat_->setCurrentIndex(
+                    std::max(0, vat_->findData(preselectedVatKey(database(), context_.state.AktUstArt == 2, soll, haben))));
         });
 
     auto* store = named(new QPushButton(QStringLiteral("&Buchen"), this), "BT_Buchen");
@@ -256,6 +257,9 @@ bool TMacros::storeLine()
         return true;
     case TemplateStore::Beep:
         QApplication::beep();
+        return false;
+    case TemplateStore::Refused:
+        context_.ui.warning(error);
         return false;
     case TemplateStore::Failed:
         context_.ui.error(error);

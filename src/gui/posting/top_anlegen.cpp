@@ -186,7 +186,7 @@ void TOp_Anlegen::show(const OpenItem& item)
 void TOp_Anlegen::takeFields()
 {
     item_.bezeichnung = bezeichnung_->text();
-    item_.betrag = Amount::fromDouble(readNumber(betrag_->text()));
+    item_.betrag = Amount::fromText(betrag_->text());
     item_.skonto = readNumber(skonto1_->text());
     item_.skonto2 = readNumber(skonto2_->text());
     item_.termin1 = termin1_->date();
@@ -254,7 +254,7 @@ void editOpenItemOfPosting(const PostingWindowsContext& ctx, QWidget* parent, qi
     }
     const qint64 personal = posting->soll >= 10000 ? posting->soll : posting->haben;
     const std::optional<OpenItemWindowStart> start = startOpenItemWindow(
-        year, OpenItemWindowMode::Edit, *posting, QString(), personal, ctx.clock.now(), &error);
+        year, OpenItemWindowMode::Edit, *posting, std::nullopt, personal, ctx.clock.now(), &error);
     if (!start) {
         ctx.ui.error(error);
         return;

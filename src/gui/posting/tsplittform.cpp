@@ -113,7 +113,7 @@ TSplittform::TSplittform(const PostingWindowsContext& context, const StoreReques
     if (copyFirst) {
         // The posting window's new posting becomes the first line, open for completion.
         group_->takeSideFrom(current.posting);
-        group_->setTotal(Amount::fromText(current.inputs.amountText).round(2));
+        group_->setTotal(current.inputs.enteredAmount().round(2));
         StoreRequest first = current;
         first.posting.splittnummer = group_->number();
         base_ = first.posting;
@@ -183,7 +183,7 @@ void TSplittform::buildWidgets()
     mode_->addItems({QStringLiteral("Bruttobetrag"), QStringLiteral("Nettobetrag"), QStringLiteral("reine Steuer")});
     vat_ = named(new QComboBox(this), "CB_MwSt", QStringLiteral("wählen Sie hier den richtigen MwSt-Setuersatz aus"));
     for (const VatKey& k : readVatKeys(database()))
-        vat_->addItem(k.name);
+        vat_->addItem(k.name, k.number);
     cost1_ = named(new QLineEdit(this), "DB_Kosten1");
     cost2_ = named(new QLineEdit(this), "DB_Kosten2");
     for (QLineEdit* e : {fixed_, line_})
@@ -399,9 +399,9 @@ void TSplittform::showLine(const StoreRequest& r)
     fixed_->setText(accountText(debitFixed ? p.soll : p.haben));
     line_->setText(accountText(debitFixed ? p.haben : p.soll));
     text_->setCurrentText(p.buchungstext);
-    amount_->setText(r.inputs.amountText);
+    amount_->setText(r.inputs.amountFieldText());
     mode_->setCurrentIndex(int(r.inputs.mode));
-    vat_->setCurrentIndex(r.inputs.vatIndex);
+    vat_->setCurrentIndex(std::max(0, vat_->findData(r.inputs.vatKey)));
     cost1_->setText(p.kosten1);
     cost2_->setText(p.kosten2);
     const bool first = group_->lineCount() == 0;
@@ -417,8 +417,7 @@ void TSplittform::startNewLine()
     base_ = group_->newLine();
     StoreRequest r;
     r.posting = base_;
-    if (base_.mwst)
-        r.inputs.vatIndex = listIndexOfKey(database(), *base_.mwst).value_or(0);
+    r.inputs.vatKey = base_.mwst.value_or(0);
     r.inputs.rangeName = range_->currentText();
     showLine(r);
     list_->clearSelection();
@@ -433,7 +432,7 @@ void TSplittform::chooseLine(int row)
     editing_ = stored.buchNr;
     picked_ = 0;
     base_ = stored;
-    StoreRequest r = changeRequestOf(database(), stored);
+    StoreRequest r = changeRequestOf(stored);
     r.inputs.rangeName = range_->currentText();
     showLine(r);
 }
@@ -445,7 +444,7 @@ void TSplittform::copyLine()
         return;
     // As the posting window copies: a new line of the group without its
     // document number, open item and due date.
-    StoreRequest r = changeRequestOf(database(), group_->lines()[row]);
+    StoreRequest r = changeRequestOf(group_->lines()[row]);
     r.posting.buchNr = 0;
     r.posting.buchungsnummer.clear();
     r.posting.offen = 0;
@@ -475,7 +474,9 @@ bool TSplittform::storeLine()
     CheckInputs in;
     in.amountText = amount_->text().trimmed();
     in.mode = EntryMode(mode_->currentIndex());
-    in.vatIndex = std::max(0, vat_->currentIndex());
+    // The list's row becomes the key's number here: the check knows keys
+    // only by number.
+    in.vatKey = vat_->currentData().toInt();
     in.rangeName = range_->currentText();
     in.dateText = date_->text().trimmed();
     in.entryCurrency = settings_ && entryCurrency_ == settings_->bookCurrency ? 0 : entryCurrency_;
@@ -524,7 +525,8 @@ void TSplittform::leftAccountField(QLineEdit* field)
     const qint64 soll = debitFixed ? fixedAccount() : lineAccount();
     const qint64 haben = debitFixed ? lineAccount() : fixedAccount();
     if (soll || haben)
-        vat_->setCurrentIndex(preselectedVatIndex(database(), context_.state.AktUstArt == 2, soll, haben));
+        vat_->setCurrentIndex(
+            std::max(0, vat_->findData(preselectedVatKey(database(), context_.state.AktUstArt == 2, soll, haben))));
     const std::optional<MaskAccount> account = lookUpMaskAccount(database(), field->text());
     if (!account)
         return;

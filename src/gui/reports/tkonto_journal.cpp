@@ -986,7 +986,7 @@ bool TKonto_Journal::storeEdit()
         ctx_.ui.error(error);
         return false;
     }
-    StoreRequest r = changeRequestOf(database(), *editing_);
+    StoreRequest r = changeRequestOf(*editing_);
     const QDate date = QDate::fromString(text(EditDate), QStringLiteral("dd.MM.yyyy"));
     if (!date.isValid()) {
         ctx_.ui.warning(QStringLiteral("Das Datum ist ungültig: ") + text(EditDate));
@@ -1004,7 +1004,7 @@ bool TKonto_Journal::storeEdit()
     r.posting.soll = *debit;
     r.posting.haben = *credit;
     r.posting.buchungstext = text(EditText);
-    r.inputs.amountText = text(EditAmount);
+    r.inputs.setTypedAmount(text(EditAmount));
     r.posting.kosten1 = text(EditCost1);
     r.posting.kosten2 = text(EditCost2);
     ErrorList hints;

@@ -65,14 +65,14 @@ TEST_F(VatKeyTableTest, TaxationMethodIsReadFromTheCompanyRecord)
     EXPECT_EQ(taxation.method(), TaxationMethod::CashBasis);
 }
 
-TEST_F(VatKeyTableTest, PositionByListIndexAndByAccountKey)
+TEST_F(VatKeyTableTest, PositionByChosenKeyAndByAccountKey)
 {
     CompanyTaxation taxation(state);
     VatKeyTable keys(*year, taxation);
     ASSERT_TRUE(keys.current());
     EXPECT_EQ(keys.current()->number, 0) << "opened on the first key";
 
-    EXPECT_EQ(keys.keyAtListPosition(2), 3);
+    EXPECT_EQ(keys.choose(3), 3);
     EXPECT_EQ(keys.current()->number, 3);
     EXPECT_EQ(keys.taxAccountOn(QDate(2006, 6, 1)), 1575);
 
@@ -88,8 +88,8 @@ TEST_F(VatKeyTableTest, PositionByListIndexAndByAccountKey)
     EXPECT_DOUBLE_EQ(k.rate, 16);
     EXPECT_EQ(keys.current()->number, 2);
 
-    // No key on that list position: 0, and the table moves to key 0.
-    EXPECT_EQ(keys.keyAtListPosition(9), 0);
+    // No key of that number: 0, and the table moves to key 0.
+    EXPECT_EQ(keys.choose(9), 0);
     EXPECT_EQ(keys.current()->number, 0);
 }
 
@@ -102,5 +102,5 @@ TEST_F(VatKeyTableTest, NextKeyNumberAndEmptyTable)
     EXPECT_EQ(empty.nextKeyNumber(), 1);
     EXPECT_FALSE(empty.current());
     EXPECT_DOUBLE_EQ(empty.rateOn(QDate(2009, 1, 1)), 0);
-    EXPECT_EQ(empty.keyAtListPosition(0), 0);
+    EXPECT_EQ(empty.choose(0), 0);
 }

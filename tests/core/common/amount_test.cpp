@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <optional>
+
 using namespace kx;
 
 namespace {
@@ -41,7 +45,11 @@ TEST(Amount, ConversionsRoundToTheSixthPlace)
     EXPECT_EQ(Amount::fromDouble(-0.0000005).units(), -1);
     EXPECT_EQ(Amount::fromDouble(0.00000049).units(), 0);
     EXPECT_EQ(Amount::fromDouble(std::nan("")).units(), 0);
-    EXPECT_EQ(Amount::fromDouble(1e300).units(), std::numeric_limits<qint64>::max());
+    // Typed text beyond the range reads as its end (refused as too large by
+    // every check); a stored or computed double beyond it is an overflow.
+    EXPECT_EQ(Amount::fromText(QStringLiteral("1e300")).units(), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(Amount::fromText(QStringLiteral("-1e300")).units(), std::numeric_limits<qint64>::min());
+    EXPECT_THROW(Amount::fromDouble(1e300), AmountOverflow);
     EXPECT_EQ(Amount::fromDouble(1234567.89).toDouble(), 1234567.89);
     EXPECT_EQ(Amount::fromText(QStringLiteral("1.234.567,89")).units(), 1234567890000);
     EXPECT_TRUE(Amount::fromText(QStringLiteral("abc")).isZero());
@@ -101,4 +109,80 @@ TEST(Amount, CurrencyRoundings)
     EXPECT_EQ(units(1234567).roundCrossConversion().units(), 1235000);
     EXPECT_EQ(units(-1234499).roundCrossConversion().units(), -1235000); // within 0.005 of the half
     EXPECT_EQ(units(-1234494).roundCrossConversion().units(), -1234000);
+}
+
+// Sums near the edge wrapped to a negative balance (two postings of 5e12
+// were 9223372036854.771 short of the truth); every operation that leaves
+// the 64-bit range now throws instead.
+TEST(Amount, OperationsBeyondTheRangeThrowInsteadOfWrapping)
+{
+    constexpr qint64 top = std::numeric_limits<qint64>::max();
+    constexpr qint64 bottom = std::numeric_limits<qint64>::min();
+    const Amount fiveTrillion = Amount::fromDouble(5e12);
+    struct Case {
+        const char* what;
+        std::function<Amount()> op;
+        std::optional<qint64> units; // nullopt: AmountOverflow
+    };
+    const Case cases[] = {
+        {"5e12 + 5e12", [&] { return fiveTrillion + fiveTrillion; }, std::nullopt},
+        {"-5e12 - 5e12", [&] { return -fiveTrillion - fiveTrillion; }, std::nullopt},
+        {"top + 1", [] { return units(top) + units(1); }, std::nullopt},
+        {"top + 0", [] { return units(top) + units(0); }, top},
+        {"bottom - 1", [] { return units(bottom) - units(1); }, std::nullopt},
+        {"bottom + 1 - 1", [] { return units(bottom + 1) - units(1); }, bottom},
+        {"0 - bottom", [] { return units(0) - units(bottom); }, std::nullopt},
+        {"-bottom", [] { return -units(bottom); }, std::nullopt},
+        {"-top", [] { return -units(top); }, -top},
+        {"+= past top", [] { Amount a = units(top - 5); a += units(6); return a; }, std::nullopt},
+        {"-= past bottom", [] { Amount a = units(bottom + 5); a -= units(6); return a; }, std::nullopt},
+        // round: the range's end rounded up to whole cents is beyond it
+        {"top.round(2)", [] { return units(top).round(2); }, std::nullopt},
+        {"bottom.round(0)", [] { return units(bottom).round(0); }, std::nullopt},
+        {"top.cut(2)", [] { return units(top).cut(2); }, top / 10000 * 10000},
+        {"largest booked .round(2)", [] { return kLargestBookedAmount.round(2); }, kLargestBookedAmount.units()},
+        // products are computed wide and checked when they come back
+        {"wide top + 1", [] { return Amount::fromWideUnits(__int128(top) + 1); }, std::nullopt},
+        {"wide bottom", [] { return Amount::fromWideUnits(__int128(bottom)); }, bottom},
+        {"fromDouble 1e13", [] { return Amount::fromDouble(1e13); }, std::nullopt},
+        {"fromDouble -9.3e12", [] { return Amount::fromDouble(-9.3e12); }, std::nullopt},
+        {"fromDouble 9.2e12", [] { return Amount::fromDouble(9.2e12); }, qint64(9'200'000'000'000'000'000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.units) {
+            EXPECT_THROW(c.op(), AmountOverflow);
+            continue;
+        }
+        EXPECT_EQ(c.op().units(), *c.units);
+    }
+    try {
+        (void)(fiveTrillion + fiveTrillion);
+    } catch (const AmountOverflow& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Der Betrag überschreitet den größten darstellbaren Betrag."));
+    }
+    // A failed += leaves the amount as it was.
+    Amount kept = units(top);
+    EXPECT_THROW(kept += units(1), AmountOverflow);
+    EXPECT_EQ(kept.units(), top);
+}
+
+TEST(Amount, LargestBookedAmount)
+{
+    // Typed or stored, the largest amount is itself: beyond 2^53 millionths
+    // the double's decimal digits count, not its binary product with 10^6.
+    EXPECT_EQ(kLargestBookedAmount, Amount::fromText(QStringLiteral("999.999.999.999,99")));
+    EXPECT_EQ(kLargestBookedAmount, Amount::fromDouble(999999999999.99));
+    EXPECT_EQ(-kLargestBookedAmount, Amount::fromDouble(-999999999999.99));
+    EXPECT_EQ(Amount::fromDouble(8999999999999.91).units(), 8'999'999'999'999'910'000);
+    EXPECT_FALSE(exceedsBookedLimit(kLargestBookedAmount));
+    EXPECT_FALSE(exceedsBookedLimit(-kLargestBookedAmount));
+    EXPECT_TRUE(exceedsBookedLimit(kLargestBookedAmount + units(1)));
+    EXPECT_TRUE(exceedsBookedLimit(-kLargestBookedAmount - units(1)));
+    EXPECT_TRUE(exceedsBookedLimit(Amount::fromText(QStringLiteral("99999999999999999999"))));
+    // A balance holds nine of them; the tenth passes the range.
+    Amount balance;
+    for (int i = 0; i < 9; ++i)
+        balance += kLargestBookedAmount;
+    EXPECT_THROW(balance += kLargestBookedAmount, AmountOverflow);
 }

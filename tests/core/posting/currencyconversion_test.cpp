@@ -95,27 +95,29 @@ TEST(CurrencyConversion, ForeignEntryConvertsIntoTheBookCurrency)
         int entry, book;
         const char* typed;
         double amount;
-        const char* text;
+        double shown;
         qint64 geld;
         std::optional<double> faktor;
         bool found;
     };
     const Case cases[] = {
-        {0, EUR, "12,50", 12.5, "12,50", 0, std::nullopt, true},        // the usual case: nothing to do
-        {EUR, EUR, " 1.234,56 ", 1234.56, " 1.234,56 ", 0, std::nullopt, true},
-        {DM, EUR, "100", 51.12919, "51.13", DM, 1.95583, true},
-        {DM, EUR, "-1.000,00", -511.29188, "-511.29", DM, 1.95583, true}, // a reversal in marks
-        {EUR, DM, "100", 195.583, "195.58", EUR, 1.95583, true},        // a year kept in marks
-        {USD, DM, "110", 195.583, "195.58", USD, 1.1, true},            // through the euro
-        {Missing, EUR, "7", 7, "7.00", Missing, 1, false},
-        {DM, EUR, "abc", 0, "0.00", DM, 1.95583, true},                 // unreadable reads as 0
+        {0, EUR, "12,50", 12.5, 12.5, 0, std::nullopt, true},        // the usual case: nothing to do
+        {EUR, EUR, " 1.234,56 ", 1234.56, 1234.56, 0, std::nullopt, true},
+        {DM, EUR, "100", 51.12919, 51.13, DM, 1.95583, true},
+        {DM, EUR, "-1.000,00", -511.29188, -511.29, DM, 1.95583, true}, // a reversal in marks
+        {EUR, DM, "100", 195.583, 195.58, EUR, 1.95583, true},        // a year kept in marks
+        {USD, DM, "110", 195.583, 195.58, USD, 1.1, true},            // through the euro
+        {DM, EUR, "0,01", 0.00511, 0.01, DM, 1.95583, true},          // shown halves away from zero
+        {Missing, EUR, "7", 7, 7, Missing, 1, false},
+        {DM, EUR, "abc", 0, 0, DM, 1.95583, true},                    // unreadable reads as 0
     };
     const CurrencyTable table = sampleCurrencies();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.entry << " in " << c.book << ": " << c.typed);
-        const ForeignEntry e = foreignCurrencyEntry(table, EUR, c.entry, c.book, QString::fromUtf8(c.typed));
+        const ForeignEntry e =
+            foreignCurrencyEntry(table, EUR, c.entry, c.book, Amount::fromText(QString::fromUtf8(c.typed)));
         EXPECT_EQ(show(e.amount), show(c.amount));
-        EXPECT_EQ(e.amountText, QString::fromUtf8(c.text));
+        EXPECT_EQ(e.shown, Amount::fromDouble(c.shown));
         EXPECT_EQ(e.geld, c.geld);
         EXPECT_EQ(e.faktor, c.faktor);
         EXPECT_EQ(e.found, c.found);

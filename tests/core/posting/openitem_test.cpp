@@ -115,7 +115,8 @@ TEST_F(OpenItems, CreationTakesTheAddressTermsOfSollElseHaben)
     supplier.soll = 4200;
     supplier.haben = 70000;
     QString error;
-    auto start = startOpenItemWindow(*db, OpenItemWindowMode::Create, supplier, " 40,555 ", 70000, now, &error);
+    auto start = startOpenItemWindow(*db, OpenItemWindowMode::Create, supplier, Amount::fromText(" 40,555 "), 70000,
+                                     now, &error);
     ASSERT_TRUE(start) << error.toStdString();
     EXPECT_EQ(start->state, OpenItemWindowStart::State::Create);
     EXPECT_EQ(start->item.betrag, money(40.56)); // the amount text, rounded

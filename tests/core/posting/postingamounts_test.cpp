@@ -169,3 +169,20 @@ TEST(ExactValue, DivisionByZeroAndTheEndOfTheRange)
     EXPECT_NEAR(double(big.toAmount().units()), double(std::llround(expected * 1000000)), 1);
     EXPECT_EQ(show(big.rounded(2)), show(Amount::fromDouble(double(expected)).round(2)));
 }
+
+// A product past Amount's range came back clamped to its end; it is an
+// overflow now, exact or not, and fixedDecimalsAmount rounds as the text does.
+TEST(ExactValue, ResultsBeyondTheAmountRangeThrow)
+{
+    const ExactValue top = ExactValue::of(Amount::fromUnits(std::numeric_limits<qint64>::max()));
+    EXPECT_THROW((top * ExactValue::ofInteger(2)).toAmount(), AmountOverflow);
+    EXPECT_THROW((top * ExactValue::ofDecimal(1.19)).rounded(2), AmountOverflow);
+    EXPECT_THROW((top * ExactValue::ofDecimal(1e30)).rounded(2), AmountOverflow); // no longer exact
+    EXPECT_EQ((ExactValue::of(kLargestBookedAmount) * ExactValue::ofDecimal(1.19)).rounded(2),
+              Amount::fromText("1.189.999.999.999,99"));
+
+    for (const char* typed : {"0.125", "-0.125", "2.675", "0.004", "-1.995", "999999999999.995"}) {
+        const Amount a = Amount::fromText(typed);
+        EXPECT_EQ(fixedDecimalsAmount(a, 2), Amount::fromText(fixedDecimalsText(a, 2))) << typed;
+    }
+}

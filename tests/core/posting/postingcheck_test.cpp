@@ -13,7 +13,7 @@ struct CheckCase {
     qint64 soll, haben;
     const char* amount;
     EntryMode mode;
-    int vatIndex;
+    int vatKey;
     const char* date;
     QList<int> answers;
     StoreStatus status;
@@ -76,7 +76,7 @@ TEST_P(CheckCases, CompleteOrRefuseThePosting)
     const CheckCase& c = GetParam();
     for (int a : c.answers)
         ui.addAnswer(a);
-    const StoreResult r = store(request(c.soll, c.haben, c.amount, c.vatIndex, c.mode, c.date));
+    const StoreResult r = store(request(c.soll, c.haben, c.amount, c.vatKey, c.mode, c.date));
     EXPECT_EQ(r.status, c.status) << r.error.toStdString();
     EXPECT_EQ(r.posting.brutto, Amount::fromDouble(c.brutto));
     EXPECT_EQ(r.posting.netto, Amount::fromDouble(c.netto));

@@ -197,7 +197,7 @@ TEST_F(PostingFixture, AReversalUndoesTheBookedTax)
     const StoreResult stored = store(sale);
     ASSERT_EQ(stored.status, StoreStatus::Stored) << ui.texts().join(" / ").toStdString();
     const StoreRequest reversal = reversalRequest(*year, false, stored.posting);
-    EXPECT_EQ(reversal.inputs.vatIndex, 1);
+    EXPECT_EQ(reversal.inputs.vatKey, 1);
     const StoreResult reversed = store(reversal);
     ASSERT_EQ(reversed.status, StoreStatus::Stored) << ui.texts().join(" / ").toStdString();
     EXPECT_EQ(reversed.posting.ustBetrag, -stored.posting.ustBetrag);

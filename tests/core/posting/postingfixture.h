@@ -63,7 +63,7 @@ struct PostingFixture : YearFixture {
         ASSERT_TRUE(settings) << error.toStdString();
     }
 
-    StoreRequest request(qint64 soll, qint64 haben, const QString& amount, int vatIndex = 0,
+    StoreRequest request(qint64 soll, qint64 haben, const QString& amount, int vatKey = 0,
                          EntryMode mode = EntryMode::Gross, const QString& date = "2009-06-30")
     {
         StoreRequest r;
@@ -71,7 +71,7 @@ struct PostingFixture : YearFixture {
         r.posting.haben = haben;
         r.posting.buchungstext = "Beleg";
         r.inputs.amountText = amount;
-        r.inputs.vatIndex = vatIndex;
+        r.inputs.vatKey = vatKey;
         r.inputs.mode = mode;
         r.inputs.dateText = date;
         return r;

@@ -59,7 +59,7 @@ TEST_F(PostingFixture, RandomActionsKeepTheRunningBalancesEqualToARecomputation)
             if (personal && r.inputs.amountText.startsWith('-'))
                 r.inputs.amountText.remove(0, 1);
             r.inputs.mode = EntryMode(rng() % 3);
-            r.inputs.vatIndex = int(rng() % 5);
+            r.inputs.vatKey = int(rng() % 5);
             r.inputs.dateText = QDate(2009, 1, 1).addDays(int(rng() % 365)).toString(Qt::ISODate);
             r.area = int(rng() % 4 == 0);
             const StoreResult s = engine.store(r);
@@ -70,11 +70,11 @@ TEST_F(PostingFixture, RandomActionsKeepTheRunningBalancesEqualToARecomputation)
             }
         } else if (action < 8) { // a change of amount, key or accounts
             const qint64 n = stored.at(int(rng() % stored.size()));
-            StoreRequest r = changeRequestOf(*year, *postingtable::read(*year, n));
+            StoreRequest r = changeRequestOf(*postingtable::read(*year, n));
             r.inputs.amountText = randomAmount(rng);
             if (rng() % 2)
                 r.posting.haben = kAccounts[rng() % std::size(kAccounts)];
-            r.inputs.vatIndex = int(rng() % 5);
+            r.inputs.vatKey = int(rng() % 5);
             const StoreResult s = engine.store(r);
             ASSERT_NE(s.status, StoreStatus::Failed) << s.error.toStdString();
             done[1] += s.status == StoreStatus::Stored;

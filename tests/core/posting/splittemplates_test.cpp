@@ -33,7 +33,7 @@ TEST_F(PostingFixture, SplitLinesShareTheGroupsOpenItemAndItsDefaults)
     first.buchungstext = "Rechnung";
     CheckInputs in;
     in.amountText = "119";
-    in.vatIndex = 1;
+    in.vatKey = 1;
     in.dateText = "2009-06-30";
     const StoreResult a = store(group->lineRequest(first, in, 0));
     ASSERT_EQ(a.status, StoreStatus::Stored) << a.error.toStdString();
@@ -47,7 +47,7 @@ TEST_F(PostingFixture, SplitLinesShareTheGroupsOpenItemAndItsDefaults)
     EXPECT_EQ(second.datum, QDate(2009, 6, 30));
     second.haben = 8300;
     in.amountText = "107";
-    in.vatIndex = 2;
+    in.vatKey = 2;
     in.dateText.clear();
     in.dateText = second.datum.toString(Qt::ISODate);
     const StoreResult b = store(group->lineRequest(second, in, 0));
@@ -122,7 +122,7 @@ TEST_F(PostingFixture, TemplatesStoreNetAsGrossAndApplyIntoNewPostings)
     auto app = applyTemplate(*year, nr, EntryMode::Gross, 0, &error);
     ASSERT_TRUE(app);
     ASSERT_EQ(app->postings.size(), 1);
-    EXPECT_EQ(app->postings[0].inputs.amountText, "119.00");
+    EXPECT_EQ(app->postings[0].inputs.amountFieldText(), "119.00");
     EXPECT_EQ(app->postings[0].inputs.rangeName, "RE");
     app->postings[0].inputs.dateText = "2009-06-30";
     const StoreResult s = store(app->postings[0]);
@@ -172,4 +172,34 @@ TEST_F(PostingFixture, TransferMovesOnlyTheChosenBatchPostingsAndNoBalance)
         << "posting 1 is final already";
     EXPECT_EQ(QString::number(field(8400, "Saldo").toDouble()), before);
     EXPECT_EQ(transferOneQuestion().buttons, QStringList({"Aus&buchen", "&Abbruch"}));
+}
+
+// A template line kept any amount: one past the largest booked amount (also
+// as the gross of a net amount) is refused with the limit's message, and
+// MACRO stays as it was.
+TEST_F(PostingFixture, TemplateLinesAboveTheLargestAmountAreRefused)
+{
+    TemplateLine t;
+    t.line.soll = 1200;
+    t.line.haben = 8400;
+    t.vatKey = 1;
+    struct Case {
+        EntryMode mode;
+        const char* amount;
+        TemplateStore result;
+    };
+    for (const Case& c : {Case{EntryMode::Gross, "1e13", TemplateStore::Refused},
+                          Case{EntryMode::Gross, "1e300", TemplateStore::Refused},
+                          Case{EntryMode::Gross, "-1000000000000", TemplateStore::Refused},
+                          Case{EntryMode::Net, "999999999999", TemplateStore::Refused}, // 19 % more as gross
+                          Case{EntryMode::Net, "840000000000", TemplateStore::Stored},
+                          Case{EntryMode::Gross, "999.999.999.999,99", TemplateStore::Stored}}) {
+        SCOPED_TRACE(c.amount);
+        t.mode = c.mode;
+        t.amountText = c.amount;
+        QString error;
+        EXPECT_EQ(storeTemplateLine(*year, t, 0, clock.today(), &error), c.result);
+        EXPECT_EQ(error, c.result == TemplateStore::Refused ? kAmountLimitMessage : QString());
+    }
+    EXPECT_EQ(year->scalar("SELECT COUNT(*) FROM MACRO").toInt(), 2);
 }

@@ -72,14 +72,14 @@ struct PostingWindowFixture : SessionFixture {
         gui::TBuchen::forgetLastEntry();
     }
 
-    StoreRequest request(qint64 soll, qint64 haben, const QString& amount, int vatIndex = 0)
+    StoreRequest request(qint64 soll, qint64 haben, const QString& amount, int vatKey = 0)
     {
         StoreRequest r;
         r.posting.soll = soll;
         r.posting.haben = haben;
         r.posting.buchungstext = "Beleg";
         r.inputs.amountText = amount;
-        r.inputs.vatIndex = vatIndex;
+        r.inputs.vatKey = vatKey;
         r.inputs.dateText = "2009-06-30";
         return r;
     }

@@ -28,7 +28,7 @@ struct SplitWindowAids : SplitWindowFixture {
         invoice.posting.haben = 8400;
         invoice.posting.buchungstext = "Rechnung 17";
         invoice.inputs.amountText = "119";
-        invoice.inputs.vatIndex = 1;
+        invoice.inputs.vatKey = 1;
         invoice.inputs.dateText = "2009-06-01";
         QString error;
         const auto postingSettings = readPostingSettings(state, &error);

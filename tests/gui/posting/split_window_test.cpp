@@ -119,7 +119,7 @@ TEST_F(SplitWindowFixture, OneLineGroupBecomesASinglePosting)
     current.posting.buchungstext = "Einzeln";
     current.inputs.amountText = "119";
     current.inputs.dateText = "30.06.2009";
-    current.inputs.vatIndex = 1;
+    current.inputs.vatKey = 1;
     TSplittform w(context(), current);
     showActive(&w);
     EXPECT_EQ(widget<QLineEdit>(&w, "Gesamt")->text(), "119.00");

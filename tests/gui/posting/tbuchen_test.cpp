@@ -56,6 +56,25 @@ TEST_F(TBuchenTest, BatchPostingTypedWithEnterIsStoredAndANewRecordFollows)
     EXPECT_EQ(focused(), "DBEdit3");
 }
 
+// A key deleted in the key editor leaves a gap in the list positions until
+// the editor renumbers them: row 1 of the window's list is key 2 then, and
+// the posting carried no VAT while the check took the row for a position.
+TEST_F(TBuchenTest, TheChosenKeyIsPostedByItsNumberAcrossAGapInTheList)
+{
+    ASSERT_TRUE(year->exec("DELETE FROM MWST WHERE MwSt_Satz = 1"));
+    TBuchen w(*context, TBuchen::Batch);
+    open(w);
+    child<QLineEdit>(&w, "TSoll")->setText("4200");
+    child<QLineEdit>(&w, "THaben")->setText("1200");
+    child<QLineEdit>(&w, "DateEdit1")->setText("30.06.2009");
+    child<QComboBox>(&w, "CB_MwSt")->setCurrentIndex(1);
+    ASSERT_EQ(child<QComboBox>(&w, "CB_MwSt")->currentText(), "19% Vorsteuer");
+    child<QLineEdit>(&w, "Betrag")->setText("119");
+    child<QAction>(&w, "Action_Buchen")->trigger();
+    ASSERT_EQ(count(), 1) << ui.texts().join(" | ").toStdString();
+    EXPECT_EQ(row("SELECT MwSt, USTBetrag, USTSollKonto FROM BUCHUNG"), (QVariantList{2, 19.0, 1576}));
+}
+
 TEST_F(TBuchenTest, UnknownAccountShowsItsLabelsAndAccountsAreFoundByName)
 {
     TBuchen w(*context, TBuchen::Batch);

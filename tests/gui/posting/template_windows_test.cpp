@@ -96,8 +96,8 @@ TEST_F(TemplateWindows, SingleTemplateFillsTheMaskAndDrawsFromItsRange)
     EXPECT_EQ(mask->posting.haben, 8400);
     EXPECT_EQ(mask->posting.buchungsnummer, "");
     EXPECT_EQ(mask->inputs.rangeName, "RE");
-    EXPECT_EQ(mask->inputs.amountText, "119.00");
-    EXPECT_EQ(mask->inputs.vatIndex, 1);
+    EXPECT_EQ(mask->inputs.amountFieldText(), "119.00");
+    EXPECT_EQ(mask->inputs.vatKey, 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM BUCHUNG").toInt(), 0) << "a single template is not stored";
     EXPECT_EQ(settings.readString("WINPOS\\MACRO", "SORT"), "3");
 

@@ -36,7 +36,7 @@ struct TransferWindow : SplitWindowFixture {
             q.posting.buchungstext = "Beleg";
             q.inputs.amountText = r.amount;
             q.inputs.dateText = r.date;
-            q.inputs.vatIndex = r.haben == 8400 ? 1 : 0;
+            q.inputs.vatKey = r.haben == 8400 ? 1 : 0;
             q.area = r.area;
             ASSERT_EQ(engine.store(q).status, StoreStatus::Stored);
         }
