@@ -107,7 +107,7 @@ int applyOptions(Context& c, Database& year, const EntryOptions& o, StoreRequest
             return c.fail(Refused, QStringLiteral("Die Listenposition %1 gibt es in der Steuersatzliste nicht.").arg(*n));
         r.inputs.vatKey = *key;
     } else {
-        r.inputs.vatKey = preselectedVatKey(year, c.state().AktUstArt == 2, p.soll, p.haben);
+        r.inputs.vatKey = preselectedVatKey(year, c.state().withoutVat(), p.soll, p.haben);
     }
     if (o.text)
         p.buchungstext = *o.text;

@@ -116,7 +116,12 @@ int reverse(Context& c)
     const auto settings = postingSettings(c, &rc);
     if (!settings)
         return rc;
-    StoreRequest r = reversalRequest(year, c.state().AktUstArt == 2, *stored);
+    QString error;
+    std::optional<StoreRequest> reversal = startReversal(year, c.state().withoutVat(), *stored, c.ui(), &error);
+    if (!reversal)
+        return error.isEmpty() ? c.fail(Refused, QStringLiteral("Die Buchung wurde nicht storniert."))
+                               : c.fail(DataError, error);
+    StoreRequest& r = *reversal;
     if (const int bad = applyOptions(c, year, o, r); bad != Success)
         return bad;
     return storeAndPrint(c, year, *settings, r);

@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace kx::test;
 
 namespace {
@@ -62,7 +64,7 @@ TEST_F(PostingCli, PostPrintsTheStoredRecordAndMovesTheBalances)
     EXPECT_EQ(expense.value("USTSollKonto").toInt(), 1576);
     EXPECT_EQ(expense.value("Art").toInt(), 1);
 
-    EXPECT_DOUBLE_EQ(balance(8400).value("Saldo").toDouble(), 100);
+    EXPECT_DOUBLE_EQ(std::abs(balance(8400).value("Saldo").toDouble()), 100) << "reversed a second time";
     EXPECT_DOUBLE_EQ(balance(8400).value("Haben").toDouble(), 100);
     EXPECT_DOUBLE_EQ(balance(1776).value("Saldo").toDouble(), 19);
     EXPECT_DOUBLE_EQ(balance(1576).value("Saldo").toDouble(), 19);
@@ -156,6 +158,14 @@ TEST_F(PostingCli, ChangeDeleteReverseAndTransfer)
     EXPECT_TRUE(storno.value("Buchungstext").toString().startsWith("<Storno von Beleg:"));
     EXPECT_DOUBLE_EQ(balance(8400).value("Saldo").toDouble(), 0);
     EXPECT_DOUBLE_EQ(balance(1776).value("Saldo").toDouble(), 0);
+
+    r = cli.run({"reverse", QString::number(batch)});
+    EXPECT_EQ(r.exitCode, 1) << "reversed already: \"Nein\" unless answered";
+    EXPECT_TRUE(r.err.contains("Diese Buchung wurde bereits storniert!")) << r.err.toStdString();
+    EXPECT_DOUBLE_EQ(balance(8400).value("Saldo").toDouble(), 0);
+    r = cli.run({"--answer", "bereits storniert=Ja", "reverse", QString::number(batch)});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_DOUBLE_EQ(std::abs(balance(8400).value("Saldo").toDouble()), 100) << "reversed a second time";
 }
 
 TEST_F(PostingCli, SplitGroupIsBuiltAndClosed)

@@ -94,7 +94,13 @@ void TBuchen::reversePosting()
     const auto stored = postingtable::read(database(), nr);
     if (!stored)
         return;
-    fillMaskFrom(reversalRequest(database(), ctx_.state.AktUstArt == 2, *stored));
+    QString error;
+    const std::optional<StoreRequest> reversal =
+        startReversal(database(), ctx_.state.withoutVat(), *stored, ctx_.ui, &error);
+    if (reversal)
+        fillMaskFrom(*reversal);
+    else if (!error.isEmpty())
+        ctx_.ui.error(error);
 }
 
 // A prepared entry (a reversal, a template line) in a new record, for the

@@ -185,7 +185,7 @@ void TBuchen::leftDebit()
     if (!account)
         return;
     mwst_->setCurrentIndex(
-        vatKeyListRow(keys_, preselectedVatKey(database(), ctx_.state.AktUstArt == 2, account->number, 0)));
+        vatKeyListRow(keys_, preselectedVatKey(database(), ctx_.state.withoutVat(), account->number, 0)));
     if (account->ebene0 == 5)
         pickOpenItemFor(account->number);
 }
@@ -197,7 +197,7 @@ void TBuchen::leftCredit()
         return;
     const qint64 debit = std::max<qint64>(accountNumberIn(soll_), 0);
     mwst_->setCurrentIndex(
-        vatKeyListRow(keys_, preselectedVatKey(database(), ctx_.state.AktUstArt == 2, debit, account->number)));
+        vatKeyListRow(keys_, preselectedVatKey(database(), ctx_.state.withoutVat(), debit, account->number)));
     if (account->ebene0 == 4 && links_.pickOpenItem) {
         pickOpenItemFor(account->number);
         (text_->currentText().isEmpty() ? static_cast<QWidget*>(text_) : betrag_)->setFocus();
@@ -212,7 +212,7 @@ void TBuchen::leftCash()
     if (const auto expense = cashDirectionIsExpense(account->ebene2))
         setCashExpense(*expense);
     mwst_->setCurrentIndex(
-        vatKeyListRow(keys_, preselectedVatKey(database(), ctx_.state.AktUstArt == 2, account->number, 0)));
+        vatKeyListRow(keys_, preselectedVatKey(database(), ctx_.state.withoutVat(), account->number, 0)));
     const bool expense = cbArt_->currentIndex() == 1;
     if ((!expense && account->ebene0 == 4) || (expense && account->ebene0 == 5))
         pickOpenItemFor(account->number);

@@ -102,7 +102,7 @@ TMacros::TMacros(const PostingWindowsContext& context, QWidget* parent)
             const qint64 haben = credit_->text().toLongLong();
             if (soll || haben)
                 vat_->setCurrentIndex(
-                    std::max(0, vat_->findData(preselectedVatKey(database(), context_.state.AktUstArt == 2, soll, haben))));
+                    std::max(0, vat_->findData(preselectedVatKey(database(), context_.state.withoutVat(), soll, haben))));
         });
 
     auto* store = named(new QPushButton(QStringLiteral("&Buchen"), this), "BT_Buchen");

@@ -526,7 +526,7 @@ void TSplittform::leftAccountField(QLineEdit* field)
     const qint64 haben = debitFixed ? lineAccount() : fixedAccount();
     if (soll || haben)
         vat_->setCurrentIndex(
-            std::max(0, vat_->findData(preselectedVatKey(database(), context_.state.AktUstArt == 2, soll, haben))));
+            std::max(0, vat_->findData(preselectedVatKey(database(), context_.state.withoutVat(), soll, haben))));
     const std::optional<MaskAccount> account = lookUpMaskAccount(database(), field->text());
     if (!account)
         return;

@@ -204,3 +204,37 @@ TEST_F(PostingFixture, AReversalUndoesTheBookedTax)
     EXPECT_EQ(field(1776, "Saldo"), Amount());
     EXPECT_EQ(field(8400, "Saldo"), Amount());
 }
+
+// A posting stored without tax on an account with an input-tax key: its
+// reversal takes the stored key, not the account's, so every balance is
+// back where it was; reversing it a second time is asked first.
+TEST_F(PostingFixture, AReversalTakesTheStoredKeyAndAsksBeforeReversingTwice)
+{
+    const qint64 accounts[] = {1200, 4210, 1576};
+    QList<Amount> before;
+    for (qint64 a : accounts)
+        before.append(field(a, "Saldo"));
+    StoreRequest expense = request(4210, 1200, "127,73", 0);
+    expense.area = 1;
+    const StoreResult stored = store(expense);
+    ASSERT_EQ(stored.status, StoreStatus::Stored) << ui.texts().join(" / ").toStdString();
+    ASSERT_EQ(stored.posting.ustBetrag, Amount());
+
+    QString error;
+    const std::optional<StoreRequest> reversal = startReversal(*year, false, stored.posting, ui, &error);
+    ASSERT_TRUE(reversal) << error.toStdString();
+    EXPECT_EQ(reversal->inputs.vatKey, 0);
+    ASSERT_EQ(store(*reversal).status, StoreStatus::Stored) << ui.texts().join(" / ").toStdString();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(field(accounts[i], "Saldo"), before[i]) << accounts[i];
+
+    const qsizetype asked = ui.asked().size();
+    ui.addAnswer(1); // "&Nein"
+    EXPECT_FALSE(startReversal(*year, false, stored.posting, ui, &error));
+    EXPECT_TRUE(error.isEmpty());
+    ASSERT_EQ(ui.asked().size(), asked + 1);
+    EXPECT_EQ(ui.asked().last().question.text, kAlreadyReversedQuestion);
+    EXPECT_EQ(ui.asked().last().question.defaultButton, 1) << "\"Nein\" is the default";
+    ui.addAnswer(0); // "&Ja"
+    EXPECT_TRUE(startReversal(*year, false, stored.posting, ui, &error));
+}

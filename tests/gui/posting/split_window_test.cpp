@@ -147,7 +147,7 @@ TEST_F(SplitWindowFixture, LinesStartedFromTheDialogWindowAreDialogPostings)
     current.posting.buchungstext = "Dialog";
     current.inputs.amountText = "119";
     current.inputs.dateText = "30.06.2009";
-    current.inputs.vatIndex = 1;
+    current.inputs.vatKey = 1;
     TSplittform w(context(), current);
     showActive(&w);
     enter(&w, "Gesamt", "238");
