@@ -60,7 +60,7 @@ bool isDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// The prefix of step 2: the range the number belongs to. Nullopt with error
+// The prefix a typed number starts with: the range the number belongs to. Nullopt with error
 // set on a read error; found false when the number begins no range.
 struct Prefix {
     bool found = false;

@@ -35,8 +35,8 @@ struct PaymentTerms {
 // error also gives nullopt and fills error (empty otherwise).
 std::optional<PaymentTerms> paymentTermsFor(Database& db, const PostingRecord& posting, QString* error);
 
-// A new item for the posting (step 2), with the terms when there are any
-// (step 3). amount: the optional open-item amount; nullopt takes Brutto.
+// A new item for the posting, with the payment terms of its personal
+// account when there are any. amount: the optional open-item amount; nullopt takes Brutto.
 OpenItem newOpenItem(const PostingRecord& posting, std::optional<Amount> amount, qint64 personalAccount,
                      const std::optional<PaymentTerms>& terms, const QDateTime& now);
 
@@ -53,31 +53,31 @@ struct OpenItemWindowStart {
     QString notice;        // kOpenItemAlreadyClosed / kOpenItemMissing, or empty
 };
 
-// Step 1: a posting whose Offen names an existing item is edited, whatever
+// A posting whose Offen names an existing item is edited, whatever
 // the mode; edit mode on a missing item gives Missing. Create mode builds
-// the new item with the terms of steps 2 and 3. nullopt (and error) when
+// the new item with its payment terms (newOpenItem). nullopt (and error) when
 // OP or ADRESSEN cannot be read.
 std::optional<OpenItemWindowStart> startOpenItemWindow(Database& db, OpenItemWindowMode mode,
                                                        const PostingRecord& posting, std::optional<Amount> amount,
                                                        qint64 personalAccount, const QDateTime& now, QString* error);
 
-// Step 5, every store of the window: Betrag := round2(Betrag), Bezahlt := 0,
+// Every store of the window: Betrag := round2(Betrag), Bezahlt := 0,
 // Offen := round2(Betrag).
 void prepareForStore(OpenItem& item);
 
-// "Speichern" in create mode: appends the item (step 5 applied, IUpdate
+// "Speichern" in create mode: appends the item (prepareForStore applied, IUpdate
 // now) and links the posting record: its Offen := the item's Nummer, its
 // OPAbgeschlossen cleared. The posting itself is stored by the engine.
 // Inside the caller's transaction.
 bool storeNewOpenItem(Database& db, OpenItem& item, PostingRecord& posting, const QDateTime& now, QString* error);
 
-// "Speichern" in edit mode: writes the item (step 5 applied, IUpdate now) in
+// "Speichern" in edit mode: writes the item (prepareForStore applied, IUpdate now) in
 // its own write transaction.
 // A settled item has its fields disabled and is refused with
 // kOpenItemAlreadyClosed; a deleted one with kOpenItemMissing.
 bool storeEditedOpenItem(Database& db, OpenItem& item, const QDateTime& now, QString* error);
 
-// After the creating posting is stored (step 7): Dialognummer := its BuchNr.
+// After the creating posting is stored, in its transaction: Dialognummer := its BuchNr.
 bool setCreatingPosting(Database& db, qint64 nummer, qint64 buchNr, QString* error);
 
 } // namespace kx

@@ -14,12 +14,12 @@ class Database;
 // before its delete transaction, the refusal of automatic tax postings, and
 // the reopening of an item whose settling posting goes.
 
-// Step 1: "&Entfernen" (0) or "&Abbruch" (1).
+// First, whether to delete the posting at all: "&Entfernen" (0) or "&Abbruch" (1).
 Question deletePostingQuestion();
-// Step 2, when the posting created an item that exists: "&Entfernen" deletes the item.
+// Then, when the posting created an item that exists: "&Entfernen" deletes the item.
 Question deleteOpenItemQuestion();
-// Step 3, the posting settled an item that exists and is not an automatic
-// tax posting: "&Eröffnen" (0), "&Weiter" (1), "&Abbruch" (2).
+// Last, when the posting settled an item that exists and is not an
+// automatic tax posting, whether to reopen it: "&Eröffnen" (0), "&Weiter" (1), "&Abbruch" (2).
 Question reopenQuestion();
 enum class ReopenAnswer { Reopen = 0, Continue = 1, Cancel = 2 };
 ReopenAnswer reopenAnswerOf(int button);
@@ -28,7 +28,7 @@ inline const QString kAutomaticTaxPostingMessage =
     QStringLiteral("Dies ist eine automatische Umsatzsteuerbuchung!\rSo lange der OP abgeschlossen ist kann diese\r"
                    "Buchung nicht entfernt werden!");
 
-// Step 3's refusal: a posting with USTAbgerechnet whose settled item is
+// The refusal in place of the reopen question: a posting with USTAbgerechnet whose settled item is
 // closed (Abgeschlossen 100) or that is one line of a group of more than one.
 // Such a posting with neither is deleted without a question.
 bool refusesAutomaticTaxDelete(bool ustAbgerechnet, int itemAbgeschlossen, int groupLines);

@@ -63,7 +63,7 @@ QList<SettlementChoice> offeredChoices(SettlementCase c, bool followUp);
 // open is the "offener Betrag" the page shows.
 Question settlementQuestion(SettlementCase c, Amount a, Amount open, bool followUp);
 
-// Result of the settle call, step 7 of the posting window's store.
+// Result of the settle call, made when a payment with a picked item is stored.
 enum class SettlementResult { Cancel = -1, Done = 0, AmountChanged = 1 };
 
 // What the window's controls hold besides the choice, for one round.

@@ -99,7 +99,7 @@ QString openItemAmountProblem(Amount item, const PostingRecord& posting);
 struct CheckOutcome {
     bool ok = false;
     qint64 personalAccount = 0;
-    // The item the store creates with the posting (check step 12).
+    // The item the store creates with the posting (an invoice on a personal account).
     std::optional<OpenItem> openItem;
 };
 

@@ -133,7 +133,7 @@ public:
 
 private:
     std::optional<PreparedPosting> prepare(const StoreRequest& request, StoreResult& r);
-    // Step 7 of the store: the settlement rounds of the picked item; may
+    // After the check, before the write: the settlement rounds of the picked item; may
     // change the payment's amount and check it again. False: cancelled.
     bool settle(const StoreRequest& request, PreparedPosting& prepared, StoreResult& r);
     // A posting the settlement generates, checked like any other.

@@ -62,7 +62,7 @@ struct BalanceListRow {
 std::optional<QList<BalanceListRow>> readBalanceList(Database& year, const BalanceListRequest& request,
                                                      QString* error);
 
-// "&Auswertung starten" step 2: the period balances of every account of the
+// "&Auswertung starten", before the list is read: the period balances of every account of the
 // year from all postings (no limits for the whole fiscal year), converted
 // into the other currency when convert is given. False when cancelled or
 // on a database error (year.lastError()).

@@ -11,9 +11,9 @@ QString plainCaption(const QString& caption)
 
 namespace {
 // An action without a hint of its own shows its caption as hint.
-QList<ActionRow> withHints(QList<ActionRow> specs)
+QList<ActionRow> withHints(QList<ActionRow> rows)
 {
-    for (ActionRow& s : specs) {
+    for (ActionRow& s : rows) {
         if (s.hint.isEmpty()) {
             s.hint = plainCaption(s.caption);
             if (s.hint.endsWith(QLatin1String("...")))
@@ -21,13 +21,13 @@ QList<ActionRow> withHints(QList<ActionRow> specs)
             s.hint = s.hint.trimmed();
         }
     }
-    return specs;
+    return rows;
 }
 } // namespace
 
 const QList<ActionRow>& mainWindowActions()
 {
-    static const QList<ActionRow> specs = withHints({
+    static const QList<ActionRow> actions = withHints({
         {QStringLiteral("Action_Mandant"), QStringLiteral("&Mandanten"), {}, {}, ActionCondition::ClosedWindows, false},
         {QStringLiteral("Action_Passwortschutz"), QStringLiteral("Passwortschutz aktiv"), {}, {}, ActionCondition::None, false},
         {QStringLiteral("Action_MainPass"), QStringLiteral("Hauptpasswortschutz"), {}, {}, ActionCondition::None, false},
@@ -127,7 +127,7 @@ const QList<ActionRow>& mainWindowActions()
         {QStringLiteral("Action_Outlook_Edit"), QStringLiteral("Verknüpfung bearbeiten"), {}, {}, ActionCondition::None, false},
         {QStringLiteral("Action_eigAusfuehren"), QStringLiteral("eigene Verknüpfung ausführen"), {}, {}, ActionCondition::None, false},
     });
-    return specs;
+    return actions;
 }
 
 } // namespace kx::gui
