@@ -121,6 +121,24 @@ def account_records():
     return recs
 
 
+def balance_list_totals(records):
+    """The footer's sums as the balance list's job defines them: general
+    ledger, debtors and creditors apart (here by number range)."""
+    parts = {"SACHKONTEN": [], "DEBITOREN": [], "KREDITOREN": []}
+    for r in records:
+        nr = int(r["KONTO_Kontonummer"])
+        parts["SACHKONTEN" if nr < 10000 else "DEBITOREN" if nr < 70000 else "KREDITOREN"].append(r)
+    out = {}
+    for part, rows in parts.items():
+        out[f"SALDEN.{part}_ANZAHL"] = str(len(rows))
+        for name, field in (("EB_SOLL", "KONTO.EB_SOLL"), ("EB_HABEN", "KONTO.EB_HABEN"), ("SOLL", "KONTO_B_Soll"),
+                            ("HABEN", "KONTO_B_Haben"), ("SALDO_SOLL", "KONTO.SALDO_SOLL"),
+                            ("SALDO_HABEN", "KONTO.SALDO_HABEN")):
+            out[f"SALDEN.{part}_{name}"] = plain(sum(float(r[field]) for r in rows))
+    out["SALDEN.HINWEIS"] = ""
+    return out
+
+
 CUSTOMER = {"KUNDEN_Kundennummer": "K-10020", "KUNDEN_Firma1": "Kanzlei Dr. Weber & Partner",
             "KUNDEN_Firma2": "Rechtsanwälte", "KUNDEN_Vorname": "z. Hd. Herrn Thomas", "KUNDEN_Name": "Weber",
             "KUNDEN_Strasse": "Friedrichsplatz 8", "KUNDEN_PLZ": "34117", "KUNDEN_ORT": "Kassel",
@@ -193,7 +211,7 @@ def jobs():
     yield "BU_JOUR.LST", {}, posting_records()
     yield "KO_JOUR.LST", {"Konto": "1200 Bank"}, ko
     yield "KOST_JOUR.LST", {"Konto": "100 Verwaltung", "KOSTENSTELLE": "100"}, posting_records("100")
-    yield "SALDEN.LST", {}, account_records()
+    yield "SALDEN.LST", balance_list_totals(account_records()), account_records()
     yield "KONTEN.LST", {}, account_records()
     yield "OPLISTE.LST", {}, item_records()
     for level in range(1, 5):

@@ -143,6 +143,24 @@ struct Sample {
     std::function<QHash<QString, QString>(int)> record;
 };
 
+// The balance list's totals as its job defines them: general ledger,
+// debtors and creditors, each column a distinct plain amount.
+QHash<QString, QString> balanceListTotals()
+{
+    QHash<QString, QString> v;
+    int n = 0;
+    for (const char* part : {"SACHKONTEN", "DEBITOREN", "KREDITOREN"}) {
+        v.insert(QStringLiteral("SALDEN.%1_ANZAHL").arg(QLatin1String(part)), QString::number(4 - n / 6));
+        for (const char* value : {"EB_SOLL", "EB_HABEN", "SOLL", "HABEN", "SALDO_SOLL", "SALDO_HABEN"}) {
+            ++n;
+            v.insert(QStringLiteral("SALDEN.%1_%2").arg(QLatin1String(part), QLatin1String(value)),
+                     QStringLiteral("%1.%2").arg(1000 + n).arg(n, 2, 10, QLatin1Char('0')));
+        }
+    }
+    v.insert(QStringLiteral("SALDEN.HINWEIS"), QStringLiteral("Das Sammelkonto 1400 weicht ab."));
+    return v;
+}
+
 Sample sampleFor(int kind)
 {
     Sample s;
@@ -268,6 +286,8 @@ Sample sampleFor(int kind)
 Sample sampleForFile(const QString& file, int kind)
 {
     Sample s = sampleFor(kind);
+    if (file.compare(QStringLiteral("SALDEN.LST"), Qt::CaseInsensitive) == 0)
+        s.variables.insert(balanceListTotals());
     if (file.compare(QStringLiteral("KONTOAUSZ.LST"), Qt::CaseInsensitive) == 0)
         s.record = [](int n) {
             const int account = 1000 + (n - 1) / 5;
@@ -692,10 +712,11 @@ TEST(DeliveredProjectsTest, TheVatTextShowsEveryLineInItsColumn)
     EXPECT_FALSE(blank.contains(QStringLiteral("0,00"))) << blank.toStdString();
 }
 
-// The totals of the balance list add each column over all accounts.
-TEST(DeliveredProjectsTest, TheBalanceListTotalsItsColumns)
+// The balance list's footer shows the job's totals of the general ledger,
+// the debtors and the creditors, each in its line and column, and the note.
+TEST(DeliveredProjectsTest, TheBalanceListShowsItsThreeTotalsAndTheNote)
 {
-    const Sample sample = sampleFor(printkind::Account);
+    const Sample sample = sampleForFile(QStringLiteral("SALDEN.LST"), printkind::Account);
     ReportJob job;
     define(job, sample);
     ReportError error;
@@ -703,11 +724,14 @@ TEST(DeliveredProjectsTest, TheBalanceListTotalsItsColumns)
     job.print();
     printList(job, sample, 4);
     const QStringList footer = pageTexts(job, job.pageCount() - 1, BandKind::ListFooter);
-    // EB Soll 1.50 + 2.50 + 3.50 + 4.50, Saldo Haben 1.25 + ... + 4.25,
-    // Verkehrszahlen Soll 119.01 + 219.02 + 319.03 + 419.04.
-    EXPECT_TRUE(footer.contains(QStringLiteral("12,00"))) << footer.join(u'|').toStdString();
-    EXPECT_TRUE(footer.contains(QStringLiteral("11,00"))) << footer.join(u'|').toStdString();
-    EXPECT_TRUE(footer.contains(QStringLiteral("1.076,10"))) << footer.join(u'|').toStdString();
+    // Caption, then EB Soll … Saldo Haben: 1.001,01 … 1.018,18.
+    EXPECT_EQ(footer.mid(0, 7), (QStringList{"Summe Sachkonten (4 Konten)", "1.001,01", "1.002,02", "1.003,03",
+                                             "1.004,04", "1.005,05", "1.006,06"}));
+    EXPECT_EQ(footer.mid(7, 7), (QStringList{"Summe Debitoren (3 Konten)", "1.007,07", "1.008,08", "1.009,09",
+                                             "1.010,10", "1.011,11", "1.012,12"}));
+    EXPECT_EQ(footer.mid(14, 7), (QStringList{"Summe Kreditoren (2 Konten)", "1.013,13", "1.014,14", "1.015,15",
+                                              "1.016,16", "1.017,17", "1.018,18"}));
+    EXPECT_EQ(footer.value(21), "Das Sammelkonto 1400 weicht ab.");
 }
 
 // The analysis fits one page and shows each computed total for the period
