@@ -82,7 +82,7 @@ TEST_F(PostingFixture, ChangeAndDeleteRefuseARowChangedWhileTheyAsked)
         {"geändert",
          [](OtherWorkstation& o, qint64 n) {
              PostingEngine e(o.db, o.settings, o.ui, o.hooks, o.clock, o.hints);
-             StoreRequest r = changeRequestOf(o.db, *postingtable::read(o.db, n));
+             StoreRequest r = changeRequestOf(*postingtable::read(o.db, n));
              r.inputs.amountText = "357";
              ASSERT_EQ(e.store(r).status, StoreStatus::Stored);
          }},
@@ -106,7 +106,7 @@ TEST_F(PostingFixture, ChangeAndDeleteRefuseARowChangedWhileTheyAsked)
                 const DeleteResult d = engine.remove(n);
                 EXPECT_EQ(d.status, DeleteStatus::Refused) << what;
             } else {
-                StoreRequest r = changeRequestOf(*year, *before);
+                StoreRequest r = changeRequestOf(*before);
                 r.inputs.amountText = "238";
                 r.viaPostAction = false; // asks "Möchten Sie die Buchung speichern?"
                 EXPECT_EQ(engine.store(r).status, StoreStatus::Refused) << what;
@@ -117,8 +117,9 @@ TEST_F(PostingFixture, ChangeAndDeleteRefuseARowChangedWhileTheyAsked)
             const std::optional<PostingRecord> after = postingtable::read(*year, n);
             const std::optional<PostingRecord> theirs = postingtable::read(other.db, n);
             EXPECT_EQ(after, theirs) << what << ": the other workstation's row stays as it left it";
-            if (after)
+            if (after) {
                 EXPECT_NE(after->brutto, Amount::fromDouble(238)) << what;
+            }
         }
     }
 }
@@ -179,11 +180,11 @@ TEST_F(PostingFixture, OpenItemCreationRefusesAPostingThatGotAnItemMeanwhile)
     PostingHooks otherHooks;
     showing.run = [&] {
         QString error;
-        EXPECT_GT(createOpenItemForPosting(otherDb, invoice.posting.buchNr, "", otherHooks, clock.now(), &error), 0)
+        EXPECT_GT(createOpenItemForPosting(otherDb, invoice.posting.buchNr, std::nullopt, otherHooks, clock.now(), &error), 0)
             << error.toStdString();
     };
     QString error;
-    EXPECT_EQ(createOpenItemForPosting(*year, invoice.posting.buchNr, "", showing, clock.now(), &error), -1);
+    EXPECT_EQ(createOpenItemForPosting(*year, invoice.posting.buchNr, std::nullopt, showing, clock.now(), &error), -1);
     EXPECT_EQ(error, postingChangedMeanwhile(invoice.posting.buchNr));
     EXPECT_EQ(year->scalar("SELECT COUNT(*) FROM OP").toInt(), 1);
 }
