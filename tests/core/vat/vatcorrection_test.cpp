@@ -5,6 +5,7 @@
 
 #include "common/errorlist.h"
 #include "common/progress.h"
+#include "posting/balances.h"
 #include "store/database.h"
 #include "vat/vatreturn.h"
 
@@ -55,13 +56,17 @@ TEST_F(VatCorrection, TheQuestionNamesThePostingsRowAndTheStoredAccountCountsNex
     ASSERT_TRUE(row);
 
     Database db(state.Jahrverzeichnis, Database::Mode::ExistingOnly);
-    // The fixture's rows were inserted without their balance effect: the
-    // correction must leave that difference as it is, moving the tax along.
-    const QStringList driftBefore = runningBalanceDrift(db, 0, 0);
+    // The fixture's rows were inserted without their balance effect: built
+    // from the postings first, the balances must still agree afterwards.
+    ScriptedQuestions yes({0});
+    ErrorList findings;
+    NullProgress none;
+    ASSERT_TRUE(recomputeRunningBalances(db, 0, 0, yes, findings, none));
+    ASSERT_EQ(runningBalanceDrift(db, 0, 0), QStringList());
     const double taxCreditBefore = db.scalar("SELECT Haben FROM KONTEN WHERE Kontonummer = 1776").toDouble();
     QString error;
     ASSERT_TRUE(correctPostingTaxAccount(db, *row, 0, 1776, {0, 0}, &error)) << error.toStdString();
-    EXPECT_EQ(runningBalanceDrift(db, 0, 0), driftBefore) << "the tax moves with its account";
+    EXPECT_EQ(runningBalanceDrift(db, 0, 0), QStringList()) << "the tax moves with its account";
     EXPECT_DOUBLE_EQ(db.scalar("SELECT Haben FROM KONTEN WHERE Kontonummer = 1776").toDouble(), taxCreditBefore + 38);
     EXPECT_TRUE(db.scalar("SELECT USTSollKonto FROM BUCHUNG WHERE rowid = ?", {*row}).isNull())
         << "an empty side stays empty, not 0";
