@@ -147,18 +147,24 @@ int storeAndPrint(Context& c, Database& year, const PostingSettings& settings, c
     PostingEngine engine(year, settings, c.ui(), hooks, c.clock(), hints);
     const StoreResult result = engine.store(request);
     c.ui().showHints(hints);
-    switch (result.status) {
-    case StoreStatus::Stored:
-        c.out().record(postingFields(result.posting));
-        return Success;
+    if (result.status != StoreStatus::Stored)
+        return failedStore(c, result.status, result.error, QStringLiteral("Buchung"));
+    c.out().record(postingFields(result.posting));
+    return Success;
+}
+
+int failedStore(Context& c, StoreStatus status, const QString& error, const QString& what)
+{
+    switch (status) {
     case StoreStatus::Cancelled:
-        return c.fail(Refused, QStringLiteral("Die Buchung wurde nicht gespeichert."));
+        return c.fail(Refused, QStringLiteral("Die %1 wurde nicht gespeichert.").arg(what));
     case StoreStatus::Refused:
-        return c.fail(Refused, QStringLiteral("Die Buchung wurde abgelehnt und nicht gespeichert."));
+        return c.fail(Refused, QStringLiteral("Die %1 wurde abgelehnt und nicht gespeichert.").arg(what));
+    case StoreStatus::Stored:
     case StoreStatus::Failed:
         break;
     }
-    return c.fail(DataError, result.error);
+    return c.fail(DataError, error);
 }
 
 std::optional<PostingSettings> postingSettings(Context& c, int* rc)

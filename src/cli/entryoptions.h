@@ -31,5 +31,8 @@ std::optional<PostingSettings> postingSettings(Context& c, int* rc);
 
 // Stores the request through the engine and prints the stored record.
 int storeAndPrint(Context& c, Database& year, const PostingSettings& settings, const StoreRequest& request);
+// The message and exit code of a store that did not store ("Die <what>
+// wurde nicht gespeichert." and the like).
+int failedStore(Context& c, StoreStatus status, const QString& error, const QString& what);
 
 } // namespace kx::cli

@@ -70,22 +70,13 @@ int applyTemplateCommand(Context& c, Database& year, qint64 nr, const std::optio
     PostingEngine engine(year, *settings, c.ui(), hooks, c.clock(), hints);
     const GroupStoreResult result = engine.storeGroup(app->postings);
     c.ui().showHints(hints);
-    switch (result.status) {
-    case StoreStatus::Stored: {
-        ListWriter out(c.out(), postingColumns());
-        for (const PostingRecord& p : result.postings)
-            out.row(postingFields(p));
-        out.finish();
-        return Success;
-    }
-    case StoreStatus::Cancelled:
-        return c.fail(Refused, QStringLiteral("Die Macrobuchung wurde nicht gespeichert."));
-    case StoreStatus::Refused:
-        return c.fail(Refused, QStringLiteral("Die Macrobuchung wurde abgelehnt und nicht gespeichert."));
-    case StoreStatus::Failed:
-        break;
-    }
-    return c.fail(DataError, result.error);
+    if (result.status != StoreStatus::Stored)
+        return failedStore(c, result.status, result.error, QStringLiteral("Macrobuchung"));
+    ListWriter out(c.out(), postingColumns());
+    for (const PostingRecord& p : result.postings)
+        out.row(postingFields(p));
+    out.finish();
+    return Success;
 }
 
 } // namespace
