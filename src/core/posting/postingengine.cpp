@@ -446,9 +446,13 @@ DeleteResult PostingEngine::remove(qint64 buchNr)
     DeleteResult r;
     QString error;
     const std::optional<PostingRecord> p = postingtable::read(db_, buchNr, &error);
+    if (!error.isEmpty())
+        return {DeleteStatus::Failed, error};
     if (!p) {
-        r.status = DeleteStatus::Failed;
-        r.error = error.isEmpty() ? QStringLiteral("Die Buchung %1 gibt es nicht mehr.").arg(buchNr) : error;
+        // Deleted at another workstation after the caller showed it.
+        r.error = QStringLiteral("Die Buchung %1 gibt es nicht mehr.").arg(buchNr);
+        ui_.warning(r.error);
+        r.status = DeleteStatus::Refused;
         return r;
     }
     if (p->art == 1) {

@@ -124,6 +124,26 @@ TEST_F(PostingFixture, ChangeAndDeleteRefuseARowChangedWhileTheyAsked)
     }
 }
 
+// The command line reads the posting, then another workstation deletes it
+// before the delete starts: that is the other's win, refused like any
+// change meanwhile, never a fault of the store.
+TEST_F(PostingFixture, DeleteOfAPostingGoneBeforeItStartedIsRefused)
+{
+    const StoreResult stored = store(request(1200, 8400, "119", 1));
+    ASSERT_EQ(stored.status, StoreStatus::Stored);
+    const qint64 n = stored.posting.buchNr;
+    OtherWorkstation other(state.Jahrverzeichnis, *settings);
+    PostingEngine theirs(other.db, other.settings, other.ui, other.hooks, other.clock, other.hints);
+    ASSERT_EQ(theirs.remove(n).status, DeleteStatus::Deleted);
+
+    MeanwhileQuestions told({});
+    PostingEngine engine(*year, *settings, told, hooks, clock, hints);
+    const DeleteResult d = engine.remove(n);
+    EXPECT_EQ(d.status, DeleteStatus::Refused);
+    EXPECT_EQ(d.error, QStringLiteral("Die Buchung %1 gibt es nicht mehr.").arg(n));
+    EXPECT_EQ(told.texts, QStringList{d.error});
+}
+
 // The delete of the only line of a split group takes the group's open item
 // along after asking; a line added to the group on another workstation
 // while that question is open would be left with an item that is gone, so
