@@ -33,11 +33,15 @@ void insertRows(const QString& dir, const QString& table, const QStringList& fie
         cols.append(quoteName(f));
         marks.append(QStringLiteral("?"));
     }
+    // One transaction: a fixture of thousands of rows is not thousands of syncs.
+    Transaction t(db);
+    ASSERT_TRUE(t.isActive()) << db.lastError().toStdString();
     for (const auto& row : rows)
         ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO ") + quoteName(table) + QStringLiteral(" (") + cols.join(QLatin1Char(','))
                                 + QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
                             row))
             << db.lastError().toStdString();
+    ASSERT_TRUE(t.commit()) << db.lastError().toStdString();
 }
 
 QStringList rowsOf(const QString& dir, const QString& table, const QStringList& fields)

@@ -246,6 +246,19 @@ PostingValues postingValuesOf(const QSqlQuery& q)
     return p;
 }
 
+PostingValues postingValuesOf(const DirectRow& row)
+{
+    PostingValues p;
+    p.soll = row.integer(0);
+    p.haben = row.integer(1);
+    p.brutto = Amount::fromDouble(row.real(2));
+    p.netto = Amount::fromDouble(row.real(3));
+    p.ustBetrag = Amount::fromDouble(row.real(4));
+    p.ustSollKonto = row.integer(5);
+    p.ustHabenKonto = row.integer(6);
+    return p;
+}
+
 namespace {
 
 // The number a run's progress counts up to: the last row number, read from
@@ -283,8 +296,8 @@ bool recomputeRunningBalances(Database& db, qint64 receivablesCollective, qint64
     const qint64 total = progressTotal(db);
     qint64 done = 0;
     bool cancelled = false;
-    const bool read = db.forEachRow(QStringLiteral("SELECT ") + kPostingColumns + QStringLiteral(" FROM BUCHUNG ORDER BY rowid"),
-                                    {}, [&](const QSqlQuery& row) {
+    const bool read = db.forEachRowDirect(QStringLiteral("SELECT ") + kPostingColumns + QStringLiteral(" FROM BUCHUNG ORDER BY rowid"),
+                                    {}, [&](const DirectRow& row) {
                                         if (++done % 2000 == 0) {
                                             progress.setStep(done, total);
                                             if (progress.cancelled()) {
@@ -344,6 +357,8 @@ bool computePeriodBalances(Database& db, const PostingSelection& postings, const
     progress.setHeadline(QStringLiteral("Kontosalden werden berechnet ..."));
     const QString first = start.isValid() ? start.toString(Qt::ISODate) : QString();
     const QString last = end.isValid() ? end.toString(Qt::ISODate) : QString();
+    const QByteArray firstText = first.toUtf8();
+    const QByteArray lastText = last.toUtf8();
     // Postings after the period count for nothing, so they are not read: the
     // date index (B_Zeitraum) gives the ones up to its end. A posting without
     // a date counts as one before the period, as in the loop below.
@@ -359,9 +374,9 @@ bool computePeriodBalances(Database& db, const PostingSelection& postings, const
     const qint64 total = progressTotal(db);
     qint64 done = 0;
     bool cancelled = false;
-    const bool read = db.forEachRow(
+    const bool read = db.forEachRowDirect(
         QStringLiteral("SELECT ") + kPostingColumns + QStringLiteral(" FROM BUCHUNG") + where, binds,
-        [&](const QSqlQuery& q) {
+        [&](const DirectRow& q) {
             if (++done % 2000 == 0) {
                 progress.setStep(done, total);
                 if (progress.cancelled()) {
@@ -371,10 +386,10 @@ bool computePeriodBalances(Database& db, const PostingSelection& postings, const
             }
             const PostingValues p = postingValuesOf(q);
             // ISO dates compare as text.
-            const QString date = q.value(7).toString();
-            if (!first.isEmpty() && date < first)
+            const QByteArray date = q.text(7);
+            if (!firstText.isEmpty() && date < firstText)
                 book.apply(p, BalanceBook::Direction::Forward, true, false, errors);
-            else if (last.isEmpty() || date <= last)
+            else if (lastText.isEmpty() || date <= lastText)
                 book.apply(p, BalanceBook::Direction::Forward, false, true, errors);
             return true;
         });

@@ -15,6 +15,7 @@ class QSqlQuery;
 namespace kx {
 
 class Database;
+class DirectRow;
 class ErrorList;
 class Progress;
 
@@ -100,6 +101,7 @@ extern const QString kPostingColumns;
 // The posting fields of the current row of a query that selected
 // kPostingColumns (or the same columns with a table alias) first.
 PostingValues postingValuesOf(const QSqlQuery& q);
+PostingValues postingValuesOf(const DirectRow& row);
 
 // Which postings a period computation reads: a WHERE condition on BUCHUNG
 // (built from quoted names and "?") with its bound values; empty: all.

@@ -161,6 +161,20 @@ PostingListQuery postingListQuery(Database& year, const PostingListFilter& filte
     return q;
 }
 
+std::optional<QVector<qint64>> listPostingNumbers(Database& db, const PostingListFilter& filter, QString* error)
+{
+    const PostingListQuery q = postingListQuery(db, filter);
+    QVector<qint64> numbers;
+    const QString sql = QStringLiteral("SELECT BuchNr FROM ") + postingListTableName(filter.table)
+                        + QStringLiteral(" WHERE ") + q.where.sql + QStringLiteral(" ORDER BY ") + q.orderBy;
+    if (!db.forEachRowDirect(sql, q.where.binds, [&numbers](const DirectRow& r) { numbers.append(r.integer(0)); })) {
+        if (error)
+            *error = db.lastError();
+        return std::nullopt;
+    }
+    return numbers;
+}
+
 std::optional<QList<PostingRecord>> listPostings(Database& db, const PostingListFilter& filter, QString* error)
 {
     const PostingListQuery q = postingListQuery(db, filter);

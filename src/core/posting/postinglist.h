@@ -57,6 +57,10 @@ PostingListQuery postingListQuery(Database& year, const PostingListFilter& filte
 
 QString postingListTableName(PostingListTable table);
 
+// The posting numbers of the list in its order, for a window that reads
+// the records a page at a time (PostingPages); nullopt on a read error.
+std::optional<QVector<qint64>> listPostingNumbers(Database& db, const PostingListFilter& filter, QString* error);
+
 // The rows of the list in its order; nullopt on a read error (error set).
 std::optional<QList<PostingRecord>> listPostings(Database& db, const PostingListFilter& filter, QString* error);
 

@@ -70,6 +70,15 @@ SqlFragment whereOf(const SqlFragment& clause)
     return {QStringLiteral(" WHERE ") + clause.sql, clause.binds};
 }
 
+// " FROM BUCHUNG b ..." of a list's statement, with or without its order.
+QString statementFromTable(const QString& statement, bool withOrder = true)
+{
+    const qsizetype from = statement.indexOf(QStringLiteral(" FROM BUCHUNG b"));
+    if (withOrder)
+        return statement.mid(from);
+    return statement.mid(from, statement.lastIndexOf(QStringLiteral(" ORDER BY ")) - from);
+}
+
 QString amountValue(Amount a)
 {
     return reportDecimalText(a.round(2));
@@ -293,6 +302,38 @@ std::optional<JournalList> readJournalHead(Database& year, const JournalFilter& 
     return list;
 }
 
+namespace {
+
+// The totals under a list that gave rows: the running totals of its
+// account, else the sums straight from the table over the list's clause.
+bool setTotals(Database& year, JournalList& list, const std::optional<JournalRunningTotals>& running, QString* error)
+{
+    JournalTotals totals;
+    if (running) {
+        totals.withAccount = true;
+        totals.debit = running->debit();
+        totals.credit = running->credit();
+        totals.balance = running->balance();
+    } else {
+        const QString sums = QStringLiteral("SELECT SUM(b.Brutto) AS Summe1,SUM(b.USTBetrag) AS Summe2")
+                             + statementFromTable(list.statement.sql, false);
+        bool summed = false;
+        const bool sumsOk = year.forEachRow(sums, list.statement.binds, [&](const QSqlQuery& q) {
+            totals.gross = Amount::fromDouble(q.value(0).toDouble()).round(2);
+            totals.tax = Amount::fromDouble(q.value(1).toDouble()).round(2);
+            summed = true;
+        });
+        if (!sumsOk || !summed) {
+            setError(error, year.lastError());
+            return false;
+        }
+    }
+    list.totals = totals;
+    return true;
+}
+
+} // namespace
+
 bool streamJournal(Database& year, JournalList& list, const std::function<void(const PostingRecord&)>& row,
                    Progress* progress, QString* error)
 {
@@ -325,32 +366,46 @@ bool streamJournal(Database& year, JournalList& list, const std::function<void(c
         list.anyRow = false;
         return true;
     }
-    JournalTotals totals;
-    if (running) {
-        totals.withAccount = true;
-        totals.debit = running->debit();
-        totals.credit = running->credit();
-        totals.balance = running->balance();
-    } else {
-        // The sums straight from the table, over the same clause as the list.
-        const QString statement = list.statement.sql;
-        const qsizetype from = statement.indexOf(QStringLiteral(" FROM BUCHUNG b"));
-        const qsizetype to = statement.lastIndexOf(QStringLiteral(" ORDER BY "));
-        const QString sums = QStringLiteral("SELECT SUM(b.Brutto) AS Summe1,SUM(b.USTBetrag) AS Summe2")
-                             + statement.mid(from, to - from);
-        bool summed = false;
-        const bool sumsOk = year.forEachRow(sums, list.statement.binds, [&](const QSqlQuery& q) {
-            totals.gross = Amount::fromDouble(q.value(0).toDouble()).round(2);
-            totals.tax = Amount::fromDouble(q.value(1).toDouble()).round(2);
-            summed = true;
-        });
-        if (!sumsOk || !summed) {
-            setError(error, year.lastError());
-            return false;
-        }
+    return setTotals(year, list, running, error);
+}
+
+std::optional<JournalList> readJournalNumbers(Database& year, const JournalFilter& filter, QVector<qint64>* numbers,
+                                              QString* error)
+{
+    numbers->clear();
+    auto list = readJournalHead(year, filter, error);
+    if (!list || !list->anyRow)
+        return list;
+    const std::optional<JournalAccount> account = list->journalAccount();
+    std::optional<JournalRunningTotals> running;
+    if (account)
+        running.emplace(*account);
+    // The number and, for the running totals, the values of each row: the
+    // list's own statement with fewer columns, in the same order.
+    const QString columns = running ? QStringLiteral("SELECT b.BuchNr, b.Soll, b.Haben, b.Brutto, b.Netto, b.USTBetrag, "
+                                                     "b.USTSollKonto, b.USTHabenKonto")
+                                    : QStringLiteral("SELECT b.BuchNr");
+    const bool read = year.forEachRow(columns + statementFromTable(list->statement.sql), list->statement.binds,
+                                      [&](const QSqlQuery& q) {
+                                          numbers->append(q.value(0).toLongLong());
+                                          if (!running)
+                                              return;
+                                          const auto amount = [&q](int i) { return Amount::fromDouble(q.value(i).toDouble()); };
+                                          running->add({q.value(1).toLongLong(), q.value(2).toLongLong(), amount(3),
+                                                        amount(4), amount(5), q.value(6).toLongLong(),
+                                                        q.value(7).toLongLong()});
+                                      });
+    if (!read) {
+        numbers->clear();
+        setError(error, year.lastError());
+        return std::nullopt;
     }
-    list.totals = totals;
-    return true;
+    list->anyRow = !numbers->isEmpty();
+    if (list->anyRow && !setTotals(year, *list, running, error)) {
+        numbers->clear();
+        return std::nullopt;
+    }
+    return list;
 }
 
 std::optional<JournalList> readJournal(Database& year, const JournalFilter& filter, Progress* progress,
@@ -445,12 +500,20 @@ QString journalSearchText(const PostingRecord& p, int column)
     }
 }
 
-int findInJournal(const QList<PostingRecord>& rows, int column, const QString& term, int start, bool fromFirst)
+int findInJournal(Database& year, PostingPages& rows, int column, const QString& term, int start, bool fromFirst,
+                  QString* error)
 {
     const QString wanted = term.toUpper();
-    for (int i = fromFirst ? 0 : start + 1; i < rows.size(); ++i)
-        if (journalSearchText(rows.at(i), column).toUpper().contains(wanted))
+    for (int i = fromFirst ? 0 : start + 1; i < rows.size(); ++i) {
+        QString readError;
+        const PostingRecord* p = rows.at(year, i, &readError);
+        if (!readError.isEmpty()) {
+            setError(error, readError);
+            return -1;
+        }
+        if (p && journalSearchText(*p, column).toUpper().contains(wanted))
             return i;
+    }
     return -1;
 }
 

@@ -3,6 +3,7 @@
 #include "common/dates.h"
 #include "common/sqlfragment.h"
 #include "posting/balances.h"
+#include "posting/postingpages.h"
 #include "posting/postingrecord.h"
 #include "reportdata/printjob.h"
 
@@ -152,6 +153,13 @@ std::optional<JournalList> readJournalHead(Database& year, const JournalFilter& 
 bool streamJournal(Database& year, JournalList& list, const std::function<void(const PostingRecord&)>& row,
                    Progress* progress, QString* error);
 
+// The journal for a window that reads its records a page at a time: the
+// head with its totals, and the numbers of the listed postings in their
+// order in *numbers (none for an empty list). Nothing, with the German
+// text, when the list could not be read.
+std::optional<JournalList> readJournalNumbers(Database& year, const JournalFilter& filter, QVector<qint64>* numbers,
+                                              QString* error);
+
 // The journal's print project: KOST_JOUR.LST for cost journals, KO_JOUR.LST
 // with an account, else BU_JOUR.LST.
 QString journalProject(const JournalFilter& filter);
@@ -170,8 +178,10 @@ QStringList journalSearchColumns();
 // amounts as shown).
 QString journalSearchText(const PostingRecord& posting, int column);
 // The next row from start (excluded) whose column contains the term, any
-// case; with fromFirst the search starts at the first row. -1: none.
-int findInJournal(const QList<PostingRecord>& rows, int column, const QString& term, int start, bool fromFirst);
+// case; with fromFirst the search starts at the first row. Pages are read
+// as the search goes. -1: none, or a page could not be read (error says).
+int findInJournal(Database& year, PostingPages& rows, int column, const QString& term, int start, bool fromFirst,
+                  QString* error = nullptr);
 
 // The posting text with a leading "*" (mark) or without it (unmark); a text
 // already (not) marked stays as it is.

@@ -151,6 +151,21 @@ bool Database::execDirect(const QString& statement, const QVariantList& binds)
         }
     }
     sqlite3_stmt* st = slot->stmt;
+    if (const int rc = bindDirect(st, binds); rc != SQLITE_OK)
+        return fail(rc);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        return fail(rc);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    return true;
+}
+
+int Database::bindDirect(void* statement, const QVariantList& binds)
+{
+    auto* st = static_cast<sqlite3_stmt*>(statement);
     for (int i = 0; i < binds.size(); ++i) {
         const QVariant& v = binds.at(i);
         int rc = SQLITE_OK;
@@ -182,15 +197,66 @@ bool Database::execDirect(const QString& statement, const QVariantList& binds)
             }
         }
         if (rc != SQLITE_OK)
-            return fail(rc);
+            return rc;
     }
+    return SQLITE_OK;
+}
+
+void Database::setDirectError(int code)
+{
+    auto* db = static_cast<sqlite3*>(handle());
+    setError(QSqlError(QStringLiteral("Unable to fetch row"), db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString(),
+                       QSqlError::StatementError, QString::number(code & 0xff)));
+}
+
+qint64 DirectRow::integer(int column) const
+{
+    return sqlite3_column_int64(static_cast<sqlite3_stmt*>(statement_), column);
+}
+
+double DirectRow::real(int column) const
+{
+    return sqlite3_column_double(static_cast<sqlite3_stmt*>(statement_), column);
+}
+
+QByteArray DirectRow::text(int column) const
+{
+    auto* st = static_cast<sqlite3_stmt*>(statement_);
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+    return QByteArray::fromRawData(bytes, sqlite3_column_bytes(st, column));
+}
+
+bool Database::eachRowDirect(const QString& statement, const QVariantList& binds,
+                             const std::function<bool(const DirectRow&)>& onRow)
+{
+    failed_ = false;
+    auto* db = static_cast<sqlite3*>(handle());
+    if (!db) {
+        setError(QStringLiteral("Die Datenbank %1 ist nicht geöffnet.").arg(databaseFile(dir_)));
+        return false;
+    }
+    sqlite3_stmt* st = nullptr;
+    const QByteArray text = statement.toUtf8();
+    if (const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr); rc != SQLITE_OK) {
+        setDirectError(rc);
+        return false;
+    }
+    // Finalized on every way out, so no read stays open on the file.
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(st, sqlite3_finalize);
+    if (const int rc = bindDirect(st, binds); rc != SQLITE_OK) {
+        setDirectError(rc);
+        return false;
+    }
+    const DirectRow row(st);
     int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        if (!onRow(row))
+            return true;
+    // A damaged page ends the rows with an error, never taken for the end.
+    if (rc != SQLITE_DONE) {
+        setDirectError(rc);
+        return false;
     }
-    if (rc != SQLITE_DONE)
-        return fail(rc);
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
     return true;
 }
 

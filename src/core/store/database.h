@@ -19,6 +19,21 @@ namespace kx {
 QString databaseFile(const QString& dir);
 bool hasDatabase(const QString& dir);
 
+// One row of Database::forEachRowDirect: its columns by position, read as
+// SQLite holds them, without a QVariant per value. Valid during the call.
+class DirectRow {
+public:
+    qint64 integer(int column) const;
+    double real(int column) const;
+    // The text as UTF-8; ISO dates compare correctly as bytes.
+    QByteArray text(int column) const;
+
+private:
+    friend class Database;
+    explicit DirectRow(void* statement) : statement_(statement) {}
+    void* statement_;
+};
+
 
 // One connection to the database of one directory. Each object has its own
 // connection, so windows and runs never share cursors.
@@ -78,6 +93,21 @@ public:
     {
         return forEachRow(statement, {}, std::forward<OnRow>(onRow));
     }
+    // The same contract for the passes of an evaluation over every posting
+    // of a year: the rows come straight from SQLite's statement, which
+    // costs a fraction of Qt's row and value objects at a million rows.
+    template <class OnRow>
+    [[nodiscard]] bool forEachRowDirect(const QString& statement, const QVariantList& binds, OnRow&& onRow)
+    {
+        return eachRowDirect(statement, binds, [&onRow](const DirectRow& row) {
+            if constexpr (std::is_same_v<std::invoke_result_t<OnRow&, const DirectRow&>, bool>)
+                return onRow(row);
+            else {
+                onRow(row);
+                return true;
+            }
+        });
+    }
 
     bool tableExists(const QString& table) const;
     QStringList tables() const; // user tables, without SQLite's own
@@ -96,6 +126,12 @@ public:
 private:
     bool eachRow(const QString& statement, const QVariantList& binds,
                  const std::function<bool(const QSqlQuery&)>& onRow);
+    bool eachRowDirect(const QString& statement, const QVariantList& binds,
+                       const std::function<bool(const DirectRow&)>& onRow);
+    // Binds the values as the Qt driver would (numbers, text, null; dates as
+    // ISO text); the failing SQLite code, or 0.
+    static int bindDirect(void* statement, const QVariantList& binds);
+    void setDirectError(int code);
     void setError(const QString& e);
     void setError(const QSqlError& e);
 

@@ -4,15 +4,10 @@
 #include "store/database.h"
 
 #include <QFont>
-#include <QSqlQuery>
 
 namespace kx::gui {
 
 namespace {
-
-const QString kSelect = QStringLiteral(
-    "SELECT BuchNr, Buchungsnummer, Datum, Buchungstext, Soll, Haben, Brutto, Netto, USTBetrag, USTSollKonto, "
-    "USTHabenKonto, Kosten1, Kosten2, Splittnummer FROM BUCHUNG WHERE ");
 
 const char* const kCaptions[] = {"BuchNr",       "Belegnummer",  "Datum",           "Buchungstext", "Sollkonto",
                                  "Habenkonto",   "Brutto",       "Netto",           "USt-Betrag",   "USt-Sollkonto",
@@ -23,9 +18,46 @@ bool isAmountColumn(int column)
     return column >= 6 && column <= 8;
 }
 
+// A column's stored value, as the table holds it.
+QVariant valueOf(const PostingRecord& p, int column)
+{
+    switch (column) {
+    case 0:
+        return p.buchNr;
+    case 1:
+        return p.buchungsnummer;
+    case 2:
+        return p.datum;
+    case 3:
+        return p.buchungstext;
+    case 4:
+        return p.soll;
+    case 5:
+        return p.haben;
+    case 6:
+        return p.brutto.toDouble();
+    case 7:
+        return p.netto.toDouble();
+    case 8:
+        return p.ustBetrag.toDouble();
+    case 9:
+        return p.ustSollKonto;
+    case 10:
+        return p.ustHabenKonto;
+    case 11:
+        return p.kosten1;
+    case 12:
+        return p.kosten2;
+    case 13:
+        return p.splittnummer;
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
-PostingListModel::PostingListModel(Database& year, QObject* parent) : QSqlQueryModel(parent), db_(year) {}
+PostingListModel::PostingListModel(Database& year, QObject* parent) : QAbstractTableModel(parent), db_(year) {}
 
 void PostingListModel::setFilter(const PostingListFilter& filter)
 {
@@ -35,58 +67,80 @@ void PostingListModel::setFilter(const PostingListFilter& filter)
 
 void PostingListModel::refresh()
 {
-    if (!db_.isOpen()) {
-        clear();
-        return;
+    beginResetModel();
+    rows_.clear();
+    if (db_.isOpen()) {
+        auto numbers = listPostingNumbers(db_, filter_, nullptr);
+        if (numbers)
+            rows_.showNumbers(std::move(*numbers));
     }
-    const PostingListQuery q = postingListQuery(db_, filter_);
-    QSqlQuery query = db_.query();
-    query.setForwardOnly(false);
-    query.prepare(kSelect + q.where.sql + QStringLiteral(" ORDER BY ") + q.orderBy);
-    for (const QVariant& v : q.where.binds)
-        query.addBindValue(v);
-    query.exec();
-    // setQuery fetches the first page only; the view asks for more as it scrolls.
-    setQuery(std::move(query));
-    for (int c = 0; c < int(std::size(kCaptions)); ++c)
-        setHeaderData(c, Qt::Horizontal, QString::fromUtf8(kCaptions[c]));
+    endResetModel();
 }
 
 qint64 PostingListModel::buchNr(int row) const
 {
-    return row < 0 || row >= rowCount() ? 0 : QSqlQueryModel::data(index(row, 0)).toLongLong();
+    return row < 0 || row >= rows_.size() ? 0 : rows_.buchNr(row);
 }
 
 int PostingListModel::rowOf(qint64 nr) const
 {
-    for (int r = 0; r < rowCount(); ++r)
-        if (buchNr(r) == nr)
-            return r;
-    return -1;
+    return rows_.rowOf(nr);
+}
+
+int PostingListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : rows_.size();
+}
+
+int PostingListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(std::size(kCaptions));
+}
+
+QVariant PostingListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columnCount())
+        return QString::fromUtf8(kCaptions[section]);
+    return QAbstractTableModel::headerData(section, orientation, role);
 }
 
 QVariant PostingListModel::data(const QModelIndex& index, int role) const
 {
-    if (role == Qt::FontRole) {
-        if (QSqlQueryModel::data(this->index(index.row(), kSplitColumn)).toLongLong() > 0) {
-            QFont bold;
-            bold.setBold(true);
-            return bold;
-        }
+    if (!index.isValid())
         return {};
+    const int column = index.column();
+    if (role == Qt::TextAlignmentRole)
+        return isAmountColumn(column) || (column >= 4 && column <= 10) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
+                                                                       : QVariant();
+    if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::FontRole)
+        return {};
+    // A posting deleted at another workstation since the list was read shows
+    // an empty row until the list is read again.
+    const PostingRecord* p = rows_.at(db_, index.row());
+    if (!p)
+        return {};
+    if (role == Qt::FontRole) {
+        if (p->splittnummer <= 0)
+            return {};
+        QFont bold;
+        bold.setBold(true);
+        return bold;
     }
-    if (role == Qt::TextAlignmentRole && (isAmountColumn(index.column()) || (index.column() >= 4 && index.column() <= 10)))
-        return int(Qt::AlignRight | Qt::AlignVCenter);
-    const QVariant v = QSqlQueryModel::data(index, role);
-    if (role != Qt::DisplayRole || v.isNull())
-        return v;
-    if (isAmountColumn(index.column()))
-        return amountText(2, v.toDouble());
-    if (index.column() == 2)
-        return QDate::fromString(v.toString().left(10), Qt::ISODate).toString(QStringLiteral("dd.MM.yyyy"));
-    if ((index.column() >= 4 && index.column() <= 5) || (index.column() >= 9 && index.column() <= 10))
-        return v.toLongLong() == 0 ? QVariant(QString()) : v;
-    return v;
+    if (role == Qt::EditRole)
+        return valueOf(*p, column);
+    switch (column) {
+    case 2:
+        return p->datum.toString(QStringLiteral("dd.MM.yyyy"));
+    case 4:
+    case 5:
+    case 9:
+    case 10: {
+        const qint64 account = valueOf(*p, column).toLongLong();
+        return account == 0 ? QString() : QString::number(account);
+    }
+    default:
+        return isAmountColumn(column) ? QVariant(amountText(2, valueOf(*p, column).toDouble())) : valueOf(*p, column);
+    }
 }
 
 } // namespace kx::gui

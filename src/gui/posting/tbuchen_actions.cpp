@@ -132,11 +132,7 @@ void TBuchen::searchPosting()
     if (search.exec() != QDialog::Accepted || search.chosen() <= 0)
         return;
     const qint64 nr = search.chosen();
-    int row = list_->rowOf(nr);
-    while (row < 0 && list_->canFetchMore()) {
-        list_->fetchMore();
-        row = list_->rowOf(nr);
-    }
+    const int row = list_->rowOf(nr);
     if (row >= 0)
         grid_->selectRow(row);
     else if (mode_ != Dialog)

@@ -110,11 +110,9 @@ void TBuchen::moveList(int step)
     int row = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : -1;
     if (step == -2)
         row = 0;
-    else if (step == 2) {
-        while (list_->canFetchMore())
-            list_->fetchMore();
+    else if (step == 2)
         row = list_->rowCount() - 1;
-    } else
+    else
         row = std::clamp(row + step, 0, list_->rowCount() - 1);
     grid_->selectRow(row);
 }

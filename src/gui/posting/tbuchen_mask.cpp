@@ -330,8 +330,7 @@ void TBuchen::store()
     if (r.pickedOpenItem > 0 && links_.settleOpenItem && !links_.settleOpenItem(this, r))
         return;
     const bool wasNew = !r.posting.isStored();
-    const bool atEnd = !wasNew && list_->rowCount() > 0 && list_->buchNr(list_->rowCount() - 1) == r.posting.buchNr
-                       && !list_->canFetchMore();
+    const bool atEnd = !wasNew && list_->rowCount() > 0 && list_->buchNr(list_->rowCount() - 1) == r.posting.buchNr;
     ErrorList hints;
     LinkedHooks hooks(links_, this);
     PostingEngine engine(database(), settings_, ctx_.ui, hooks, ctx_.clock, hints);

@@ -45,12 +45,13 @@
 
 namespace kx::gui {
 
-// The postings of the list as the grid shows them.
+// The postings of the list as the grid shows them, read a page at a time
+// as the grid comes to them.
 class JournalModel : public QAbstractTableModel {
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    JournalModel(Database& year, QObject* parent) : QAbstractTableModel(parent), year_(year) {}
 
-    void setRows(const QList<PostingRecord>* rows, const QList<RecapRow>* recap = nullptr)
+    void setRows(PostingPages* rows, const QList<RecapRow>* recap = nullptr)
     {
         beginResetModel();
         rows_ = rows;
@@ -76,12 +77,17 @@ public:
     {
         if (!rows_ || !index.isValid())
             return {};
-        const PostingRecord& p = rows_->at(index.row());
         const int c = index.column();
         if (role == Qt::TextAlignmentRole)
             return c >= 5 && c <= 7 ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
         if (role != Qt::DisplayRole)
             return {};
+        // A posting deleted since the list was read, or a page that could
+        // not be read, shows an empty row until the list is rebuilt.
+        const PostingRecord* found = rows_->at(year_, index.row());
+        if (!found)
+            return {};
+        const PostingRecord& p = *found;
         switch (c) {
         case 0:
             return shortDateText(p.datum);
@@ -125,7 +131,8 @@ public:
     void refreshRow(int row) { Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1)); }
 
 private:
-    const QList<PostingRecord>* rows_ = nullptr;
+    Database& year_;
+    PostingPages* rows_ = nullptr;
     const QList<RecapRow>* recap_ = nullptr;
     bool recapColumns_ = false;
 };
@@ -430,7 +437,7 @@ void TKonto_Journal::buildWidgets()
     // The grid.
     grid_ = new QTableView(this);
     grid_->setObjectName(QStringLiteral("DBGrid_Journal"));
-    model_ = new JournalModel(grid_);
+    model_ = new JournalModel(database(), grid_);
     grid_->setModel(model_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -658,6 +665,12 @@ int TKonto_Journal::currentRow() const
     return grid_->currentIndex().isValid() ? grid_->currentIndex().row() : -1;
 }
 
+std::optional<PostingRecord> TKonto_Journal::postingAt(int row)
+{
+    const PostingRecord* p = rows_.at(database(), row);
+    return p ? std::optional(*p) : std::nullopt;
+}
+
 void TKonto_Journal::setCurrentRow(int row)
 {
     if (row < 0 || row >= model_->rowCount())
@@ -673,19 +686,22 @@ void TKonto_Journal::rebuild()
         return;
     }
     const int row = currentRow();
-    const qint64 kept = row >= 0 ? list_.rows.at(row).buchNr : 0;
+    const qint64 kept = row >= 0 ? rows_.buchNr(row) : 0;
     QString error;
-    auto read = readJournal(database(), filter(), nullptr, &error);
+    QVector<qint64> numbers;
+    auto read = readJournalNumbers(database(), filter(), &numbers, &error);
     model_->setRows(nullptr);
     if (!read) {
         list_ = JournalList();
-        model_->setRows(&list_.rows);
+        rows_.clear();
+        model_->setRows(&rows_);
         showTotals();
         ctx_.ui.error(error);
         return;
     }
     list_ = std::move(*read);
-    model_->setRows(&list_.rows);
+    rows_.showNumbers(std::move(numbers));
+    model_->setRows(&rows_);
     selectPostingAgain(kept);
     showTotals();
 }
@@ -693,19 +709,14 @@ void TKonto_Journal::rebuild()
 // After a rebuild the posting that was current stays current; else the first.
 void TKonto_Journal::selectPostingAgain(qint64 buchNr)
 {
-    int again = list_.rows.isEmpty() ? -1 : 0;
-    for (int i = 0; buchNr && i < list_.rows.size(); ++i)
-        if (list_.rows.at(i).buchNr == buchNr) {
-            again = i;
-            break;
-        }
-    setCurrentRow(again);
+    const int found = buchNr ? rows_.rowOf(buchNr) : -1;
+    setCurrentRow(found >= 0 ? found : rows_.isEmpty() ? -1 : 0);
 }
 
 void TKonto_Journal::rebuildRecap()
 {
     const int row = currentRow();
-    const qint64 kept = row >= 0 ? list_.rows.at(row).buchNr : 0;
+    const qint64 kept = row >= 0 ? rows_.buchNr(row) : 0;
     const EvaluationPeriod period = currentPeriod();
     periodText_->setText(period.text);
     QString error;
@@ -713,13 +724,15 @@ void TKonto_Journal::rebuildRecap()
     model_->setRows(nullptr);
     list_ = JournalList();
     recapRows_.clear();
+    QList<PostingRecord> postings;
     if (read) {
         recapRows_ = std::move(*read);
         for (const RecapRow& r : recapRows_)
-            list_.rows.append(r.posting);
+            postings.append(r.posting);
     }
+    rows_.showRecords(postings);
     model_->showRecapColumns(true);
-    model_->setRows(&list_.rows, &recapRows_);
+    model_->setRows(&rows_, &recapRows_);
     if (!read)
         ctx_.ui.error(error);
     selectPostingAgain(kept);
@@ -794,8 +807,11 @@ void TKonto_Journal::showTotals()
 bool TKonto_Journal::search(bool markFound)
 {
     const int from = currentRow();
-    const int found = findInJournal(list_.rows, searchColumn_->currentIndex(), searchField_->text(), from,
-                                    searchAll_->isChecked());
+    QString error;
+    const int found = findInJournal(database(), rows_, searchColumn_->currentIndex(), searchField_->text(), from,
+                                    searchAll_->isChecked(), &error);
+    if (!error.isEmpty())
+        ctx_.ui.error(error);
     if (found < 0) {
         searchState_->setText(QStringLiteral("nicht gefunden"));
         return false;
@@ -813,12 +829,16 @@ void TKonto_Journal::mark(bool on)
     if (row < 0)
         return;
     QString error;
-    const auto text = markPosting(database(), list_.rows.at(row).buchNr, on, &error);
+    const auto text = markPosting(database(), rows_.buchNr(row), on, &error);
     if (!text) {
         ctx_.ui.error(error);
         return;
     }
-    list_.rows[row].buchungstext = *text;
+    if (const PostingRecord* shown = rows_.at(database(), row)) {
+        PostingRecord marked = *shown;
+        marked.buchungstext = *text;
+        rows_.replace(marked);
+    }
     model_->refreshRow(row);
 }
 
@@ -836,7 +856,7 @@ bool TKonto_Journal::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_Down:
             if (watched != searchField_)
                 break;
-            setCurrentRow(std::clamp(currentRow() + (key == Qt::Key_Up ? -1 : 1), 0, int(list_.rows.size()) - 1));
+            setCurrentRow(std::clamp(currentRow() + (key == Qt::Key_Up ? -1 : 1), 0, rows_.size() - 1));
             return true;
         case Qt::Key_F5:
             rebuild();
@@ -879,7 +899,7 @@ bool TKonto_Journal::printable(const JournalFilter& f) const
         ctx_.ui.information(kChooseCostCentre);
         return false;
     }
-    return !list_.rows.isEmpty();
+    return !rows_.isEmpty();
 }
 
 std::optional<TKonto_Journal::PrintRequest> TKonto_Journal::printRequest()
@@ -931,16 +951,16 @@ void TKonto_Journal::exportPdf()
 void TKonto_Journal::findPosting()
 {
     const int row = currentRow();
-    const int art = scope_ != JournalScope::All ? int(scope_) : row >= 0 ? list_.rows.at(row).art : 1;
+    const PostingRecord* current = row >= 0 ? rows_.at(database(), row) : nullptr;
+    const int art = scope_ != JournalScope::All ? int(scope_) : current ? current->art : 1;
     TBu_suche dialog(ctx_, SearchTable::Postings, art, 0, this);
     dialog.exec();
     if (dialog.chosen() < 0)
         return;
-    for (int i = 0; i < list_.rows.size(); ++i)
-        if (list_.rows.at(i).buchNr == dialog.chosen()) {
-            setCurrentRow(i);
-            return;
-        }
+    if (const int found = rows_.rowOf(dialog.chosen()); found >= 0) {
+        setCurrentRow(found);
+        return;
+    }
     searchState_->setText(QStringLiteral("Die Buchung ist nicht in dieser Liste."));
 }
 
@@ -949,7 +969,13 @@ void TKonto_Journal::editCurrent()
     const int row = currentRow();
     if (row < 0)
         return;
-    editing_ = list_.rows.at(row);
+    QString error;
+    const PostingRecord* current = rows_.at(database(), row, &error);
+    if (!current) {
+        ctx_.ui.error(error.isEmpty() ? QStringLiteral("Die Buchung %1 gibt es nicht mehr.").arg(rows_.buchNr(row)) : error);
+        return;
+    }
+    editing_ = *current;
     const PostingRecord& p = *editing_;
     const bool pureTax = !p.brutto.isZero() && p.netto.isZero();
     const QString texts[EditColumns] = {shortDateText(p.datum),

@@ -38,8 +38,11 @@ public:
     TKonto_Journal(const PostingWindowsContext& context, JournalMode mode, JournalScope scope,
                    QWidget* parent = nullptr);
 
-    // The list as shown: its rows, totals and the statement behind them.
+    // The list as shown: its totals and the statement behind its rows.
     const JournalList& list() const { return list_; }
+    int rowCount() const { return rows_.size(); }
+    // The posting of a listed row (read with its page); none when it is gone.
+    std::optional<PostingRecord> postingAt(int row);
     JournalFilter filter() const;
     int currentRow() const;
     void setCurrentRow(int row);
@@ -105,6 +108,7 @@ private:
     JournalScope scope_;
     DateRange year_;
     JournalList list_;
+    PostingPages rows_;
     std::optional<JournalAccountInfo> account_;
     bool shownOnce_ = false;
     std::function<QString(const QString&)> chooseFile_;

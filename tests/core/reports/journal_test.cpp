@@ -43,7 +43,37 @@ struct JournalFixture : YearFixture {
         QString error;
         const auto list = readJournal(year, f, nullptr, &error);
         EXPECT_TRUE(list) << error.toStdString();
-        return list ? *list : JournalList();
+        if (!list)
+            return JournalList();
+        // The window's paged reading lists the same postings with the same totals.
+        QVector<qint64> paged;
+        const auto head = readJournalNumbers(year, f, &paged, &error);
+        EXPECT_TRUE(head) << error.toStdString();
+        QVector<qint64> listed;
+        for (const PostingRecord& p : list->rows)
+            listed.append(p.buchNr);
+        EXPECT_EQ(paged, listed);
+        EXPECT_EQ(head && head->totals, bool(list->totals));
+        if (head && head->totals && list->totals) {
+            const JournalTotals& a = *head->totals;
+            const JournalTotals& b = *list->totals;
+            EXPECT_EQ(a.withAccount, b.withAccount);
+            EXPECT_EQ(QList<Amount>({a.debit, a.credit, a.balance, a.gross, a.tax}),
+                      QList<Amount>({b.debit, b.credit, b.balance, b.gross, b.tax}));
+        }
+        return *list;
+    }
+
+    // The listed postings of a filter as the window holds them: numbers only.
+    PostingPages pages(const JournalFilter& f)
+    {
+        Database year(state.Jahrverzeichnis, Database::Mode::ExistingOnly);
+        QString error;
+        QVector<qint64> numbers;
+        EXPECT_TRUE(readJournalNumbers(year, f, &numbers, &error)) << error.toStdString();
+        PostingPages out;
+        out.showNumbers(numbers);
+        return out;
     }
 
     static QStringList numbers(const JournalList& list)
@@ -280,15 +310,16 @@ TEST_F(JournalFixture, MarkingPutsOneStarInFrontAndUnmarkingTakesOnlyALeadingOne
 
 TEST_F(JournalFixture, SearchGoesOnFromTheCurrentRowOrStartsAtTheFirst)
 {
-    const JournalList list = read(filter(JournalMode::Postings));
+    PostingPages rows = pages(filter(JournalMode::Postings));
+    Database year(state.Jahrverzeichnis, Database::Mode::ExistingOnly);
     const int text = 4, gross = 5, date = 1;
     // in the order of Buchungsnummer: E1, L1, R1, R2, Z1
-    EXPECT_EQ(findInJournal(list.rows, text, "meier", 0, false), 3);
-    EXPECT_EQ(findInJournal(list.rows, text, "meier", 3, false), 4);
-    EXPECT_EQ(findInJournal(list.rows, text, "meier", 4, false), -1);
-    EXPECT_EQ(findInJournal(list.rows, text, "verkauf", 4, true), 2);
-    EXPECT_EQ(findInJournal(list.rows, gross, "238,00", 0, false), 3);
-    EXPECT_EQ(findInJournal(list.rows, date, "30.04.2009", -1, false), 4);
+    EXPECT_EQ(findInJournal(year, rows, text, "meier", 0, false), 3);
+    EXPECT_EQ(findInJournal(year, rows, text, "meier", 3, false), 4);
+    EXPECT_EQ(findInJournal(year, rows, text, "meier", 4, false), -1);
+    EXPECT_EQ(findInJournal(year, rows, text, "verkauf", 4, true), 2);
+    EXPECT_EQ(findInJournal(year, rows, gross, "238,00", 0, false), 3);
+    EXPECT_EQ(findInJournal(year, rows, date, "30.04.2009", -1, false), 4);
 }
 
 } // namespace

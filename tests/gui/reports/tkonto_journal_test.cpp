@@ -1,6 +1,8 @@
 #include "gui/posting/postingwindowfixture.h"
 
+#include "common/numbers.h"
 #include "reports/tkonto_journal.h"
+#include "support/datadir_helpers.h"
 #include "support/testenv.h"
 
 #include <QAction>
@@ -69,7 +71,7 @@ TEST_F(JournalWindow, TheAccountJournalShowsTheAccountsTotalsAndTheKeysSearchAnd
     TKonto_Journal w(*context, JournalMode::Account, JournalScope::All);
     EXPECT_EQ(w.windowTitle(), "Kontenjournal");
     showList(w);
-    EXPECT_EQ(w.list().rows.size(), 3) << "no account: every posting";
+    EXPECT_EQ(w.rowCount(), 3) << "no account: every posting";
     EXPECT_EQ(label(&w, "LB_Summe1"), "Gesamtbrutto:");
 
     auto* account = child<QLineEdit>(&w, "ED_Konto");
@@ -90,24 +92,24 @@ TEST_F(JournalWindow, TheAccountJournalShowsTheAccountsTotalsAndTheKeysSearchAnd
     child<QLineEdit>(&w, "ED_Suchen")->setText("miete");
     w.setCurrentRow(0);
     key(w, Qt::Key_F8);
-    const qint64 rent = w.list().rows.at(w.currentRow()).buchNr;
-    EXPECT_EQ(w.list().rows.at(w.currentRow()).buchungstext, "Miete Büro");
+    const qint64 rent = w.postingAt(w.currentRow())->buchNr;
+    EXPECT_EQ(w.postingAt(w.currentRow())->buchungstext, "Miete Büro");
     key(w, Qt::Key_F11);
     EXPECT_EQ(storedText(rent), "*Miete Büro");
     key(w, Qt::Key_F5);
-    EXPECT_EQ(w.list().rows.at(w.currentRow()).buchNr, rent);
-    EXPECT_EQ(w.list().rows.at(w.currentRow()).buchungstext, "*Miete Büro");
+    EXPECT_EQ(w.postingAt(w.currentRow())->buchNr, rent);
+    EXPECT_EQ(w.postingAt(w.currentRow())->buchungstext, "*Miete Büro");
     key(w, Qt::Key_F12);
     EXPECT_EQ(storedText(rent), "Miete Büro");
     key(w, Qt::Key_F8);
     EXPECT_EQ(label(&w, "LB_Suchstatus"), "nicht gefunden");
-    EXPECT_EQ(w.list().rows.at(w.currentRow()).buchNr, rent) << "nothing found: the old position stays";
+    EXPECT_EQ(w.postingAt(w.currentRow())->buchNr, rent) << "nothing found: the old position stays";
 
     // F9 searches on (here from the first posting) and marks what it finds.
     child<QLineEdit>(&w, "ED_Suchen")->setText("verkauf");
     child<QCheckBox>(&w, "CB_AllesDurchsuchen")->setChecked(true);
     key(w, Qt::Key_F9);
-    const PostingRecord& found = w.list().rows.at(w.currentRow());
+    const PostingRecord found = w.postingAt(w.currentRow()).value();
     EXPECT_TRUE(found.buchungstext.startsWith("*Verkauf")) << found.buchungstext.toStdString();
     EXPECT_EQ(storedText(found.buchNr), found.buchungstext);
     const int at = w.currentRow();
@@ -123,13 +125,13 @@ TEST_F(JournalWindow, F7ChangesABatchPostingInTheSecondGridAndRefusesADialogPost
     showList(w);
     auto* edit = child<QTableWidget>(&w, "DBGrid_Aendern");
     const auto rowOf = [&w](const QString& text) {
-        for (int i = 0; i < w.list().rows.size(); ++i)
-            if (w.list().rows.at(i).buchungstext == text)
+        for (int i = 0; i < w.rowCount(); ++i)
+            if (w.postingAt(i)->buchungstext == text)
                 return i;
         return -1;
     };
     w.setCurrentRow(rowOf("Miete Büro"));
-    const qint64 rent = w.list().rows.at(w.currentRow()).buchNr;
+    const qint64 rent = w.postingAt(w.currentRow())->buchNr;
     key(w, Qt::Key_F7);
     EXPECT_TRUE(edit->isVisible());
     EXPECT_EQ(edit->item(0, 5)->text(), "50,00");
@@ -140,7 +142,7 @@ TEST_F(JournalWindow, F7ChangesABatchPostingInTheSecondGridAndRefusesADialogPost
     EXPECT_EQ(storedText(rent), "Miete Lager");
     EXPECT_DOUBLE_EQ(year->scalar("SELECT Brutto FROM BUCHUNG WHERE BuchNr = ?", {rent}).toDouble(), 59.5);
     EXPECT_EQ(field(1200, "Haben"), Amount::fromText("59,50")) << "the balances follow the change";
-    EXPECT_EQ(w.list().rows.at(w.currentRow()).buchungstext, "Miete Lager") << "the list is rebuilt on it";
+    EXPECT_EQ(w.postingAt(w.currentRow())->buchungstext, "Miete Lager") << "the list is rebuilt on it";
 
     w.setCurrentRow(rowOf("Verkauf Dienst"));
     key(w, Qt::Key_F7);
@@ -158,7 +160,7 @@ TEST_F(JournalWindow, ScopeAndPeriodLimitThePostingJournal)
     TKonto_Journal w(*context, JournalMode::Postings, JournalScope::Batch);
     EXPECT_EQ(w.windowTitle(), "Stapel-Buchungsjournal");
     showList(w);
-    EXPECT_EQ(w.list().rows.size(), 2);
+    EXPECT_EQ(w.rowCount(), 2);
     EXPECT_EQ(label(&w, "LB_Summe1"), "Gesamtbrutto:");
     EXPECT_EQ(label(&w, "LB_Wert1"), "169,00");
     EXPECT_EQ(label(&w, "LB_Summe2"), "MwSt-Summe:");
@@ -167,10 +169,10 @@ TEST_F(JournalWindow, ScopeAndPeriodLimitThePostingJournal)
     auto* months = child<QComboBox>(&w, "CB_Monat");
     months->setCurrentIndex(0);
     child<QRadioButton>(&w, "RB_Monat")->setChecked(true);
-    EXPECT_TRUE(w.list().rows.isEmpty()) << "nothing in January";
+    EXPECT_EQ(w.rowCount(), 0) << "nothing in January";
     EXPECT_EQ(label(&w, "LB_Summe1"), "");
     child<QRadioButton>(&w, "RB_Buchungsjahr")->setChecked(true);
-    EXPECT_EQ(w.list().rows.size(), 2);
+    EXPECT_EQ(w.rowCount(), 2);
 }
 
 TEST_F(JournalWindow, TheCostJournalAsksForItsCostCentreAndPrintsAsPdf)
@@ -185,14 +187,39 @@ TEST_F(JournalWindow, TheCostJournalAsksForItsCostCentreAndPrintsAsPdf)
     EXPECT_FALSE(QFile::exists(out.filePath("kosten.pdf")));
 
     child<QComboBox>(&w, "CB_Kosten")->setCurrentIndex(0);
-    ASSERT_EQ(w.list().rows.size(), 1);
-    EXPECT_EQ(w.list().rows.at(0).buchungstext, "Miete Büro");
+    ASSERT_EQ(w.rowCount(), 1);
+    EXPECT_EQ(w.postingAt(0)->buchungstext, "Miete Büro");
     w.exportPdf();
     QFile pdf(out.filePath("kosten.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << ui.texts().join('|').toStdString();
     EXPECT_TRUE(pdf.readAll().startsWith("%PDF"));
     for (const char* later : {"Action_Excel", "Action_Word", "Action_CSV", "Action_Spaltendesigner"})
         EXPECT_FALSE(child<QAction>(&w, later)->isEnabled()) << later;
+}
+
+// A journal longer than the pages the window keeps: Ctrl+End in the grid
+// reaches the newest posting, whose record is read without the ones
+// between, and the totals count every row.
+TEST_F(JournalWindow, ALongJournalIsReadInPagesAndCtrlEndReachesTheNewestPosting)
+{
+    const int added = PostingPages::kPageRows * (PostingPages::kPagesKept + 2);
+    QList<QVariantList> rows;
+    for (int i = 1; i <= added; ++i)
+        rows.append({"2009-12-31", 0, QString("Z%1").arg(i, 5, 10, QChar('0')), QString("Zeile %1").arg(i), 1200, 8400,
+                     1, 1, 0});
+    insertRows(state.Jahrverzeichnis, "BUCHUNG",
+               {"Datum", "Art", "Buchungsnummer", "Buchungstext", "Soll", "Haben", "Brutto", "Netto", "USTBetrag"}, rows);
+
+    TKonto_Journal w(*context, JournalMode::Postings, JournalScope::All);
+    showList(w);
+    ASSERT_EQ(w.rowCount(), 3 + added);
+    auto* grid = child<QTableView>(&w, "DBGrid_Journal");
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(w.currentRow(), w.rowCount() - 1);
+    EXPECT_EQ(grid->model()->index(w.currentRow(), 4).data().toString(), QString("Zeile %1").arg(added));
+    EXPECT_EQ(label(&w, "LB_Summe1"), "Gesamtbrutto:");
+    EXPECT_EQ(label(&w, "LB_Wert1"), amountText(2, 119 + 50 + 238 + added)) << "the totals count every row";
 }
 
 TEST_F(JournalWindow, TheWindowKeepsItsOrdersAndAccountPerMode)

@@ -62,7 +62,7 @@ TEST_F(ZmWindow, ListsTheQuarterAndWritesTheFilesForOnlineFiling)
     EXPECT_EQ(w.windowTitle(), "Zusammenfassende Meldung");
     w.show();
     QTest::qWait(20);
-    EXPECT_EQ(w.list().rows.size(), 4) << "the whole year first";
+    EXPECT_EQ(w.rowCount(), 4) << "the whole year first";
     // Only the quarter is offered, no orders, no totals.
     EXPECT_TRUE(w.findChild<QRadioButton*>("RB_Quartal")->isVisible());
     for (const char* hidden : {"RB_Monat", "RB_Buchungsjahr", "RB_Zeitraum"})
