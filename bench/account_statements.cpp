@@ -57,9 +57,16 @@ void BM_PrepareAllAccounts(benchmark::State& st)
             return;
         }
         accounts = result->accounts.size();
+        // The lines, read as a print or the command line reads them.
         lines = 0;
-        for (const kx::AccountStatement& s : result->accounts)
-            lines += s.lines.size();
+        kx::AccountStatementReader reader(data.state.Jahrverzeichnis, *result);
+        while (reader.nextAccount())
+            while (reader.nextLine())
+                ++lines;
+        if (!reader.error().isEmpty()) {
+            st.SkipWithError("lines");
+            return;
+        }
     }
     st.counters["accounts"] = double(accounts);
     st.counters["lines"] = double(lines);

@@ -1,9 +1,12 @@
 #include "clirunner.h"
 
+#include "store/database.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace kx::test {
 namespace {
@@ -35,6 +38,9 @@ struct AccountStatementCli : ::testing::Test {
     {
         const auto r = cli.run(QStringList{"--format", "json", "statements"} + options);
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        // Written account by account and line by line, yet the bytes of the
+        // whole document.
+        EXPECT_EQ(r.out.toUtf8(), r.json().toJson(QJsonDocument::Indented)) << options.join(' ').toStdString();
         return r.json().object().value("accounts").toArray();
     }
 };
@@ -124,6 +130,38 @@ TEST_F(AccountStatementCli, PrintsThroughTheLayoutWithANewPagePerAccountWhenAske
     const auto perAccount = cli.run({"statements", "--group", "1", "--new-page", "--pdf", out.filePath("b.pdf")});
     ASSERT_EQ(perAccount.exitCode, 0) << perAccount.err.toStdString();
     EXPECT_TRUE(perAccount.out.contains("Seiten: 7")) << perAccount.out.toStdString();
+}
+
+// The statements held every line of the period, and the command line wrote
+// the lines of an account only after all were read: 1.16 GB for a year of
+// a million postings. They are now written as they are read, so the bank's
+// 300,000 lines print under a data limit that the held lines alone exceed.
+TEST_F(AccountStatementCli, AYearsLinesStreamUnderAMemoryLimit)
+{
+    constexpr int postings = 300000;
+    {
+        Database year(cli.data() + "/MAN1/2009");
+        ASSERT_TRUE(year.exec("INSERT INTO BUCHUNG (Soll, Haben, Brutto, Netto, USTBetrag, Buchungsnummer, "
+                              "BuchungsnummerSort, Buchungstext, Datum, Art) "
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                              "SELECT 1200, 8400, 1, 1, 0, 'M' || i, printf('M%09d', i), 'Kasse ' || i, "
+                              "'2009-08-01', 0 FROM n",
+                              {postings}))
+            << year.lastError().toStdString();
+    }
+    const auto r = cli.runLimited({"statements", "--range", "1200-1200", "--from", "2009-06-01", "--to", "2009-12-31"},
+                                  [] {
+                                      const rlimit limit{120L << 20, 120L << 20};
+                                      setrlimit(RLIMIT_DATA, &limit);
+                                  });
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
+    // Title, account head, the two June postings, the new ones, the totals.
+    ASSERT_EQ(lines.size(), postings + 5);
+    EXPECT_TRUE(lines[1].startsWith("Konto: 1200 Bank")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[4].startsWith("01.08.2009  M1 ")) << lines[4].toStdString();
+    EXPECT_TRUE(lines[postings + 3].startsWith("01.08.2009  M300000 ")) << lines[postings + 3].toStdString();
+    EXPECT_EQ(lines.last(), "Soll: 300.119,00  Haben: 119,00  Saldo neu: 305.000,00");
 }
 
 } // namespace
