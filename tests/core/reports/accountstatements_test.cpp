@@ -49,7 +49,7 @@ struct StatementFixture : YearFixture {
         QList<QList<StatementLine>> out;
         AccountStatementReader reader(state.Jahrverzeichnis, result);
         while (reader.nextAccount()) {
-            out.append({});
+            out.append(QList<StatementLine>());
             while (reader.nextLine())
                 out.back().append(reader.line());
         }
