@@ -132,13 +132,13 @@ TEST_F(AccountStatementCli, PrintsThroughTheLayoutWithANewPagePerAccountWhenAske
     EXPECT_TRUE(perAccount.out.contains("Seiten: 7")) << perAccount.out.toStdString();
 }
 
-// The statements held every line of the period, and the command line wrote
-// the lines of an account only after all were read: 1.16 GB for a year of
-// a million postings. They are now written as they are read, so the bank's
-// 300,000 lines print under a data limit that the held lines alone exceed.
+// The statements held every line of the period, and the JSON of an account
+// was built whole before it was written: 300 MB for 100,000 lines of one
+// account, 10 GB for a year of a million postings. The lines are now
+// written as they are read, under a data limit the held lines exceed.
 TEST_F(AccountStatementCli, AYearsLinesStreamUnderAMemoryLimit)
 {
-    constexpr int postings = 300000;
+    constexpr int postings = 100000;
     {
         Database year(cli.data() + "/MAN1/2009");
         ASSERT_TRUE(year.exec("INSERT INTO BUCHUNG (Soll, Haben, Brutto, Netto, USTBetrag, Buchungsnummer, "
@@ -149,19 +149,30 @@ TEST_F(AccountStatementCli, AYearsLinesStreamUnderAMemoryLimit)
                               {postings}))
             << year.lastError().toStdString();
     }
-    const auto r = cli.runLimited({"statements", "--range", "1200-1200", "--from", "2009-06-01", "--to", "2009-12-31"},
-                                  [] {
-                                      const rlimit limit{120L << 20, 120L << 20};
-                                      setrlimit(RLIMIT_DATA, &limit);
-                                  });
+    const QStringList args = {"--format", "json", "statements", "--range", "1200-1200", "--from", "2009-06-01",
+                              "--to", "2009-12-31"};
+    const auto r = cli.runLimited(args, [] {
+        const rlimit limit{120L << 20, 120L << 20};
+        setrlimit(RLIMIT_DATA, &limit);
+    });
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
-    // Title, account head, the two June postings, the new ones, the totals.
-    ASSERT_EQ(lines.size(), postings + 5);
-    EXPECT_TRUE(lines[1].startsWith("Konto: 1200 Bank")) << lines[1].toStdString();
-    EXPECT_TRUE(lines[4].startsWith("01.08.2009  M1 ")) << lines[4].toStdString();
-    EXPECT_TRUE(lines[postings + 3].startsWith("01.08.2009  M300000 ")) << lines[postings + 3].toStdString();
-    EXPECT_EQ(lines.last(), "Soll: 300.119,00  Haben: 119,00  Saldo neu: 305.000,00");
+    const QJsonDocument doc = r.json();
+    EXPECT_EQ(r.out.toUtf8(), doc.toJson(QJsonDocument::Indented));
+    const QJsonArray accounts = doc.object().value("accounts").toArray();
+    ASSERT_EQ(accounts.size(), 1);
+    const QJsonObject bank = accounts.first().toObject();
+    // By document number: the rent (E1), the new postings (M...), the payment (Z1).
+    const QJsonArray lines = bank.value("lines").toArray();
+    ASSERT_EQ(lines.size(), postings + 2);
+    EXPECT_EQ(lines.first().toObject().value("document").toString(), "E1");
+    EXPECT_EQ(lines[1].toObject().value("document").toString(), "M1");
+    EXPECT_EQ(lines[postings].toObject().value("document").toString(), "M100000");
+    EXPECT_EQ(lines.last().toObject().value("document").toString(), "Z1");
+    const QJsonObject totals = bank.value("totals").toObject();
+    EXPECT_EQ(bank.value("openingBalance").toDouble(), 5000.0);
+    EXPECT_EQ(totals.value("debit").toDouble(), 100119.0);
+    EXPECT_EQ(totals.value("credit").toDouble(), 119.0);
+    EXPECT_EQ(totals.value("newBalance").toDouble(), 105000.0);
 }
 
 } // namespace

@@ -220,8 +220,8 @@ TEST(ReportCliTest, JobDataFaultsAreNamedBeforeAnyPage)
 
 // The job data were read whole, parsed whole and printed whole before the
 // PDF was written: 3 GB for a million records. They are now read record by
-// record into the pages, so 300,000 records print under a data limit that
-// the whole file's parse alone exceeds.
+// record into the pages, so 100,000 records print under a data limit that
+// the whole file's parse alone exceeds (400 MB before).
 TEST(ReportCliTest, AYearsJobDataStreamUnderAMemoryLimit)
 {
     CliRunner cli(CliRunner::Root::Missing);
@@ -233,7 +233,7 @@ TEST(ReportCliTest, AYearsJobDataStreamUnderAMemoryLimit)
  "bands": {"pageHeader": {"height": 10, "elements": [
              {"kind": "text", "x": 0, "y": 0, "width": 100, "height": 6, "text": "{ZEITRAUM}"}]},
            "detail": {"height": 1, "elements": []}}})");
-    constexpr int records = 300000;
+    constexpr int records = 100000;
     {
         QFile f(out.filePath("werte.json"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -251,9 +251,9 @@ TEST(ReportCliTest, AYearsJobDataStreamUnderAMemoryLimit)
                                       setrlimit(RLIMIT_DATA, &limit);
                                   });
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("Datensaetze: 300000")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("Datensaetze: 100000")) << r.out.toStdString();
     // 263 records on a body of 263 mm under the 10 mm header.
-    EXPECT_TRUE(r.out.contains("Seiten: 1141")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("Seiten: 381")) << r.out.toStdString();
     EXPECT_TRUE(readAll(out.filePath("dicht.pdf")).startsWith("%PDF"));
 }
 
