@@ -135,10 +135,11 @@ TEST_F(AccountStatementCli, PrintsThroughTheLayoutWithANewPagePerAccountWhenAske
 // The statements held every line of the period, and the JSON of an account
 // was built whole before it was written: 300 MB for 100,000 lines of one
 // account, 10 GB for a year of a million postings. The lines are now
-// written as they are read, under a data limit the held lines exceed.
+// written as they are read; 50,000 lines stay under a data limit of 80 MB,
+// which the old way exceeded.
 TEST_F(AccountStatementCli, AYearsLinesStreamUnderAMemoryLimit)
 {
-    constexpr int postings = 100000;
+    constexpr int postings = 50000;
     {
         Database year(cli.data() + "/MAN1/2009");
         ASSERT_TRUE(year.exec("INSERT INTO BUCHUNG (Soll, Haben, Brutto, Netto, USTBetrag, Buchungsnummer, "
@@ -152,7 +153,7 @@ TEST_F(AccountStatementCli, AYearsLinesStreamUnderAMemoryLimit)
     const QStringList args = {"--format", "json", "statements", "--range", "1200-1200", "--from", "2009-06-01",
                               "--to", "2009-12-31"};
     const auto r = cli.runLimited(args, [] {
-        const rlimit limit{120L << 20, 120L << 20};
+        const rlimit limit{80L << 20, 80L << 20};
         setrlimit(RLIMIT_DATA, &limit);
     });
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -166,13 +167,13 @@ TEST_F(AccountStatementCli, AYearsLinesStreamUnderAMemoryLimit)
     ASSERT_EQ(lines.size(), postings + 2);
     EXPECT_EQ(lines.first().toObject().value("document").toString(), "E1");
     EXPECT_EQ(lines[1].toObject().value("document").toString(), "M1");
-    EXPECT_EQ(lines[postings].toObject().value("document").toString(), "M100000");
+    EXPECT_EQ(lines[postings].toObject().value("document").toString(), "M50000");
     EXPECT_EQ(lines.last().toObject().value("document").toString(), "Z1");
     const QJsonObject totals = bank.value("totals").toObject();
     EXPECT_EQ(bank.value("openingBalance").toDouble(), 5000.0);
-    EXPECT_EQ(totals.value("debit").toDouble(), 100119.0);
+    EXPECT_EQ(totals.value("debit").toDouble(), 50119.0);
     EXPECT_EQ(totals.value("credit").toDouble(), 119.0);
-    EXPECT_EQ(totals.value("newBalance").toDouble(), 105000.0);
+    EXPECT_EQ(totals.value("newBalance").toDouble(), 55000.0);
 }
 
 } // namespace

@@ -220,8 +220,8 @@ TEST(ReportCliTest, JobDataFaultsAreNamedBeforeAnyPage)
 
 // The job data were read whole, parsed whole and printed whole before the
 // PDF was written: 3 GB for a million records. They are now read record by
-// record into the pages, so 100,000 records print under a data limit that
-// the whole file's parse alone exceeds (400 MB before).
+// record into the pages, so 50,000 records print under a data limit of
+// 80 MB that the whole file's parse exceeded (100,000 records took 400 MB).
 TEST(ReportCliTest, AYearsJobDataStreamUnderAMemoryLimit)
 {
     CliRunner cli(CliRunner::Root::Missing);
@@ -233,7 +233,7 @@ TEST(ReportCliTest, AYearsJobDataStreamUnderAMemoryLimit)
  "bands": {"pageHeader": {"height": 10, "elements": [
              {"kind": "text", "x": 0, "y": 0, "width": 100, "height": 6, "text": "{ZEITRAUM}"}]},
            "detail": {"height": 1, "elements": []}}})");
-    constexpr int records = 100000;
+    constexpr int records = 50000;
     {
         QFile f(out.filePath("werte.json"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -247,13 +247,13 @@ TEST(ReportCliTest, AYearsJobDataStreamUnderAMemoryLimit)
     const auto r = cli.runLimited({"report", out.filePath("DICHT.LST"), "--values", out.filePath("werte.json"), "--pdf",
                                    out.filePath("dicht.pdf")},
                                   [] {
-                                      const rlimit limit{120L << 20, 120L << 20};
+                                      const rlimit limit{80L << 20, 80L << 20};
                                       setrlimit(RLIMIT_DATA, &limit);
                                   });
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains("Datensaetze: 100000")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("Datensaetze: 50000")) << r.out.toStdString();
     // 263 records on a body of 263 mm under the 10 mm header.
-    EXPECT_TRUE(r.out.contains("Seiten: 381")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("Seiten: 191")) << r.out.toStdString();
     EXPECT_TRUE(readAll(out.filePath("dicht.pdf")).startsWith("%PDF"));
 }
 
