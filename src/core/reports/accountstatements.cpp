@@ -146,7 +146,8 @@ bool inPeriod(const EvaluationPeriod& period, const QDate& date)
 // by account, the collective's debtor rows after its own, then the chosen
 // column and BuchNr; inPeriodOnly leaves out rows dated outside the period
 // (the caller still checks each date as QDate reads it).
-SqlFragment statementRowsQuery(const StatementsResult& s, bool ordered, bool inPeriodOnly)
+// withTexts: document number and text as well (the totals need neither).
+SqlFragment statementRowsQuery(const StatementsResult& s, bool ordered, bool inPeriodOnly, bool withTexts)
 {
     const StatementRequest& r = s.request;
     const QString orderColumn = statementOrderColumn(r.order);
@@ -167,9 +168,12 @@ SqlFragment statementRowsQuery(const StatementsResult& s, bool ordered, bool inP
             commonBinds << r.period.range.last.toString(Qt::ISODate);
         }
     }
-    const QString columns = QStringLiteral(
-        ", IFNULL(Soll, 0), IFNULL(Haben, 0), IFNULL(USTSollKonto, 0), IFNULL(USTHabenKonto, 0), Datum, "
-        "Buchungsnummer, Buchungstext, Netto, USTBetrag, %1 AS part, ") + orderColumn + QStringLiteral(" AS ordered, BuchNr FROM BUCHUNG WHERE ");
+    const QString columns = QStringLiteral(", IFNULL(Soll, 0), IFNULL(Haben, 0), IFNULL(USTSollKonto, 0), "
+                                           "IFNULL(USTHabenKonto, 0), Datum, ")
+                            + (withTexts ? QStringLiteral("Buchungsnummer, Buchungstext") : QStringLiteral("NULL, NULL"))
+                            + QStringLiteral(", Netto, USTBetrag, %1 AS part, ")
+                            + (ordered ? orderColumn : QStringLiteral("NULL"))
+                            + QStringLiteral(" AS ordered, BuchNr FROM BUCHUNG WHERE ");
     const QString selected = s.from ? QStringLiteral("(SELECT Kontonummer FROM KONTEN WHERE Kontonummer BETWEEN ? AND ?)")
                                     : QStringLiteral("(SELECT Kontonummer FROM KONTEN)");
     QStringList parts;
@@ -301,7 +305,7 @@ std::optional<StatementsResult> prepareAccountStatements(Database& year, const S
     // The totals: every row of the statements once, unordered, summing the
     // lines of the period per account. Only the sums are kept; the lines are
     // read again, in their order, as they are written.
-    const SqlFragment rows = statementRowsQuery(result, false, false);
+    const SqlFragment rows = statementRowsQuery(result, false, false, false);
     const qint64 total = year.scalar(QStringLiteral("SELECT COUNT(*) FROM BUCHUNG")).toLongLong();
     qint64 read = 0;
     bool cancelled = false;
@@ -401,7 +405,7 @@ bool AccountStatementReader::nextLine()
                 error_ = rows_->year.lastError();
                 return false;
             }
-            const SqlFragment rows = statementRowsQuery(statements_, true, true);
+            const SqlFragment rows = statementRowsQuery(statements_, true, true, true);
             rows_->cursor = std::make_unique<RowCursor>(rows_->year, rows.sql, rows.binds);
             if (rows_->cursor->failed()) {
                 error_ = rows_->cursor->error();
