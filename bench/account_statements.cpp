@@ -1,7 +1,8 @@
 // Account statements of a year with 5,000 accounts and 200,000 postings:
 // the preparation (opening balances of the postings before the period, the
-// lines of every account from one ordered read) and the print job laid out
-// page by page through the report engine.
+// totals of every account from one read) with the lines read account by
+// account (AccountStatementReader), and the print job laid out page by page
+// through the report engine.
 #include "yeardata.h"
 
 #include "books/fiscalyearbounds.h"

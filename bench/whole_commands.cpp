@@ -5,6 +5,8 @@
 // instead of taking the machine).
 // - The listing commands must stream: peak memory independent of the year
 //   (target under 300 MB), time near `postings`, which streams already.
+//   `statements` (JSON, text, the second half of the year with its opening
+//   balances, PDF) and `report --values` over a million job records too.
 // - The evaluations must stay near the machine: each within 2x of one plain
 //   pass with the SQLite C API over BUCHUNG (BM_SqliteCApiPass, in this
 //   process, the same run).
