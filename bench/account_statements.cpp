@@ -1,7 +1,8 @@
 // Account statements of a year with 5,000 accounts and 200,000 postings:
 // the preparation (opening balances of the postings before the period, the
-// lines of every account from one ordered read) and the print job laid out
-// page by page through the report engine.
+// totals of every account from one read) with the lines read account by
+// account (AccountStatementReader), and the print job laid out page by page
+// through the report engine.
 #include "yeardata.h"
 
 #include "books/fiscalyearbounds.h"
@@ -57,9 +58,16 @@ void BM_PrepareAllAccounts(benchmark::State& st)
             return;
         }
         accounts = result->accounts.size();
+        // The lines, read as a print or the command line reads them.
         lines = 0;
-        for (const kx::AccountStatement& s : result->accounts)
-            lines += s.lines.size();
+        kx::AccountStatementReader reader(data.state.Jahrverzeichnis, *result);
+        while (reader.nextAccount())
+            while (reader.nextLine())
+                ++lines;
+        if (!reader.error().isEmpty()) {
+            st.SkipWithError("lines");
+            return;
+        }
     }
     st.counters["accounts"] = double(accounts);
     st.counters["lines"] = double(lines);

@@ -5,6 +5,8 @@
 // instead of taking the machine).
 // - The listing commands must stream: peak memory independent of the year
 //   (target under 300 MB), time near `postings`, which streams already.
+//   `statements` (JSON, text, the second half of the year with its opening
+//   balances, PDF) and `report --values` over a million job records too.
 // - The evaluations must stay near the machine: each within 2x of one plain
 //   pass with the SQLite C API over BUCHUNG (BM_SqliteCApiPass, in this
 //   process, the same run).
@@ -172,6 +174,11 @@ COMMAND(BM_JournalJson, {QStringLiteral("--format"), QStringLiteral("json"), QSt
 COMMAND(BM_JournalText, {QStringLiteral("journal")});
 COMMAND(BM_JournalPdf, {QStringLiteral("journal"), QStringLiteral("--pdf"), QStringLiteral("@journal.pdf")});
 COMMAND(BM_StatementsJson, {QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral("statements")});
+COMMAND(BM_StatementsText, {QStringLiteral("statements")});
+// The second half: half the postings make the opening balances.
+COMMAND(BM_StatementsSecondHalfJson, {QStringLiteral("--format"), QStringLiteral("json"), QStringLiteral("statements"),
+                                      QStringLiteral("--from"), QStringLiteral("2009-07-01"), QStringLiteral("--to"),
+                                      QStringLiteral("2009-12-31")});
 COMMAND(BM_StatementsPdf, {QStringLiteral("statements"), QStringLiteral("--pdf"), QStringLiteral("@statements.pdf")});
 COMMAND(BM_ReportValuesPdf, {QStringLiteral("report"), QStringLiteral("BU_JOUR.LST"), QStringLiteral("--values"),
                              QStringLiteral("@werte.json"), QStringLiteral("--pdf"), QStringLiteral("@werte.pdf")});

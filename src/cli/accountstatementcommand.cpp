@@ -8,7 +8,7 @@
 #include "reportdata/reportnames.h"
 #include "reports/accountstatements.h"
 #include "reports/printrun.h"
-#include "store/database.h"
+#include "reports/yearruns.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -32,41 +32,70 @@ std::optional<int> choice(Context& c, const QString& option, const QStringList& 
     return int(at);
 }
 
+QJsonObject lineJson(const StatementLine& l)
+{
+    return {{QStringLiteral("date"), l.date.toString(Qt::ISODate)},
+            {QStringLiteral("document"), l.document},
+            {QStringLiteral("text"), l.text},
+            {QStringLiteral("counterAccount"), l.counterAccount},
+            {QStringLiteral("auto"), l.automatic ? QStringLiteral("X") : QString()},
+            {QStringLiteral("debit"), l.debitSide ? l.debit.toDouble() : 0.0},
+            {QStringLiteral("credit"), l.debitSide ? 0.0 : l.credit.toDouble()}};
+}
+
+// The account's object with its lines left empty; they are written as read.
 QJsonObject accountJson(const AccountStatement& s)
 {
-    QJsonArray lines;
-    for (const StatementLine& l : s.lines)
-        lines.append(QJsonObject{{QStringLiteral("date"), l.date.toString(Qt::ISODate)},
-                                 {QStringLiteral("document"), l.document},
-                                 {QStringLiteral("text"), l.text},
-                                 {QStringLiteral("counterAccount"), l.counterAccount},
-                                 {QStringLiteral("auto"), l.automatic ? QStringLiteral("X") : QString()},
-                                 {QStringLiteral("debit"), l.debitSide ? l.debit.toDouble() : 0.0},
-                                 {QStringLiteral("credit"), l.debitSide ? 0.0 : l.credit.toDouble()}});
     return {{QStringLiteral("account"), s.number},
             {QStringLiteral("name"), s.name},
             {QStringLiteral("openingBalance"), s.opening.toDouble()},
-            {QStringLiteral("lines"), lines},
+            {QStringLiteral("lines"), QJsonArray()},
             {QStringLiteral("totals"), QJsonObject{{QStringLiteral("debit"), s.debitTotal.toDouble()},
                                                    {QStringLiteral("credit"), s.creditTotal.toDouble()},
                                                    {QStringLiteral("newBalance"), s.newBalance.toDouble()}}}};
 }
 
-void writeText(const StatementsResult& result, const QString& period)
+// Account by account, line by line as the reader gives them: the JSON or
+// text of a year is never built whole. False with the reader's failure;
+// the JSON then stays open, so output cut short is not taken for the whole.
+bool writeJson(AccountStatementReader& reader, const QString& period)
+{
+    JsonObjectWriter writer({}, QStringLiteral("accounts"));
+    while (reader.nextAccount()) {
+        writer.beginElement(accountJson(reader.account()), QStringLiteral("lines"));
+        while (reader.nextLine())
+            writer.nestedElement(lineJson(reader.line()));
+        if (!reader.error().isEmpty())
+            return false;
+        writer.endElement();
+    }
+    if (!reader.error().isEmpty())
+        return false;
+    writer.finish({{QStringLiteral("period"), period}});
+    return true;
+}
+
+bool writeText(AccountStatementReader& reader, const QString& period)
 {
     QTextStream out(stdout);
     out << "Konto-Auszug " << period << "\n";
-    for (const AccountStatement& s : result.accounts) {
+    while (reader.nextAccount()) {
+        const AccountStatement& s = reader.account();
         out << "\nKonto: " << s.number << " " << s.name << "    Saldo alt: " << reportGroupedText(s.opening) << "\n";
-        for (const StatementLine& l : s.lines)
+        while (reader.nextLine()) {
+            const StatementLine& l = reader.line();
             out << l.date.toString(QStringLiteral("dd.MM.yyyy")) << "  " << l.document.leftJustified(12) << " "
                 << l.text.leftJustified(30, QLatin1Char(' '), true) << " " << QString::number(l.counterAccount).rightJustified(8)
                 << (l.automatic ? " X " : "   ")
                 << (l.debitSide ? reportGroupedText(l.debit) : QString()).rightJustified(14)
                 << (l.debitSide ? QString() : reportGroupedText(l.credit)).rightJustified(14) << "\n";
+        }
+        if (!reader.error().isEmpty())
+            return false;
         out << "Soll: " << reportGroupedText(s.debitTotal) << "  Haben: " << reportGroupedText(s.creditTotal)
             << "  Saldo neu: " << reportGroupedText(s.newBalance) << "\n";
     }
+    return reader.error().isEmpty();
 }
 
 } // namespace
@@ -124,12 +153,12 @@ int runStatements(Context& c)
     // then not kept in KONTEN.
     request.storeOpeningBalances = !c.session().isReadOnly() && !c.session().dataRootReadOnly();
 
-    Database year(c.state().Jahrverzeichnis,
-                  request.storeOpeningBalances ? Database::Mode::ExistingOnly : Database::Mode::ReadOnly);
     ErrorList hints;
     NullProgress progress;
     QString problem;
-    auto result = prepareAccountStatements(year, request, hints, progress, &problem);
+    // The window's call: a year that cannot be written is read without
+    // keeping the opening balances.
+    const auto result = prepareAccountStatementsOfYear(c.state().Jahrverzeichnis, request, hints, progress, &problem);
     if (!hints.isEmpty())
         c.ui().showHints(hints);
     if (!result)
@@ -152,18 +181,10 @@ int runStatements(Context& c)
             return c.fail(DataError, problem);
         return writeReportOutput(c, engine, path, std::nullopt, png, std::nullopt);
     }
-    if (c.out().json()) {
-        // Account by account, each let go once written: the JSON of a year is
-        // never built whole.
-        JsonObjectWriter writer({}, QStringLiteral("accounts"));
-        for (AccountStatement& s : result->accounts) {
-            writer.element(accountJson(s));
-            s.lines = {};
-        }
-        writer.finish({{QStringLiteral("period"), period->text}});
-    } else {
-        writeText(*result, period->text);
-    }
+    AccountStatementReader reader(c.state().Jahrverzeichnis, *result);
+    const bool written = c.out().json() ? writeJson(reader, period->text) : writeText(reader, period->text);
+    if (!written)
+        return c.fail(DataError, reader.error());
     return Success;
 }
 

@@ -172,6 +172,38 @@ void JsonObjectWriter::element(const QJsonObject& object)
     first_ = false;
 }
 
+void JsonObjectWriter::beginElement(const QJsonObject& withEmptyArray, const QString& arrayKey)
+{
+    // The element at depth 2 shows its empty array as "[", a line break and
+    // the closing bracket indented to the member's depth; the array's
+    // elements go between the two.
+    const QString text = indentedJson(withEmptyArray, 2);
+    const QString open = QStringLiteral("    ") + indentedJson(arrayKey, 3) + QStringLiteral(": [\n");
+    const qsizetype at = text.indexOf(open);
+    if (!first_)
+        out_ << ",\n";
+    first_ = false;
+    out_ << "        " << text.left(at + open.size());
+    elementRest_ = text.mid(at + open.size());
+    firstNested_ = true;
+}
+
+void JsonObjectWriter::nestedElement(const QJsonObject& object)
+{
+    if (!firstNested_)
+        out_ << ",\n";
+    out_ << QString(16, QLatin1Char(' ')) << indentedJson(object, 4);
+    firstNested_ = false;
+}
+
+void JsonObjectWriter::endElement()
+{
+    if (!firstNested_)
+        out_ << "\n";
+    out_ << elementRest_;
+    elementRest_.clear();
+}
+
 void JsonObjectWriter::finish(const QJsonObject& after)
 {
     out_ << (first_ ? "    ]" : "\n    ]");

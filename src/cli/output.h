@@ -60,11 +60,19 @@ public:
     JsonObjectWriter(const JsonObjectWriter&) = delete;
     JsonObjectWriter& operator=(const JsonObjectWriter&) = delete;
     void element(const QJsonObject& object);
+    // An element with a long array of its own, written as it comes: the
+    // element's members with that array empty, then the array's elements,
+    // then endElement(). The bytes are those of element() for the whole.
+    void beginElement(const QJsonObject& withEmptyArray, const QString& arrayKey);
+    void nestedElement(const QJsonObject& object);
+    void endElement();
     void finish(const QJsonObject& after);
 
 private:
     QTextStream out_;
     bool first_ = true;
+    QString elementRest_; // what follows the open element's array elements
+    bool firstNested_ = true;
 };
 
 } // namespace kx::cli

@@ -2,8 +2,8 @@
 #include "reportoutput.h"
 
 #include "books/companystate.h"
-#include "common/regularfile.h"
 #include "report/reportjob.h"
+#include "reportdata/jobdatafile.h"
 #include "reportdata/printjob.h"
 #include "reportdata/printkinds.h"
 #include "reportdata/reportlocations.h"
@@ -19,9 +19,6 @@
 namespace kx::cli {
 
 namespace {
-
-// Job data larger than this is refused; reading stops at the limit.
-constexpr qint64 kMaxDataBytes = 512 * 1024 * 1024;
 
 QString reportsDir() { return deliveredReportDirectory(); }
 
@@ -61,89 +58,6 @@ int listProjects(Context& c)
     return Success;
 }
 
-// Values of the job data are texts; numbers and truth values are taken as
-// their text, anything else is refused.
-bool readValues(const QJsonObject& object, const QString& where, QList<QPair<QString, QString>>& values, QString* problem)
-{
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        const QJsonValue v = it.value();
-        if (v.isString())
-            values.append({it.key(), v.toString()});
-        else if (v.isDouble())
-            values.append({it.key(), QString::number(v.toDouble(), 'g', 15)});
-        else if (v.isBool())
-            values.append({it.key(), v.toBool() ? QStringLiteral("1") : QStringLiteral("0")});
-        else if (v.isNull())
-            values.append({it.key(), QString()});
-        else {
-            *problem = QStringLiteral("%1.%2 ist kein Text.").arg(where, it.key());
-            return false;
-        }
-    }
-    return true;
-}
-
-struct JobData {
-    QList<QPair<QString, QString>> variables;
-    QList<QList<QPair<QString, QString>>> records;
-};
-
-std::optional<JobData> readJobData(const QString& path, QString* problem)
-{
-    const QString name = QFileInfo(path).fileName();
-    // A regular file only, never more than the limit: /dev/zero or a pipe
-    // would otherwise be read without end.
-    const RegularFileRead read = readRegularFile(path, kMaxDataBytes, QStringLiteral("Die Datendatei"));
-    if (!read.bytes) {
-        *problem = read.error;
-        return std::nullopt;
-    }
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(*read.bytes, &error);
-    const QString broken = QStringLiteral("Die Datendatei \"%1\" ist fehlerhaft: ").arg(name);
-    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
-        *problem = broken + QStringLiteral("kein JSON-Objekt (%1).").arg(error.errorString());
-        return std::nullopt;
-    }
-    const QJsonObject root = doc.object();
-    for (auto it = root.begin(); it != root.end(); ++it)
-        if (it.key() != QLatin1String("variables") && it.key() != QLatin1String("records")) {
-            *problem = broken + it.key() + QStringLiteral(" ist unbekannt.");
-            return std::nullopt;
-        }
-    JobData data;
-    QString what;
-    const QJsonValue variables = root.value(QStringLiteral("variables"));
-    if (!variables.isUndefined() && !variables.isObject()) {
-        *problem = broken + QStringLiteral("variables ist kein Objekt.");
-        return std::nullopt;
-    }
-    if (!readValues(variables.toObject(), QStringLiteral("variables"), data.variables, &what)) {
-        *problem = broken + what;
-        return std::nullopt;
-    }
-    const QJsonValue records = root.value(QStringLiteral("records"));
-    if (!records.isUndefined() && !records.isArray()) {
-        *problem = broken + QStringLiteral("records ist keine Liste.");
-        return std::nullopt;
-    }
-    const QJsonArray list = records.toArray();
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const QString where = QStringLiteral("records[%1]").arg(i);
-        if (!list[i].isObject()) {
-            *problem = broken + where + QStringLiteral(" ist kein Objekt.");
-            return std::nullopt;
-        }
-        data.records.append(QList<QPair<QString, QString>>());
-        if (!readValues(list[i].toObject(), where, data.records.back(), &what)) {
-            *problem = broken + what;
-            return std::nullopt;
-        }
-    }
-    return data;
-}
-
-
 int printProject(Context& c)
 {
     if (c.line().words.size() != 2)
@@ -161,14 +75,6 @@ int printProject(Context& c)
     const QString path = projectPath(c.line().words[1]);
     if (kindText && dataFile)
         return c.fail(Usage, QStringLiteral("--kind und --values schließen sich aus."));
-    JobData data;
-    if (dataFile) {
-        QString problem;
-        const auto read = readJobData(*dataFile, &problem);
-        if (!read)
-            return c.fail(DataError, problem);
-        data = *read;
-    }
     const auto kind = projectKindOfFile(path);
     if (!kind)
         return c.fail(Refused, QStringLiteral("\"%1\" ist kein Listen- (.LST) oder Karteikartenprojekt (.CRD).")
@@ -197,23 +103,28 @@ int printProject(Context& c)
     }
     // The job as the print windows run it: define, start, print the page
     // objects, each record's fields (again on the next page when full), end.
-    job.defineVariableStart();
-    job.defineFieldStart();
-    for (const auto& [name, value] : std::as_const(data.variables))
-        job.defineVariable(name, value);
-    ReportError error;
-    if (!job.start(*kind, path, &error))
-        return c.fail(DataError, printFailureMessage(error, path));
-    job.print();
-    if (*kind == ProjectKind::List) {
-        for (const auto& record : std::as_const(data.records)) {
-            job.defineFieldStart();
-            for (const auto& [name, value] : record)
-                job.defineField(name, value);
-            job.printRecord();
-        }
+    // The job data file is checked whole first and then read again record
+    // by record as they print, so a year's records never sit in memory.
+    QString problem;
+    const auto printJob = jobDataPrintJob(QFileInfo(path).fileName(),
+                                          *kind == ProjectKind::List ? ProjectType::List : ProjectType::Card,
+                                          dataFile.value_or(QString()), &problem);
+    if (!printJob)
+        return c.fail(DataError, problem);
+    const QString directory = QFileInfo(path).absolutePath();
+    if (pdf) {
+        // Page by page into the file.
+        const auto printed = printJobToPdfFile(*printJob, directory, *pdf, &problem);
+        if (!printed)
+            return c.fail(DataError, problem);
+        c.out().record({{QStringLiteral("Projekt"), QFileInfo(path).fileName()},
+                        {QStringLiteral("Datensaetze"), printed->records},
+                        {QStringLiteral("Seiten"), printed->pages},
+                        {QStringLiteral("Ausgabe"), *pdf}});
+        return Success;
     }
-    job.end();
+    if (!runPrintJob(*printJob, directory, job, &problem))
+        return c.fail(DataError, problem);
     return writeReportOutput(c, job, path, pdf, png, html);
 }
 

@@ -1,9 +1,12 @@
 #include "clirunner.h"
 
+#include "store/database.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace kx::test {
 namespace {
@@ -35,6 +38,9 @@ struct AccountStatementCli : ::testing::Test {
     {
         const auto r = cli.run(QStringList{"--format", "json", "statements"} + options);
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        // Written account by account and line by line, yet the bytes of the
+        // whole document.
+        EXPECT_EQ(r.out.toUtf8(), r.json().toJson(QJsonDocument::Indented)) << options.join(' ').toStdString();
         return r.json().object().value("accounts").toArray();
     }
 };
@@ -124,6 +130,50 @@ TEST_F(AccountStatementCli, PrintsThroughTheLayoutWithANewPagePerAccountWhenAske
     const auto perAccount = cli.run({"statements", "--group", "1", "--new-page", "--pdf", out.filePath("b.pdf")});
     ASSERT_EQ(perAccount.exitCode, 0) << perAccount.err.toStdString();
     EXPECT_TRUE(perAccount.out.contains("Seiten: 7")) << perAccount.out.toStdString();
+}
+
+// The statements held every line of the period, and the JSON of an account
+// was built whole before it was written: 300 MB for 100,000 lines of one
+// account, 10 GB for a year of a million postings. The lines are now
+// written as they are read; 50,000 lines stay under a data limit of 80 MB,
+// which the old way exceeded.
+TEST_F(AccountStatementCli, AYearsLinesStreamUnderAMemoryLimit)
+{
+    constexpr int postings = 50000;
+    {
+        Database year(cli.data() + "/MAN1/2009");
+        ASSERT_TRUE(year.exec("INSERT INTO BUCHUNG (Soll, Haben, Brutto, Netto, USTBetrag, Buchungsnummer, "
+                              "BuchungsnummerSort, Buchungstext, Datum, Art) "
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                              "SELECT 1200, 8400, 1, 1, 0, 'M' || i, printf('M%09d', i), 'Kasse ' || i, "
+                              "'2009-08-01', 0 FROM n",
+                              {postings}))
+            << year.lastError().toStdString();
+    }
+    const QStringList args = {"--format", "json", "statements", "--range", "1200-1200", "--from", "2009-06-01",
+                              "--to", "2009-12-31"};
+    const auto r = cli.runLimited(args, [] {
+        const rlimit limit{80L << 20, 80L << 20};
+        setrlimit(RLIMIT_DATA, &limit);
+    });
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonDocument doc = r.json();
+    EXPECT_EQ(r.out.toUtf8(), doc.toJson(QJsonDocument::Indented));
+    const QJsonArray accounts = doc.object().value("accounts").toArray();
+    ASSERT_EQ(accounts.size(), 1);
+    const QJsonObject bank = accounts.first().toObject();
+    // By document number: the rent (E1), the new postings (M...), the payment (Z1).
+    const QJsonArray lines = bank.value("lines").toArray();
+    ASSERT_EQ(lines.size(), postings + 2);
+    EXPECT_EQ(lines.first().toObject().value("document").toString(), "E1");
+    EXPECT_EQ(lines[1].toObject().value("document").toString(), "M1");
+    EXPECT_EQ(lines[postings].toObject().value("document").toString(), "M50000");
+    EXPECT_EQ(lines.last().toObject().value("document").toString(), "Z1");
+    const QJsonObject totals = bank.value("totals").toObject();
+    EXPECT_EQ(bank.value("openingBalance").toDouble(), 5000.0);
+    EXPECT_EQ(totals.value("debit").toDouble(), 50119.0);
+    EXPECT_EQ(totals.value("credit").toDouble(), 119.0);
+    EXPECT_EQ(totals.value("newBalance").toDouble(), 55000.0);
 }
 
 } // namespace

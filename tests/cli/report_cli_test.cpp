@@ -177,6 +177,86 @@ QByteArray cardWithPicture()
    {"kind": "image", "x": 0, "y": 10, "width": 40, "height": 40, "path": "logo.png"}]}}})";
 }
 
+// The job data file is read piece by piece: its faults are named wherever
+// they stand, before any page is written, whatever the members' order.
+TEST(ReportCliTest, JobDataFaultsAreNamedBeforeAnyPage)
+{
+    CliRunner cli(CliRunner::Root::Missing);
+    TempDir out;
+    struct Case {
+        const char* what;
+        QByteArray data;
+        const char* message; // empty: printed
+    };
+    const Case cases[] = {
+        {"records before variables", R"({"records": [{"A": "1"}], "variables": {"ZEITRAUM": "Mai"}})", ""},
+        {"empty object", "{ }", ""},
+        {"escaped quote and brackets in a text", R"({"records": [{"A": "x\"}]{["}]})", ""},
+        {"the third record no object", R"({"records": [{"A": 1}, {"A": true}, 5]})", "records[2] ist kein Objekt."},
+        {"a list as value", R"({"records": [{"A": 1}, {"B": [1]}]})", "records[1].B ist kein Text."},
+        {"unknown member", R"({"variables": {}, "extra": 1})", "extra ist unbekannt."},
+        {"records no list", R"({"records": {"A": 1}})", "records ist keine Liste."},
+        {"variables no object", R"({"variables": [1]})", "variables ist kein Objekt."},
+        {"cut off", R"({"records": [{"A": 1}, {"A": )", "kein JSON-Objekt"},
+        {"a trailing comma", R"({"records": [{"A": 1},]})", "kein JSON-Objekt"},
+        {"something after the object", R"({"records": []} x)", "kein JSON-Objekt"},
+        {"no object", "[]", "kein JSON-Objekt"},
+    };
+    for (const Case& c : cases) {
+        writeFile(out.filePath("werte.json"), c.data);
+        QFile::remove(out.filePath("x.pdf"));
+        const auto r = cli.run({"report", "BU_JOUR.LST", "--values", out.filePath("werte.json"), "--pdf", out.filePath("x.pdf")});
+        if (!*c.message) {
+            EXPECT_EQ(r.exitCode, 0) << c.what << ": " << r.err.toStdString();
+            EXPECT_TRUE(QFile::exists(out.filePath("x.pdf"))) << c.what;
+            continue;
+        }
+        EXPECT_EQ(r.exitCode, 3) << c.what;
+        EXPECT_TRUE(r.err.contains(QStringLiteral("Die Datendatei \"werte.json\" ist fehlerhaft: ") + c.message))
+            << c.what << ": " << r.err.toStdString();
+        EXPECT_FALSE(QFile::exists(out.filePath("x.pdf"))) << c.what;
+    }
+}
+
+// The job data were read whole, parsed whole and printed whole before the
+// PDF was written: 3 GB for a million records. They are now read record by
+// record into the pages, so 50,000 records print under a data limit of
+// 80 MB that the whole file's parse exceeded (100,000 records took 400 MB).
+TEST(ReportCliTest, AYearsJobDataStreamUnderAMemoryLimit)
+{
+    CliRunner cli(CliRunner::Root::Missing);
+    TempDir out;
+    // One record a millimetre, no element: the pages cost nothing, the records all.
+    writeFile(out.filePath("DICHT.LST"), R"({"format": 1, "kind": "list", "title": "Dicht",
+ "page": {"width": 210, "height": 297, "orientation": "portrait",
+          "margins": {"left": 20, "top": 12, "right": 15, "bottom": 12}},
+ "bands": {"pageHeader": {"height": 10, "elements": [
+             {"kind": "text", "x": 0, "y": 0, "width": 100, "height": 6, "text": "{ZEITRAUM}"}]},
+           "detail": {"height": 1, "elements": []}}})");
+    constexpr int records = 50000;
+    {
+        QFile f(out.filePath("werte.json"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        QByteArray text = R"({"variables": {"ZEITRAUM": "Gesamtjahr 2009"}, "records": [)";
+        for (int i = 0; i < records; ++i)
+            text += (i ? ",\n" : "\n") + QByteArray(R"({"Buchungsnummer": "RE-)") + QByteArray::number(i)
+                    + R"(", "Buchungstext": "Wareneinkauf", "Soll": 3400, "Haben": 1600, "Brutto": 119.0})";
+        text += "\n]}\n";
+        ASSERT_EQ(f.write(text), text.size());
+    }
+    const auto r = cli.runLimited({"report", out.filePath("DICHT.LST"), "--values", out.filePath("werte.json"), "--pdf",
+                                   out.filePath("dicht.pdf")},
+                                  [] {
+                                      const rlimit limit{80L << 20, 80L << 20};
+                                      setrlimit(RLIMIT_DATA, &limit);
+                                  });
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Datensaetze: 50000")) << r.out.toStdString();
+    // 263 records on a body of 263 mm under the 10 mm header.
+    EXPECT_TRUE(r.out.contains("Seiten: 191")) << r.out.toStdString();
+    EXPECT_TRUE(readAll(out.filePath("dicht.pdf")).startsWith("%PDF"));
+}
+
 TEST(ReportCliTest, ReadsOnlyRegularFilesUpToTheirLimit)
 {
     CliRunner cli(CliRunner::Root::Missing);

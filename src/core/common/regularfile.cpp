@@ -26,6 +26,12 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
+    int release()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
 
 private:
     int fd_;
@@ -48,19 +54,30 @@ QString byteLimitText(qint64 maxBytes)
     return QStringLiteral("%1 Bytes").arg(maxBytes);
 }
 
-RegularFileRead readRegularFile(const QString& path, qint64 maxBytes, const QString& what)
+RegularFileStream::~RegularFileStream()
 {
-    RegularFileRead result;
-    const QString named = QStringLiteral("%1 \"%2\"").arg(what, QFileInfo(path).fileName());
-    const auto fail = [&](RegularFileRead::Failure failure, const QString& text) {
-        result.failure = failure;
-        result.error = named + text;
-        return result;
-    };
-    const auto tooLarge = [&] {
-        return fail(RegularFileRead::Failure::TooLarge,
-                    QStringLiteral(" ist größer als %1.").arg(byteLimitText(maxBytes)));
-    };
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool RegularFileStream::fail(RegularFileRead::Failure failure, const QString& text)
+{
+    failure_ = failure;
+    error_ = named_ + text;
+    return false;
+}
+
+bool RegularFileStream::open(const QString& path, qint64 maxBytes, const QString& what)
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    maxBytes_ = maxBytes;
+    read_ = 0;
+    failure_ = RegularFileRead::Failure::None;
+    error_.clear();
+    named_ = QStringLiteral("%1 \"%2\"").arg(what, QFileInfo(path).fileName());
 
     // What the path leads to after every link; a dangling link is missing.
     const QFileInfo info(path);
@@ -83,7 +100,7 @@ RegularFileRead readRegularFile(const QString& path, qint64 maxBytes, const QStr
                     code == ENOENT ? QStringLiteral(" gibt es nicht.")
                                    : QStringLiteral(" kann nicht gelesen werden: ") + systemError(code));
     }
-    const Descriptor file(fd);
+    Descriptor file(fd);
     struct stat status {};
     if (::fstat(file.get(), &status) != 0)
         return fail(RegularFileRead::Failure::Unreadable,
@@ -91,35 +108,73 @@ RegularFileRead readRegularFile(const QString& path, qint64 maxBytes, const QStr
     if (!S_ISREG(status.st_mode))
         return fail(RegularFileRead::Failure::NotRegular, QStringLiteral(" ist keine gewöhnliche Datei."));
     if (status.st_size > maxBytes)
-        return tooLarge();
+        return fail(RegularFileRead::Failure::TooLarge,
+                    QStringLiteral(" ist größer als %1.").arg(byteLimitText(maxBytes)));
+    fd_ = file.release();
+    return true;
+}
 
-    // The size said is only a hint: read until the end, one byte past the
-    // limit at most, so a file that grows meanwhile is refused all the same.
-    QByteArray bytes;
-    bytes.reserve(qsizetype(status.st_size));
-    constexpr qint64 kChunk = 64 * 1024;
-    for (;;) {
-        const qint64 room = maxBytes + 1 - bytes.size();
-        if (room <= 0)
-            return tooLarge();
-        const qsizetype at = bytes.size();
-        const qint64 want = std::min(kChunk, room);
-        bytes.resize(at + qsizetype(want));
-        ssize_t got = 0;
-        do
-            got = ::read(file.get(), bytes.data() + at, size_t(want));
-        while (got < 0 && errno == EINTR);
-        if (got < 0) {
-            const int code = errno;
-            return fail(RegularFileRead::Failure::Unreadable,
-                        QStringLiteral(" kann nicht gelesen werden: ") + systemError(code));
-        }
-        bytes.resize(at + qsizetype(got));
-        if (got == 0)
-            break;
+std::optional<QByteArray> RegularFileStream::read(qint64 maxPiece)
+{
+    if (fd_ < 0 || failure_ != RegularFileRead::Failure::None)
+        return std::nullopt;
+    // The size said at the opening is only a hint: one byte past the limit
+    // at most is read, so a file that grows meanwhile is refused all the same.
+    const qint64 room = maxBytes_ + 1 - read_;
+    if (room <= 0) {
+        fail(RegularFileRead::Failure::TooLarge, QStringLiteral(" ist größer als %1.").arg(byteLimitText(maxBytes_)));
+        return std::nullopt;
     }
-    if (bytes.size() > maxBytes)
-        return tooLarge();
+    QByteArray piece(qsizetype(std::min(maxPiece, room)), Qt::Uninitialized);
+    ssize_t got = 0;
+    do
+        got = ::read(fd_, piece.data(), size_t(piece.size()));
+    while (got < 0 && errno == EINTR);
+    if (got < 0) {
+        const int code = errno;
+        fail(RegularFileRead::Failure::Unreadable, QStringLiteral(" kann nicht gelesen werden: ") + systemError(code));
+        return std::nullopt;
+    }
+    read_ += got;
+    if (read_ > maxBytes_) {
+        fail(RegularFileRead::Failure::TooLarge, QStringLiteral(" ist größer als %1.").arg(byteLimitText(maxBytes_)));
+        return std::nullopt;
+    }
+    piece.resize(qsizetype(got));
+    return piece;
+}
+
+bool RegularFileStream::rewind()
+{
+    if (fd_ < 0 || failure_ != RegularFileRead::Failure::None)
+        return false;
+    if (::lseek(fd_, 0, SEEK_SET) != 0)
+        return fail(RegularFileRead::Failure::Unreadable,
+                    QStringLiteral(" kann nicht gelesen werden: ") + systemError(errno));
+    read_ = 0;
+    return true;
+}
+
+RegularFileRead readRegularFile(const QString& path, qint64 maxBytes, const QString& what)
+{
+    RegularFileRead result;
+    RegularFileStream stream;
+    const auto failed = [&] {
+        result.failure = stream.failure();
+        result.error = stream.error();
+        return result;
+    };
+    if (!stream.open(path, maxBytes, what))
+        return failed();
+    QByteArray bytes;
+    for (;;) {
+        const std::optional<QByteArray> piece = stream.read();
+        if (!piece)
+            return failed();
+        if (piece->isEmpty())
+            break;
+        bytes += *piece;
+    }
     result.bytes = std::move(bytes);
     return result;
 }

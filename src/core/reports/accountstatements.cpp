@@ -6,7 +6,9 @@
 #include "posting/balances.h"
 #include "reportdata/printkinds.h"
 #include "reportdata/reportnames.h"
+#include "common/sqlfragment.h"
 #include "store/database.h"
+#include "store/rowcursor.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -38,13 +40,6 @@ struct PostingRow {
     QDate date;
     QString document, text;
     Amount netto, ust;
-};
-
-// One posting on one account's statement: for the collective accounts the
-// account the line is built for is the posting's debtor (creditor).
-struct PostingRef {
-    int row;
-    qint64 as;
 };
 
 // The lines of one posting on account n.
@@ -112,6 +107,110 @@ QString statementOrderColumn(StatementOrder order)
     }
 }
 
+namespace {
+
+// The statement query's columns: the account the row belongs to, the account
+// its line is built for (a debtor's on the collective account), the posting,
+// then what orders the rows.
+enum StatementColumn {
+    colAccount = 0, colLineAccount, colSoll, colHaben, colUstSoll, colUstHaben, colDatum, colDocument, colText,
+    colNetto, colUst
+};
+
+PostingRow postingRowOf(const QSqlQuery& q)
+{
+    PostingRow p;
+    p.soll = q.value(colSoll).toLongLong();
+    p.haben = q.value(colHaben).toLongLong();
+    p.ustSoll = q.value(colUstSoll).toLongLong();
+    p.ustHaben = q.value(colUstHaben).toLongLong();
+    p.date = QDate::fromString(q.value(colDatum).toString().left(10), Qt::ISODate);
+    p.document = q.value(colDocument).toString();
+    p.text = q.value(colText).toString();
+    p.netto = round2(q.value(colNetto).toDouble());
+    p.ust = round2(q.value(colUst).toDouble());
+    return p;
+}
+
+bool inPeriod(const EvaluationPeriod& period, const QDate& date)
+{
+    const QDate start = period.range.first;
+    const QDate end = period.range.last;
+    return period.wholeYear() || !(date < start || (end.isValid() && date > end));
+}
+
+// Every (account, posting) pair of the statements as one row: a posting
+// comes once to each selected account it names (debit, credit, either VAT
+// account; 0 is no account), and once more to a selected collective account
+// when its debit (else its credit) account is a debtor (creditor). ordered:
+// by account, the collective's debtor rows after its own, then the chosen
+// column and BuchNr; inPeriodOnly leaves out rows dated outside the period
+// (the caller still checks each date as QDate reads it).
+// withTexts: document number and text as well (the totals need neither).
+SqlFragment statementRowsQuery(const StatementsResult& s, bool ordered, bool inPeriodOnly, bool withTexts)
+{
+    const StatementRequest& r = s.request;
+    const QString orderColumn = statementOrderColumn(r.order);
+    QVariantList binds;
+    QString common;
+    QVariantList commonBinds;
+    if (r.scope != StatementScope::All) {
+        common += QStringLiteral(" AND Art = ?");
+        commonBinds << (r.scope == StatementScope::Dialog ? 1 : 0);
+    }
+    if (inPeriodOnly && !r.period.wholeYear()) {
+        if (r.period.range.first.isValid()) {
+            common += QStringLiteral(" AND substr(Datum, 1, 10) >= ?");
+            commonBinds << r.period.range.first.toString(Qt::ISODate);
+        }
+        if (r.period.range.last.isValid()) {
+            common += QStringLiteral(" AND substr(Datum, 1, 10) <= ?");
+            commonBinds << r.period.range.last.toString(Qt::ISODate);
+        }
+    }
+    const QString columns = QStringLiteral(", IFNULL(Soll, 0), IFNULL(Haben, 0), IFNULL(USTSollKonto, 0), "
+                                           "IFNULL(USTHabenKonto, 0), Datum, ")
+                            + (withTexts ? QStringLiteral("Buchungsnummer, Buchungstext") : QStringLiteral("NULL, NULL"))
+                            + QStringLiteral(", Netto, USTBetrag, %1 AS part, ")
+                            + (ordered ? orderColumn : QStringLiteral("NULL"))
+                            + QStringLiteral(" AS ordered, BuchNr FROM BUCHUNG WHERE ");
+    const QString selected = s.from ? QStringLiteral("(SELECT Kontonummer FROM KONTEN WHERE Kontonummer BETWEEN ? AND ?)")
+                                    : QStringLiteral("(SELECT Kontonummer FROM KONTEN)");
+    QStringList parts;
+    const auto own = [&](const QString& column, const QStringList& before) {
+        QString where = QStringLiteral("IFNULL(%1, 0) <> 0").arg(column);
+        if (!before.isEmpty()) {
+            QStringList others;
+            for (const QString& b : before)
+                others << QStringLiteral("IFNULL(%1, 0)").arg(b);
+            where += QStringLiteral(" AND IFNULL(%1, 0) NOT IN (%2)").arg(column, others.join(QStringLiteral(", ")));
+        }
+        where += QStringLiteral(" AND %1 IN ").arg(column) + selected;
+        parts << QStringLiteral("SELECT %1, %1").arg(column) + columns.arg(0) + where + common;
+        if (s.from)
+            binds << *s.from << *s.to;
+        binds << commonBinds;
+    };
+    own(QStringLiteral("Soll"), {});
+    own(QStringLiteral("Haben"), {QStringLiteral("Soll")});
+    own(QStringLiteral("USTSollKonto"), {QStringLiteral("Soll"), QStringLiteral("Haben")});
+    own(QStringLiteral("USTHabenKonto"), {QStringLiteral("Soll"), QStringLiteral("Haben"), QStringLiteral("USTSollKonto")});
+    for (const auto& [collective, kind] : {std::pair{s.receivables, 4}, std::pair{s.payables, 5}}) {
+        if (collective == 0)
+            continue;
+        const QString ofKind = QStringLiteral("(SELECT Kontonummer FROM KONTEN WHERE Ebene0 = %1)").arg(kind);
+        parts << QStringLiteral("SELECT ?, CASE WHEN Soll IN %1 THEN IFNULL(Soll, 0) ELSE IFNULL(Haben, 0) END").arg(ofKind)
+                     + columns.arg(1) + QStringLiteral("(Soll IN %1 OR Haben IN %1)").arg(ofKind) + common;
+        binds << collective << commonBinds;
+    }
+    QString sql = parts.join(QStringLiteral(" UNION ALL "));
+    if (ordered)
+        sql += QStringLiteral(" ORDER BY 1, part, ordered, BuchNr");
+    return {sql, binds};
+}
+
+} // namespace
+
 std::optional<StatementsResult> prepareAccountStatements(Database& year, const StatementRequest& request,
                                                          ErrorList& errors, Progress& progress, QString* error)
 {
@@ -129,7 +228,6 @@ std::optional<StatementsResult> prepareAccountStatements(Database& year, const S
         return fail(year.lastError());
     book.clear();
     const QDate start = request.period.range.first;
-    const QDate end = request.period.range.last;
     if (!request.period.wholeYear() && start.isValid()) {
         const qint64 total = year.scalar(QStringLiteral("SELECT COUNT(*) FROM BUCHUNG WHERE Datum < ?"),
                                          {start.toString(Qt::ISODate)})
@@ -171,21 +269,24 @@ std::optional<StatementsResult> prepareAccountStatements(Database& year, const S
 
     // The accounts of the range, in number order.
     StatementsResult result;
+    result.request = request;
     QString accountSql = QStringLiteral("SELECT Kontonummer, Kontobezeichnung FROM KONTEN");
     QVariantList accountBinds;
-    std::optional<qint64> from, to;
     if (request.range) {
-        from = accountNumberOf(request.range->from);
-        to = accountNumberOf(request.range->to);
-        if (!from || !to) {
+        result.from = accountNumberOf(request.range->from);
+        result.to = accountNumberOf(request.range->to);
+        if (!result.from || !result.to) {
+            result.from.reset();
+            result.to.reset();
             result.rangeRefused = true;
             return result;
         }
         accountSql += QStringLiteral(" WHERE Kontonummer BETWEEN ? AND ?");
-        accountBinds << *from << *to;
+        accountBinds << *result.from << *result.to;
     }
     accountSql += QStringLiteral(" ORDER BY Kontonummer");
-    QHash<qint64, int> indexOf;
+    QList<AccountStatement> accounts;
+    QHash<qint64, qsizetype> indexOf;
     if (!year.forEachRow(accountSql, accountBinds, [&](const QSqlQuery& q) {
             AccountStatement s;
             s.number = q.value(0).toLongLong();
@@ -194,152 +295,190 @@ std::optional<StatementsResult> prepareAccountStatements(Database& year, const S
                 s.creditNatured = a->creditNatured;
                 s.opening = a->values[size_t(BalanceBook::Slot::Balance)].round(2);
             }
-            indexOf.insert(s.number, int(result.accounts.size()));
-            result.accounts.append(s);
+            indexOf.insert(s.number, accounts.size());
+            accounts.append(s);
         }))
         return fail(year.lastError());
+    result.receivables = indexOf.contains(request.receivablesCollective) ? request.receivablesCollective : 0;
+    result.payables = indexOf.contains(request.payablesCollective) ? request.payablesCollective : 0;
 
-    // The postings, read once in the chosen order, handed to every selected
-    // account they touch. The collective accounts also take every posting
-    // of a debtor (creditor), after their own.
-    const auto kindOf = [&book](qint64 k) {
-        const BalanceBook::Account* a = book.account(k);
-        return a ? a->ebene0 : -1;
-    };
-    const qint64 receivables = indexOf.contains(request.receivablesCollective) ? request.receivablesCollective : 0;
-    const qint64 payables = indexOf.contains(request.payablesCollective) ? request.payablesCollective : 0;
-    QStringList where;
-    QVariantList binds;
-    if (request.scope != StatementScope::All) {
-        where << QStringLiteral("Art = ?");
-        binds << (request.scope == StatementScope::Dialog ? 1 : 0);
-    }
-    if (from && receivables == 0 && payables == 0) {
-        where << QStringLiteral("(Soll BETWEEN ? AND ? OR Haben BETWEEN ? AND ? OR USTSollKonto BETWEEN ? AND ? "
-                                "OR USTHabenKonto BETWEEN ? AND ?)");
-        for (int i = 0; i < 4; ++i)
-            binds << *from << *to;
-    }
-    const QString sql = QStringLiteral("SELECT Soll, Haben, USTSollKonto, USTHabenKonto, Datum, Buchungsnummer, "
-                                       "Buchungstext, Netto, USTBetrag FROM BUCHUNG")
-                        + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND ")))
-                        + QStringLiteral(" ORDER BY ") + statementOrderColumn(request.order) + QStringLiteral(", BuchNr");
-    std::vector<PostingRow> rows;
-    std::vector<std::vector<PostingRef>> own(size_t(result.accounts.size()));
-    std::vector<PostingRef> ofDebtors, ofCreditors;
+    // The totals: every row of the statements once, unordered, summing the
+    // lines of the period per account. Only the sums are kept; the lines are
+    // read again, in their order, as they are written.
+    const SqlFragment rows = statementRowsQuery(result, false, false, false);
     const qint64 total = year.scalar(QStringLiteral("SELECT COUNT(*) FROM BUCHUNG")).toLongLong();
     qint64 read = 0;
     bool cancelled = false;
-    if (!year.forEachRow(sql, binds, [&](const QSqlQuery& q) {
+    QList<StatementLine> lines;
+    if (!year.forEachRow(rows.sql, rows.binds, [&](const QSqlQuery& q) {
             if (++read % 2000 == 0) {
-                progress.setStep(read, total);
+                progress.setStep(std::min(read, total), total);
                 if (progress.cancelled()) {
                     cancelled = true;
                     return false;
                 }
             }
-            PostingRow p;
-            p.soll = q.value(0).toLongLong();
-            p.haben = q.value(1).toLongLong();
-            p.ustSoll = q.value(2).toLongLong();
-            p.ustHaben = q.value(3).toLongLong();
-            p.date = QDate::fromString(q.value(4).toString().left(10), Qt::ISODate);
-            p.document = q.value(5).toString();
-            p.text = q.value(6).toString();
-            p.netto = round2(q.value(7).toDouble());
-            p.ust = round2(q.value(8).toDouble());
-            const int row = int(rows.size());
-            bool kept = false;
-            qint64 seen[4] = {0, 0, 0, 0};
-            int count = 0;
-            for (qint64 k : {p.soll, p.haben, p.ustSoll, p.ustHaben}) {
-                if (k == 0 || std::find(seen, seen + count, k) != seen + count)
-                    continue;
-                seen[count++] = k;
-                if (const auto it = indexOf.constFind(k); it != indexOf.cend()) {
-                    own[size_t(*it)].push_back({row, k});
-                    kept = true;
-                }
+            const auto at = indexOf.constFind(q.value(colAccount).toLongLong());
+            if (at == indexOf.cend())
+                return true;
+            AccountStatement& s = accounts[*at];
+            s.hasPostings = true;
+            const PostingRow p = postingRowOf(q);
+            if (!inPeriod(request.period, p.date))
+                return true;
+            lines.clear();
+            appendLines(p, q.value(colLineAccount).toLongLong(), request.vatSeparate, lines);
+            for (const StatementLine& l : std::as_const(lines)) {
+                s.debitTotal += l.debit;
+                s.creditTotal += l.credit;
             }
-            for (const auto& [collective, kind, list] :
-                 {std::tuple{receivables, 4, &ofDebtors}, std::tuple{payables, 5, &ofCreditors}}) {
-                if (collective == 0)
-                    continue;
-                if (kindOf(p.soll) == kind) {
-                    list->push_back({row, p.soll});
-                    kept = true;
-                } else if (kindOf(p.haben) == kind) {
-                    list->push_back({row, p.haben});
-                    kept = true;
-                }
-            }
-            if (kept)
-                rows.push_back(std::move(p));
             return true;
         }))
         return fail(year.lastError());
     if (cancelled)
         return fail(QString());
 
-    QList<AccountStatement> shown;
-    for (qsizetype i = 0; i < result.accounts.size(); ++i) {
-        AccountStatement s = result.accounts[i];
-        std::vector<PostingRef> refs = own[size_t(i)];
-        if (s.number == receivables)
-            refs.insert(refs.end(), ofDebtors.begin(), ofDebtors.end());
-        else if (s.number == payables)
-            refs.insert(refs.end(), ofCreditors.begin(), ofCreditors.end());
-        s.hasPostings = !refs.empty();
+    for (AccountStatement& s : accounts) {
         if (!request.zeroAccounts && s.opening == Amount() && !s.hasPostings)
             continue;
-        for (const PostingRef& ref : refs) {
-            const PostingRow& p = rows[size_t(ref.row)];
-            if (!request.period.wholeYear() && (p.date < start || (end.isValid() && p.date > end)))
-                continue;
-            appendLines(p, ref.as, request.vatSeparate, s.lines);
-        }
-        for (const StatementLine& l : std::as_const(s.lines)) {
-            s.debitTotal += l.debit;
-            s.creditTotal += l.credit;
-        }
         s.newBalance = s.creditNatured ? s.opening - s.debitTotal + s.creditTotal
                                        : s.opening + s.debitTotal - s.creditTotal;
-        shown.append(std::move(s));
+        result.accounts.append(std::move(s));
     }
-    result.accounts = std::move(shown);
     return result;
+}
+
+struct AccountStatementReader::Rows {
+    Database year;
+    std::unique_ptr<RowCursor> cursor;
+    bool held = false; // the cursor stands on a row not yet taken
+    bool ended = false;
+    explicit Rows(const QString& directory) : year(directory, Database::Mode::ReadOnly) {}
+    ~Rows()
+    {
+        if (cursor)
+            cursor->finish();
+    }
+};
+
+AccountStatementReader::AccountStatementReader(const QString& yearDirectory, const StatementsResult& statements)
+    : statements_(statements), yearDirectory_(yearDirectory)
+{
+}
+
+AccountStatementReader::~AccountStatementReader() = default;
+
+bool AccountStatementReader::nextAccount()
+{
+    if (!error_.isEmpty() || account_ >= statements_.accounts.size())
+        return false;
+    pending_.clear();
+    return ++account_ < statements_.accounts.size();
+}
+
+const AccountStatement& AccountStatementReader::account() const
+{
+    return statements_.accounts[account_];
+}
+
+const StatementLine& AccountStatementReader::line() const
+{
+    return line_;
+}
+
+const QString& AccountStatementReader::error() const
+{
+    return error_;
+}
+
+bool AccountStatementReader::nextLine()
+{
+    if (!error_.isEmpty() || account_ < 0 || account_ >= statements_.accounts.size())
+        return false;
+    const qint64 number = statements_.accounts[account_].number;
+    while (pending_.isEmpty()) {
+        if (!rows_) {
+            // Opened with the first line asked for, so a job opened twice
+            // (counting run, then print) reads twice.
+            rows_ = std::make_unique<Rows>(yearDirectory_);
+            if (!rows_->year.isOpen()) {
+                error_ = rows_->year.lastError();
+                return false;
+            }
+            const SqlFragment rows = statementRowsQuery(statements_, true, true, true);
+            rows_->cursor = std::make_unique<RowCursor>(rows_->year, rows.sql, rows.binds);
+            if (rows_->cursor->failed()) {
+                error_ = rows_->cursor->error();
+                return false;
+            }
+        }
+        if (rows_->ended)
+            return false;
+        if (!rows_->held) {
+            if (!rows_->cursor->next()) {
+                rows_->ended = true;
+                if (rows_->cursor->failed())
+                    error_ = rows_->cursor->error();
+                return false;
+            }
+            rows_->held = true;
+        }
+        const QSqlQuery& q = rows_->cursor->row();
+        const qint64 owner = q.value(colAccount).toLongLong();
+        if (owner > number)
+            return false; // a later account's row: kept for it
+        rows_->held = false;
+        if (owner < number)
+            continue; // an account not shown
+        const PostingRow p = postingRowOf(q);
+        if (inPeriod(statements_.request.period, p.date))
+            appendLines(p, q.value(colLineAccount).toLongLong(), statements_.request.vatSeparate, pending_);
+    }
+    line_ = pending_.takeFirst();
+    return true;
 }
 
 namespace {
 
 // The records of the statements: one per line, an account without lines as
-// one record that prints its header and footer only.
+// one record that prints its header and footer only. The lines come from
+// the reader as they print.
 class StatementRecords : public ReportRecords {
 public:
-    explicit StatementRecords(const StatementsResult& statements) : statements_(statements) {}
+    StatementRecords(const QString& yearDirectory, std::shared_ptr<const StatementsResult> statements)
+        : statements_(std::move(statements)), reader_(yearDirectory, *statements_)
+    {
+    }
 
     bool next() override
     {
-        if (account_ < 0) {
-            account_ = 0;
-            line_ = 0;
-        } else {
-            ++line_;
-        }
-        while (account_ < statements_.accounts.size()) {
-            const AccountStatement& s = statements_.accounts[account_];
-            if (line_ < std::max<qsizetype>(1, s.lines.size())) {
-                fill(s);
+        for (;;) {
+            if (!inAccount_) {
+                if (!reader_.nextAccount())
+                    return false;
+                inAccount_ = true;
+                linesOfAccount_ = 0;
+                accountNames(reader_.account());
+            }
+            if (reader_.nextLine()) {
+                ++linesOfAccount_;
+                fill(&reader_.line());
+                detail_ = true;
                 return true;
             }
-            ++account_;
-            line_ = 0;
+            if (!reader_.error().isEmpty())
+                return false;
+            inAccount_ = false;
+            if (linesOfAccount_ == 0) {
+                fill(nullptr);
+                detail_ = false;
+                return true;
+            }
         }
-        return false;
     }
     const NameList& names() const override { return names_; }
-    QString error() const override { return {}; }
-    bool detail() const override { return !statements_.accounts[account_].lines.isEmpty(); }
+    QString error() const override { return reader_.error(); }
+    bool detail() const override { return detail_; }
 
 private:
     // The account's names once per account; each line adds its own.
@@ -361,31 +500,27 @@ private:
                                        QStringLiteral("HABEN")};
         for (int i = 0; i < heads.size(); ++i)
             accountNames_.set(QStringLiteral("AUSZUG.KOPF_") + headNames[i], s.hasPostings ? heads[i] : QString());
-        namedAccount_ = account_;
     }
 
-    void fill(const AccountStatement& s)
+    // line: none for the record of an account without lines.
+    void fill(const StatementLine* line)
     {
-        if (namedAccount_ != account_)
-            accountNames(s);
         names_ = accountNames_;
-        StatementLine l;
-        if (line_ < s.lines.size())
-            l = s.lines[line_];
+        const StatementLine l = line ? *line : StatementLine();
         names_.set(QStringLiteral("AUSZUG.DATUM"), l.date.isValid() ? l.date.toString(Qt::ISODate) : QString());
         names_.set(QStringLiteral("AUSZUG.BELEGNUMMER"), l.document);
         names_.set(QStringLiteral("AUSZUG.BUCHUNGSTEXT"), l.text);
         names_.set(QStringLiteral("AUSZUG.GEGENKONTO"), l.counterAccount ? QString::number(l.counterAccount) : QString());
         names_.set(QStringLiteral("AUSZUG.AUTO"), l.automatic ? QStringLiteral("X") : QString());
-        const bool isLine = line_ < s.lines.size();
-        names_.set(QStringLiteral("AUSZUG.SOLL"), isLine && l.debitSide ? reportDecimalText(l.debit) : QString());
-        names_.set(QStringLiteral("AUSZUG.HABEN"), isLine && !l.debitSide ? reportDecimalText(l.credit) : QString());
+        names_.set(QStringLiteral("AUSZUG.SOLL"), line && l.debitSide ? reportDecimalText(l.debit) : QString());
+        names_.set(QStringLiteral("AUSZUG.HABEN"), line && !l.debitSide ? reportDecimalText(l.credit) : QString());
     }
 
-    const StatementsResult& statements_;
-    qsizetype account_ = -1;
-    qsizetype line_ = 0;
-    qsizetype namedAccount_ = -1;
+    std::shared_ptr<const StatementsResult> statements_;
+    AccountStatementReader reader_;
+    bool inAccount_ = false;
+    qint64 linesOfAccount_ = 0;
+    bool detail_ = false;
     NameList accountNames_;
     NameList names_;
 };
@@ -405,14 +540,11 @@ std::optional<PrintJob> buildAccountStatementJob(const ReportContext& context, c
     job.kind = printkind::Posting;
     job.variables = *company;
     job.groupStartsPage = newPage;
-    // The job outlives this call: it keeps its own copy of the statements.
-    const auto kept = std::make_shared<StatementsResult>(statements);
-    job.openRecords = [kept]() -> std::unique_ptr<ReportRecords> {
-        struct Owning : StatementRecords {
-            std::shared_ptr<StatementsResult> data;
-            explicit Owning(std::shared_ptr<StatementsResult> d) : StatementRecords(*d), data(std::move(d)) {}
-        };
-        return std::make_unique<Owning>(kept);
+    // The job outlives this call: it keeps its own copy of the accounts
+    // (their totals, not their lines).
+    const auto kept = std::make_shared<const StatementsResult>(statements);
+    job.openRecords = [kept, directory = context.yearDirectory]() -> std::unique_ptr<ReportRecords> {
+        return std::make_unique<StatementRecords>(directory, kept);
     };
     return job;
 }

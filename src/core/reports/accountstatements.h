@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace kx {
@@ -64,6 +65,8 @@ struct StatementLine {
     Amount debit, credit;   // the one of its side is set
 };
 
+// One account's statement without its lines: those are read one at a time
+// by AccountStatementReader, so a year's statements never sit in memory.
 struct AccountStatement {
     qint64 number = 0;
     QString name;
@@ -72,32 +75,73 @@ struct AccountStatement {
     // The posting selection found something (whatever the period): the
     // column heads are printed.
     bool hasPostings = false;
-    QList<StatementLine> lines;
     Amount debitTotal, creditTotal, newBalance; // "Soll:", "Haben:", "Saldo neu:"
 };
 
 struct StatementsResult {
+    // The accounts shown, in number order, with their opening balances and
+    // totals.
     QList<AccountStatement> accounts;
     // The range was no pair of account numbers: the statement is empty.
     bool rangeRefused = false;
+    // What the lines are read with: the request, its range as numbers and
+    // the collective accounts that are among the accounts.
+    StatementRequest request;
+    std::optional<qint64> from, to;
+    qint64 receivables = 0, payables = 0;
 };
 
 // Prepares the statements: the opening balances (postings dated before the
 // period start, with the balance rule of the running balances, collective
 // accounts included; none for the whole fiscal year), then the accounts of
-// the range in number order with their lines. Postings are read once, in
-// the chosen order. Missing accounts named by postings are listed in
-// errors. Nothing on a database error or when cancelled (error set, empty
-// when cancelled).
+// the range in number order with their totals (one more read of the
+// postings, keeping a sum per account). Missing accounts named by postings
+// are listed in errors. Nothing on a database error or when cancelled
+// (error set, empty when cancelled).
 std::optional<StatementsResult> prepareAccountStatements(Database& year, const StatementRequest& request,
                                                          ErrorList& errors, Progress& progress, QString* error);
+
+// The lines of prepared statements, account by account in number order and
+// in each account in the chosen order (a collective account's own postings
+// first, then its debtors' or creditors'). One ordered read of the postings
+// on a read-only connection of its own to the year directory; a line is
+// kept only until the next is read, so memory does not grow with the year.
+class AccountStatementReader {
+public:
+    AccountStatementReader(const QString& yearDirectory, const StatementsResult& statements);
+    ~AccountStatementReader();
+    AccountStatementReader(const AccountStatementReader&) = delete;
+    AccountStatementReader& operator=(const AccountStatementReader&) = delete;
+
+    // Moves to the next account of statements.accounts; false at the end and
+    // on a failure (error()).
+    bool nextAccount();
+    const AccountStatement& account() const;
+    // Moves to the current account's next line; false after its last and on
+    // a failure (error()).
+    bool nextLine();
+    const StatementLine& line() const;
+    // Empty, or the German text of the failure that ended the reading.
+    const QString& error() const;
+
+private:
+    struct Rows;
+    const StatementsResult& statements_;
+    QString yearDirectory_;
+    std::unique_ptr<Rows> rows_;
+    qsizetype account_ = -1;
+    QList<StatementLine> pending_; // the lines of one posting not yet handed out
+    StatementLine line_;
+    QString error_;
+};
 
 inline const QString kStatementProject = QStringLiteral("KONTOAUSZ.LST");
 
 // The print job of the statements on "KONTOAUSZ.LST": the company's names
 // and "ZEITRAUM" as variables, one record per line grouped by the account
 // ("AUSZUG.KONTONUMMER"); an account without lines is one record without a
-// detail line. newPage: "pro Konto eine neue Seite".
+// detail line. newPage: "pro Konto eine neue Seite". The records read the
+// lines from context.yearDirectory as they print (AccountStatementReader).
 std::optional<PrintJob> buildAccountStatementJob(const ReportContext& context, const StatementsResult& statements,
                                                  const QString& periodText, bool newPage, QString* error);
 

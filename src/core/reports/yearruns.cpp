@@ -58,7 +58,8 @@ std::optional<StatementsResult> prepareAccountStatementsOfYear(const QString& ye
     QString problem;
     std::optional<StatementsResult> result;
     {
-        Database year(yearDir, Database::Mode::ExistingOnly);
+        // A run that keeps nothing reads only, so a read-only year opens too.
+        Database year(yearDir, request.storeOpeningBalances ? Database::Mode::ExistingOnly : Database::Mode::ReadOnly);
         if (opened(year, &problem))
             result = prepareAccountStatements(year, request, errors, progress, &problem);
     }

@@ -43,6 +43,21 @@ struct StatementFixture : YearFixture {
         return result.value_or(StatementsResult{});
     }
 
+    // The lines of every shown account, as the reader gives them.
+    QList<QList<StatementLine>> linesOf(const StatementsResult& result)
+    {
+        QList<QList<StatementLine>> out;
+        AccountStatementReader reader(state.Jahrverzeichnis, result);
+        while (reader.nextAccount()) {
+            out.append(QList<StatementLine>());
+            while (reader.nextLine())
+                out.back().append(reader.line());
+        }
+        EXPECT_EQ(reader.error(), QString());
+        EXPECT_EQ(out.size(), result.accounts.size());
+        return out;
+    }
+
     static StatementRequest oneAccount(qint64 n, EvaluationPeriod period)
     {
         StatementRequest r;
@@ -117,7 +132,7 @@ TEST_F(StatementFixture, LinesOpeningBalanceAndTotalsOfOneAccount)
         const AccountStatement& s = result.accounts.first();
         EXPECT_EQ(reportDecimalText(s.opening), QString::fromUtf8(c.opening)) << c.name;
         QStringList lines;
-        for (const StatementLine& l : s.lines)
+        for (const StatementLine& l : linesOf(result).value(0))
             lines << lineText(l);
         EXPECT_EQ(lines, c.lines) << c.name;
         EXPECT_EQ(reportDecimalText(s.debitTotal), QString::fromUtf8(c.debit)) << c.name;
