@@ -5,7 +5,6 @@
 #include "common/errorlist.h"
 #include "common/progress.h"
 #include "reports/bwa.h"
-#include "store/database.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -4,7 +4,6 @@
 #include "common/numbers.h"
 #include "posting/postingsettings.h"
 #include "reports/chartseries.h"
-#include "store/database.h"
 
 #include "chartbuilder.h"
 

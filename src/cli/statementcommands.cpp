@@ -13,7 +13,6 @@
 #include "reports/profitandloss.h"
 #include "reports/statementprint.h"
 #include "reports/statementrun.h"
-#include "store/database.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
