@@ -104,8 +104,10 @@ TEST_F(PostingFixture, TransferOfAllTakesOnlyThePostingsListedWhenItAsked)
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(year->exec("DELETE FROM BUCHUNG")) << year->lastError().toStdString();
+        // February first: moved into January, it lies below the highest
+        // number the question counted.
         qint64 listed = 0, outside = 0;
-        for (const char* date : {"2009-01-10", "2009-01-20", "2009-02-10"}) {
+        for (const char* date : {"2009-02-10", "2009-01-10", "2009-01-20"}) {
             const StoreResult stored = store(request(1200, 8400, "119", 0, EntryMode::Gross, date));
             ASSERT_EQ(stored.status, StoreStatus::Stored);
             (QByteArray(date).startsWith("2009-01") ? listed : outside) = stored.posting.buchNr;
@@ -124,10 +126,12 @@ TEST_F(PostingFixture, TransferOfAllTakesOnlyThePostingsListedWhenItAsked)
                 << c.name << ": the posting stored while asking stays in the batch";
         }
     }
+    const int batch = year->scalar("SELECT COUNT(*) FROM BUCHUNG WHERE Art = 0").toInt();
+    ASSERT_GT(batch, 0);
     ScriptedQuestions declining({1});
     const ListedTransfer declined = transferListedToDialog(*year, january, declining);
     EXPECT_EQ(declined.status, ListedTransfer::Status::Declined);
-    EXPECT_EQ(year->scalar("SELECT COUNT(*) FROM BUCHUNG WHERE Art = 0 AND Datum < '2009-02-01'").toInt(), 2);
+    EXPECT_EQ(year->scalar("SELECT COUNT(*) FROM BUCHUNG WHERE Art = 0").toInt(), batch);
 }
 
 // A change or delete asks first and writes afterwards; what another
