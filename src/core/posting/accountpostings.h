@@ -13,9 +13,9 @@ class Database;
 // "The postings of account n": a posting belongs to an account when the
 // account is its debit or credit account, or one of the two VAT accounts its
 // tax is booked to (USTSollKonto, USTHabenKonto). A VAT account is seldom a
-// posting's own side, yet its statement lists every tax amount booked to it;
-// the command line's posting list and the account statements take the same
-// set from here.
+// posting's own side, yet its account statement lists every tax amount
+// booked to it, so the same set is meant wherever a posting list is asked
+// for one account (the command line's "postings --account").
 
 // The condition on BUCHUNG (no table alias), the number bound four times.
 SqlFragment accountPostingsCondition(qint64 account);
