@@ -4,10 +4,6 @@
 #include "accounts/accountdelete.h"
 #include "accounts/accountrecord.h"
 #include "accounts/accountrenumber.h"
-#include "store/database.h"
-
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace kx::cli {
 
@@ -23,15 +19,12 @@ std::optional<qint64> numberAt(Context& c, int word)
 // The whole KONTEN row, field names as keys.
 int showAccount(Context& c, Database& year, qint64 number)
 {
-    std::optional<Fields> account;
-    if (!year.forEachRow(QStringLiteral("SELECT * FROM KONTEN WHERE Kontonummer=?"), {number}, [&](const QSqlQuery& q) {
-            account = fieldsOf(q.record());
-            return false;
-        }))
+    const std::optional<QSqlRecord> account = readAccountRow(year, number);
+    if (!account && year.failed())
         return c.fail(DataError, year.lastError());
     if (!account)
         return c.fail(Refused, QStringLiteral("Konto ") + QString::number(number) + QStringLiteral(" gibt es nicht."));
-    c.out().record(*account);
+    c.out().record(fieldsOf(*account));
     return Success;
 }
 
@@ -131,9 +124,8 @@ int renumber(Context& c)
         return rc;
     Database year(c.state().Jahrverzeichnis);
     // A read that failed (another workstation writing) is no missing account.
-    bool found = false;
-    if (!year.forEachRow(QStringLiteral("SELECT 1 FROM KONTEN WHERE Kontonummer=?"), {*from},
-                         [&found](const QSqlQuery&) { return !(found = true); }))
+    const bool found = accountName(year, *from).has_value();
+    if (!found && year.failed())
         return c.fail(DataError, year.lastError());
     if (!found)
         return c.fail(Refused, QStringLiteral("Konto ") + QString::number(*from) + QStringLiteral(" gibt es nicht."));

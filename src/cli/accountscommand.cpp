@@ -1,8 +1,8 @@
 #include "context.h"
 
 #include "accounts/accountgroups.h"
+#include "accounts/accountrecord.h"
 #include "accounts/classification.h"
-#include "store/database.h"
 
 #include <QJsonArray>
 #include <QMultiHash>
@@ -128,16 +128,12 @@ int runAccounts(Context& c)
     if (const int rc = c.openCurrentYear(); rc != Success)
         return rc;
     Database year(c.state().Jahrverzeichnis, Database::Mode::ReadOnly);
-    QStringList quoted;
-    for (const QString& col : kColumns)
-        quoted.append(quoteName(col));
-    const QString condition = accountGroupCondition(*group);
-    QList<Fields> rows;
-    if (!year.forEachRow(QStringLiteral("SELECT ") + quoted.join(QStringLiteral(", ")) + QStringLiteral(" FROM KONTEN")
-                             + (condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition)
-                             + QStringLiteral(" ORDER BY Kontonummer"),
-                         [&](const QSqlQuery& q) { rows.append(fieldsOf(q.record())); }))
+    const std::optional<QList<QSqlRecord>> accounts = readAccountRows(year, *group, kColumns);
+    if (!accounts)
         return c.fail(DataError, year.lastError());
+    QList<Fields> rows;
+    for (const QSqlRecord& account : *accounts)
+        rows.append(fieldsOf(account));
     if (c.flag(QStringLiteral("tree"))) {
         const ClassificationTree tree = ClassificationTree::build(year, ClassificationTree::Form::MainWindow);
         if (year.failed())

@@ -5,10 +5,10 @@
 #include "common/errorlist.h"
 #include "common/progress.h"
 #include "posting/balances.h"
-#include "posting/postingtable.h"
-#include "store/database.h"
+#include "accounts/accountrecord.h"
+#include "posting/accountpostings.h"
 
-#include <QSqlQuery>
+#include <algorithm>
 
 namespace kx::cli {
 
@@ -17,20 +17,21 @@ namespace {
 // The four fields of every account, by account number.
 int printBalances(Context& c, Database& year, const BalanceFields& f, const QString& opening)
 {
-    const QStringList columns = {QStringLiteral("Kontonummer"), opening, f.debit, f.credit, f.balance};
-    ListWriter out(c.out(), columns);
-    const bool ok = year.forEachRow(QStringLiteral("SELECT Kontonummer, %1, %2, %3, %4 FROM KONTEN ORDER BY Kontonummer")
-                                        .arg(quoteName(f.opening), quoteName(f.debit), quoteName(f.credit),
-                                             quoteName(f.balance)),
-                                    {}, [&](const QSqlQuery& q) {
-                                        Fields row;
-                                        for (int i = 0; i < columns.size(); ++i)
-                                            row.append({columns.at(i), i == 0 ? q.value(0)
-                                                                               : QVariant(q.value(i).toDouble())});
-                                        out.row(row);
-                                    });
-    if (!ok)
+    BalanceBook book(c.state().SammelkontoForderungen, c.state().SammelkontoVerbindlichkeiten);
+    if (!book.load(year, f))
         return c.fail(DataError, year.lastError());
+    QList<qint64> numbers = book.accounts().keys();
+    std::sort(numbers.begin(), numbers.end());
+    using Slot = BalanceBook::Slot;
+    ListWriter out(c.out(), {QStringLiteral("Kontonummer"), opening, f.debit, f.credit, f.balance});
+    for (qint64 number : numbers) {
+        const BalanceBook::Account& a = book.accounts()[number];
+        out.row({{QStringLiteral("Kontonummer"), number},
+                 {opening, a.values[size_t(Slot::Opening)].toDouble()},
+                 {f.debit, a.values[size_t(Slot::Debit)].toDouble()},
+                 {f.credit, a.values[size_t(Slot::Credit)].toDouble()},
+                 {f.balance, a.values[size_t(Slot::Balance)].toDouble()}});
+    }
     out.finish();
     return Success;
 }
@@ -93,32 +94,28 @@ int periodBalances(Context& c)
     return printBalances(c, year, BalanceFields::period(), QStringLiteral("B_VSaldo"));
 }
 
-// postings [--kind batch|dialog] [--from] [--to] [--account N]: in entry order.
+// postings [--kind batch|dialog] [--from] [--to] [--account N]: in entry
+// order; an account's postings are those the core counts as its own (its
+// debit, credit or either VAT account).
 int postings(Context& c)
 {
-    QStringList where;
-    QVariantList binds;
+    PostingChoice choice;
     if (const auto kind = c.option(QStringLiteral("kind"))) {
         if (*kind != QLatin1String("batch") && *kind != QLatin1String("dialog"))
             return c.fail(Usage, QStringLiteral("--kind erwartet batch oder dialog: ") + *kind);
-        where.append(QStringLiteral("Art = ?"));
-        binds.append(*kind == QLatin1String("dialog") ? 1 : 0);
+        choice.art = *kind == QLatin1String("dialog") ? 1 : 0;
     }
-    for (const auto& [name, op] : {std::pair{"from", ">="}, std::pair{"to", "<="}}) {
+    for (const auto& [name, date] : {std::pair{"from", &choice.from}, std::pair{"to", &choice.to}}) {
         if (const auto v = c.option(QLatin1String(name))) {
-            const QDate d = parseDate(*v);
-            if (!d.isValid())
+            *date = parseDate(*v);
+            if (!date->isValid())
                 return c.fail(Usage, QStringLiteral("Das Datum ist ungültig (JJJJ-MM-TT oder TT.MM.JJJJ): ") + *v);
-            where.append(QStringLiteral("Datum %1 ?").arg(QLatin1String(op)));
-            binds.append(d.toString(Qt::ISODate));
         }
     }
     if (const auto account = c.option(QStringLiteral("account"))) {
-        const auto n = parseInteger(*account);
-        if (!n)
+        choice.account = parseAccountNumber(*account);
+        if (!choice.account)
             return c.fail(Usage, QStringLiteral("--account erwartet eine Kontonummer: ") + *account);
-        where.append(QStringLiteral("(Soll = ? OR Haben = ? OR USTSollKonto = ? OR USTHabenKonto = ?)"));
-        binds << *n << *n << *n << *n;
     }
     if (const int rc = c.rejectUnusedOptions(); rc != Success)
         return rc;
@@ -126,10 +123,7 @@ int postings(Context& c)
         return rc;
     Database year(c.state().Jahrverzeichnis, Database::Mode::ReadOnly);
     ListWriter out(c.out(), postingColumns());
-    const QString condition = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    if (!year.forEachRow(QStringLiteral("SELECT ") + postingtable::kColumns + QStringLiteral(" FROM BUCHUNG") + condition
-                             + QStringLiteral(" ORDER BY BuchNr"),
-                         binds, [&](const QSqlQuery& q) { out.row(postingFields(postingtable::fromRow(q))); }))
+    if (!forEachChosenPosting(year, choice, [&](const PostingRecord& p) { out.row(postingFields(p)); }))
         return c.fail(DataError, year.lastError());
     out.finish();
     return Success;

@@ -8,7 +8,6 @@
 #include "accounts/accountgroups.h"
 #include "posting/balances.h"
 #include "reports/balancelist.h"
-#include "store/database.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -5,7 +5,7 @@
 #include "common/errorlist.h"
 #include "common/progress.h"
 #include "reports/bwa.h"
-#include "store/database.h"
+#include "reports/yearruns.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -36,10 +36,11 @@ int bwa(Context& c)
     if (!setup)
         return c.fail(DataError, problem);
 
-    Database db(c.state().Jahrverzeichnis, Database::Mode::ExistingOnly);
     ErrorList hints;
     NullProgress progress;
-    const auto result = computeBwa(db, bwaRequest(*setup, *period, euro), hints, progress, &problem);
+    // The window's call: a connection of its own for the one run.
+    const auto result =
+        computeBwaOfYear(c.state().Jahrverzeichnis, bwaRequest(*setup, *period, euro), hints, progress, &problem);
     if (!result)
         return c.fail(DataError, problem.isEmpty() ? QStringLiteral("Die BWA wurde abgebrochen.") : problem);
     if (hasPeriodFindings(hints))

@@ -4,7 +4,7 @@
 #include "common/numbers.h"
 #include "posting/postingsettings.h"
 #include "reports/chartseries.h"
-#include "store/database.h"
+#include "reports/yearruns.h"
 
 #include "chartbuilder.h"
 
@@ -126,7 +126,8 @@ int chart(Context& c)
 
     const qint64 receivables = c.state().SammelkontoForderungen;
     const qint64 payables = c.state().SammelkontoVerbindlichkeiten;
-    Database year(c.state().Jahrverzeichnis, Database::Mode::ReadOnly);
+    // The chart window's calls: each opens its own read-only connection.
+    const QString yearDir = c.state().Jahrverzeichnis;
     QString error;
     if (accountChart) {
         const qint64 n = kind == QLatin1String("saldo") ? *account
@@ -134,7 +135,7 @@ int chart(Context& c)
                                                                 : payables;
         if (n == 0)
             return c.fail(Refused, QStringLiteral("Für diesen Mandanten ist kein Sammelkonto eingetragen."));
-        const auto months = readAccountMonths(year, n, receivables, payables, &error);
+        const auto months = readAccountMonthsOfYear(yearDir, n, receivables, payables, &error);
         if (!months)
             return c.fail(DataError, error);
         if (!months->found)
@@ -145,7 +146,7 @@ int chart(Context& c)
     if (!settings)
         return c.fail(DataError, error);
     ErrorList hints;
-    const auto figures = readProfitAndLoss(year, settings->fiscalYear, receivables, payables, hints, &error);
+    const auto figures = readProfitAndLossOfYear(yearDir, settings->fiscalYear, receivables, payables, hints, &error);
     if (!figures)
         return c.fail(DataError, error);
     if (!hints.isEmpty())

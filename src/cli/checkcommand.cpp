@@ -3,7 +3,6 @@
 #include "common/progress.h"
 #include "books/checkruns.h"
 
-#include <QDir>
 
 namespace kx::cli {
 
@@ -18,7 +17,6 @@ int runCheck(Context& c)
     if (const int rc = c.start(); rc != Success)
         return rc;
     const bool full = c.flag(QStringLiteral("full"));
-    const QDir p(c.programDir());
     NullProgress progress;
     auto resultText = [](CheckResult r) {
         return r == CheckResult::UpToDate ? QStringLiteral("aktuell")
@@ -46,7 +44,7 @@ int runCheck(Context& c)
     QList<Fields> rows;
     bool failed = false;
     for (const auto& [dir, level] : dirs) {
-        const CheckResult r = quickCheck(dir, p.filePath(level), false, c.ui(), progress);
+        const CheckResult r = checkAgainstTemplate(dir, c.programDir(), level, c.ui(), progress);
         failed = failed || r != CheckResult::UpToDate;
         rows.append({{columns[0], dir}, {columns[1], level}, {columns[2], resultText(r)}});
     }

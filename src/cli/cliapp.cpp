@@ -4,9 +4,7 @@
 #include "yearcommands.h"
 
 #include "common/amount.h"
-#include "store/database.h"
-#include "store/paths.h"
-#include "store/storedlayout.h"
+#include "books/companies.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -119,8 +117,7 @@ QSet<QString> valueOptions()
     names += {QStringLiteral("xml"), QStringLiteral("csv")};
     names += {QStringLiteral("dir")};
     names += {QStringLiteral("endpoint")};
-    Database layout(QDir(resolveShareDir()).filePath(QStringLiteral("MAN_ST")), Database::Mode::ReadOnly);
-    if (const auto def = layout.isOpen() ? readTableDef(layout, QStringLiteral("MANDANT")) : std::nullopt)
+    if (const auto def = deliveredCompanyLayout())
         for (const FieldDef& f : def->fields)
             names.insert(optionNameForField(f.name));
     return names;

@@ -1,11 +1,8 @@
 #include "context.h"
-#include "store/storedlayout.h"
 
 #include "common/progress.h"
 #include "books/companies.h"
 #include "books/companydisplayname.h"
-#include "store/database.h"
-#include "store/paths.h"
 #include "common/tablelayout.h"
 #include "books/startconfig.h"
 
@@ -64,10 +61,10 @@ int create(Context& c)
 {
     CompanyInput in;
     // The options follow the delivered layout, so a wrong one is found before anything is written.
-    Database layout(QDir(resolveShareDir()).filePath(QStringLiteral("MAN_ST")), Database::Mode::ReadOnly);
-    const auto def = readTableDef(layout, QStringLiteral("MANDANT"));
+    QString layoutError;
+    const auto def = deliveredCompanyLayout(&layoutError);
     if (!def)
-        return c.fail(DataError, QStringLiteral("Die Vorlage MANDANT fehlt: ") + layout.lastError());
+        return c.fail(DataError, QStringLiteral("Die Vorlage MANDANT fehlt: ") + layoutError);
     for (const FieldDef& f : def->fields)
         if (!kOwnChoices.contains(f.name, Qt::CaseInsensitive))
             if (const auto v = c.option(optionNameForField(f.name)))

@@ -4,6 +4,7 @@
 #include "common/clock.h"
 #include "books/companystate.h"
 #include "books/datasession.h"
+#include "store/database.h"
 #include "store/settingsstore.h"
 #include "access/signon.h"
 #include "output.h"
@@ -16,7 +17,11 @@ namespace kx::cli {
 enum ExitCode { Success = 0, Refused = 1, Usage = 2, DataError = 3 };
 
 // What every command works with: the data root, the questions, the company
-// state and the data session, as the desktop program holds them.
+// state and the data session, as the desktop program holds them. It is the
+// command line's connection holder: the one command header that includes
+// the store's connection (store/database.h). A command opens its
+// connection (kx::Database) on the directory the session names and hands it
+// to core calls; it runs no statement of its own.
 class Context {
 public:
     // The clock is the one source of "now" for every command (tests fix it).

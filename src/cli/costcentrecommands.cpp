@@ -1,7 +1,6 @@
 #include "context.h"
 
 #include "accounts/costcentres.h"
-#include "store/database.h"
 
 namespace kx::cli {
 
@@ -90,11 +89,16 @@ int remove(Context& c)
         return rc;
     const QString nummer = c.line().words.at(2);
     Database year(c.state().Jahrverzeichnis);
-    if (year.scalar(QStringLiteral("SELECT COUNT(*) FROM Kostenstelle WHERE Nummer = ?"), {nummer}).toInt() == 0)
+    QString error;
+    switch (deleteCostCentreNamed(year, nummer, &error)) {
+    case CostCentreDelete::Deleted:
+        return Success;
+    case CostCentreDelete::Missing:
         return c.fail(Refused, QStringLiteral("Die Nummer ") + nummer + QStringLiteral(" gibt es nicht."));
-    if (!deleteCostCentre(year, nummer))
-        return c.fail(DataError, year.lastError());
-    return Success;
+    case CostCentreDelete::Failed:
+        break;
+    }
+    return c.fail(DataError, error);
 }
 
 } // namespace

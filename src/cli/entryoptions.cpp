@@ -5,7 +5,6 @@
 #include "accounts/vatkeys.h"
 #include "common/errorlist.h"
 #include "posting/keypreselection.h"
-#include "store/database.h"
 
 namespace kx::cli {
 

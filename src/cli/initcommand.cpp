@@ -1,9 +1,7 @@
 #include "context.h"
 
 #include "common/progress.h"
-#include "store/structurecheck.h"
-
-#include <QDir>
+#include "books/checkruns.h"
 
 namespace kx::cli {
 
@@ -18,8 +16,7 @@ int runInit(Context& c)
         return rc;
     // An older company list is brought up to the installed structure as well.
     NullProgress progress;
-    const CheckResult checked =
-        quickCheck(c.programDir(), QDir(c.programDir()).filePath(QStringLiteral("MAN_ST")), false, c.ui(), progress);
+    const CheckResult checked = checkAgainstTemplate(c.programDir(), c.programDir(), QStringLiteral("MAN_ST"), c.ui(), progress);
     c.out().record({{QStringLiteral("Programmverzeichnis"), c.programDir()},
                     {QStringLiteral("Tempverzeichnis"), c.state().Tempverzeichnis},
                     {QStringLiteral("Struktur"), checked == CheckResult::UpToDate ? QStringLiteral("aktuell")

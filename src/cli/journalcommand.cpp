@@ -9,7 +9,6 @@
 #include "common/progress.h"
 #include "reports/evaluationperiod.h"
 #include "reports/journal.h"
-#include "store/database.h"
 
 #include <QDate>
 #include <QJsonObject>

@@ -5,7 +5,6 @@
 #include "posting/openitemforposting.h"
 #include "posting/openitemlist.h"
 #include "reports/openitemprints.h"
-#include "store/database.h"
 
 namespace kx::cli {
 

@@ -6,7 +6,6 @@
 #include "posting/postingengine.h"
 #include "posting/postingtable.h"
 #include "posting/storerequests.h"
-#include "store/database.h"
 
 namespace kx::cli {
 

@@ -1,7 +1,6 @@
 #include "context.h"
 
 #include "posting/numberranges.h"
-#include "store/database.h"
 
 namespace kx::cli {
 

@@ -4,7 +4,6 @@
 
 #include "common/errorlist.h"
 #include "posting/splitgroup.h"
-#include "store/database.h"
 
 namespace kx::cli {
 

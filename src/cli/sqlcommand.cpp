@@ -1,11 +1,8 @@
 #include "context.h"
 
-#include "store/database.h"
-#include "store/rowcursor.h"
 #include "store/sqlguard.h"
 
-#include <QSqlError>
-#include <QSqlRecord>
+#include <optional>
 
 namespace kx::cli {
 
@@ -22,34 +19,22 @@ int runSql(Context& c)
         return c.fail(Refused, onlyReading);
     if (const int rc = c.openCurrentYear(); rc != Success)
         return rc;
-    Database year(c.state().Jahrverzeichnis, Database::Mode::ReadOnly);
-    if (!year.isOpen())
-        return c.fail(DataError, year.lastError());
-    year.exec(QStringLiteral("PRAGMA query_only = ON"));
-    RowCursor rows(year, statement);
-    if (rows.failed()) {
-        const QSqlError error = rows.row().lastError();
-        // A write hidden behind WITH only meets the read-only connection.
-        static constexpr int kSqliteReadOnly = 8;
-        if ((error.nativeErrorCode().toInt() & 0xff) == kSqliteReadOnly)
-            return c.fail(Refused, onlyReading);
-        // A file that cannot be read is a data error; a wrong statement is refused.
-        if (year.describe(error) != error.text())
-            return c.fail(DataError, rows.error());
-        return c.fail(Refused, QStringLiteral("Die Abfrage ist fehlerhaft: ") + error.text());
+    std::optional<ListWriter> out;
+    const ReadOnlyQuery run = runReadOnlyQuery(
+        c.state().Jahrverzeichnis, statement, [&](const QStringList& columns) { out.emplace(c.out(), columns); },
+        [&](const QSqlRecord& row) { out->row(fieldsOf(row)); });
+    switch (run.outcome) {
+    case ReadOnlyQuery::Outcome::Done:
+        out->finish();
+        return Success;
+    case ReadOnlyQuery::Outcome::NotReading:
+        return c.fail(Refused, onlyReading);
+    case ReadOnlyQuery::Outcome::Faulty:
+        return c.fail(Refused, QStringLiteral("Die Abfrage ist fehlerhaft: ") + run.error);
+    case ReadOnlyQuery::Outcome::DataError:
+        break;
     }
-    QStringList columns;
-    const QSqlRecord header = rows.row().record();
-    for (int i = 0; i < header.count(); ++i)
-        columns.append(header.fieldName(i));
-    // Rows go out as they come: a result of millions of rows is never held whole.
-    ListWriter out(c.out(), columns);
-    while (rows.next())
-        out.row(fieldsOf(rows.row().record()));
-    if (rows.failed())
-        return c.fail(DataError, rows.error());
-    out.finish();
-    return Success;
+    return c.fail(DataError, run.error);
 }
 
 } // namespace kx::cli

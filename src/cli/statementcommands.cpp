@@ -13,7 +13,7 @@
 #include "reports/profitandloss.h"
 #include "reports/statementprint.h"
 #include "reports/statementrun.h"
-#include "store/database.h"
+#include "reports/yearruns.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -81,7 +81,6 @@ int statement(Context& c, Statement kind)
     if (!readCompanyValues(s.Programmverzeichnis, s.AktMandant, values.company, &error))
         return c.fail(DataError, error);
 
-    Database year(s.Jahrverzeichnis, Database::Mode::ExistingOnly);
     StatementData data;
     ErrorList hints;
     NullProgress progress;
@@ -91,7 +90,8 @@ int statement(Context& c, Statement kind)
     request.receivablesCollective = s.SammelkontoForderungen;
     request.payablesCollective = s.SammelkontoVerbindlichkeiten;
     request.convert = convert ? &*convert : nullptr;
-    if (!prepareStatement(year, request, data, hints, progress, &error))
+    // The statement windows' call: a connection of its own for the one run.
+    if (!prepareStatementOfYear(s.Jahrverzeichnis, request, data, hints, progress, &error))
         return c.fail(DataError, error);
     if (hasPeriodFindings(hints))
         c.ui().showHints(hints);

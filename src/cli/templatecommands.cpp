@@ -3,11 +3,8 @@
 #include "postingfields.h"
 
 #include "common/errorlist.h"
-#include "posting/postingtable.h"
+#include "posting/postinglist.h"
 #include "posting/templates.h"
-#include "store/database.h"
-
-#include <QSqlQuery>
 
 namespace kx::cli {
 
@@ -115,10 +112,13 @@ int runTemplate(Context& c)
         return addTemplate(c, year, o, group);
     if (apply)
         return applyTemplateCommand(c, year, *nr, date, kind && *kind == QLatin1String("dialog") ? 1 : 0);
+    QString error;
+    const std::optional<QList<PostingRecord>> lines = listTemplateLines(year, &error);
+    if (!lines)
+        return c.fail(DataError, error);
     ListWriter out(c.out(), postingColumns());
-    if (!year.forEachRow(QStringLiteral("SELECT ") + postingtable::kColumns + QStringLiteral(" FROM MACRO ORDER BY BuchNr"),
-                         {}, [&](const QSqlQuery& q) { out.row(postingFields(postingtable::fromRow(q))); }))
-        return c.fail(DataError, year.lastError());
+    for (const PostingRecord& line : *lines)
+        out.row(postingFields(line));
     out.finish();
     return Success;
 }

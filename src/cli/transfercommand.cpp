@@ -2,7 +2,6 @@
 
 #include "posting/batchtransfer.h"
 #include "posting/postingtable.h"
-#include "store/database.h"
 
 namespace kx::cli {
 
@@ -45,13 +44,29 @@ int runTransferBatch(Context& c)
                                    : c.fail(DataError, error);
         shown.append(*p);
     }
-    if (c.ui().ask(all ? transferAllQuestion() : transferOneQuestion()) != 0)
-        return c.fail(Refused, QStringLiteral("Es wurde nichts übernommen."));
-    bool changedMeanwhile = false;
-    const int moved =
-        all ? transferListedToDialog(year, range, &error) : transferToDialog(year, shown, &error, &changedMeanwhile);
-    if (moved < 0)
-        return c.fail(changedMeanwhile ? Refused : DataError, error);
+    int moved = 0;
+    if (all) {
+        // The core asks and transfers what the list held when it asked.
+        const ListedTransfer t = transferListedToDialog(year, range, c.ui());
+        switch (t.status) {
+        case ListedTransfer::Status::Declined:
+            return c.fail(Refused, QStringLiteral("Es wurde nichts übernommen."));
+        case ListedTransfer::Status::ChangedMeanwhile:
+            return c.fail(Refused, t.error);
+        case ListedTransfer::Status::Failed:
+            return c.fail(DataError, t.error);
+        case ListedTransfer::Status::Transferred:
+            break;
+        }
+        moved = t.count;
+    } else {
+        if (c.ui().ask(transferOneQuestion()) != 0)
+            return c.fail(Refused, QStringLiteral("Es wurde nichts übernommen."));
+        bool changedMeanwhile = false;
+        moved = transferToDialog(year, shown, &error, &changedMeanwhile);
+        if (moved < 0)
+            return c.fail(changedMeanwhile ? Refused : DataError, error);
+    }
     c.out().record({{QStringLiteral("uebernommen"), moved}});
     return Success;
 }

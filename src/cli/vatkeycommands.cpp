@@ -1,10 +1,8 @@
 #include "context.h"
 
 #include "accounts/companytaxation.h"
+#include "accounts/vatkeys.h"
 #include "accounts/vatkeytable.h"
-#include "store/database.h"
-
-#include <QSqlRecord>
 
 namespace kx::cli {
 
@@ -13,15 +11,17 @@ namespace {
 // vatkey list: every key of the open year in key order, all fields.
 int listKeys(Context& c, Database& year)
 {
+    const std::optional<QList<QSqlRecord>> keys = readVatKeyRows(year);
+    if (!keys)
+        return c.fail(DataError, year.lastError());
     QList<Fields> rows;
     QStringList columns;
-    if (!year.forEachRow(QStringLiteral("SELECT * FROM MWST ORDER BY MwSt_Satz"), [&](const QSqlQuery& q) {
-            if (columns.isEmpty())
-                for (int i = 0; i < q.record().count(); ++i)
-                    columns.append(q.record().fieldName(i));
-            rows.append(fieldsOf(q.record()));
-        }))
-        return c.fail(DataError, year.lastError());
+    for (const QSqlRecord& key : *keys) {
+        if (columns.isEmpty())
+            for (int i = 0; i < key.count(); ++i)
+                columns.append(key.fieldName(i));
+        rows.append(fieldsOf(key));
+    }
     c.out().list(rows, columns);
     return Success;
 }

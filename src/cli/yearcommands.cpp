@@ -111,7 +111,12 @@ int closeMonth(Context& c)
     if (!month)
         return rc;
     QString error;
-    auto closing = openMonthClosing(c.state(), &error);
+    // The month-closing window's hold: the year's record stays locked until
+    // the change is saved, and one held by a window elsewhere is refused.
+    MonthClosingHold hold = holdMonthClosing(c.session().locks(), c.state(), &error);
+    if (!hold.lock)
+        return c.fail(Refused, QStringLiteral("Der Datensatz ist von einem anderen Benutzer gesperrt."));
+    auto& closing = hold.closing;
     if (!closing)
         return c.fail(DataError, error.isEmpty() ? QStringLiteral("Der Eintrag des Buchungsjahres fehlt.") : error);
     closing->closed[size_t(*month - 1)] = !reopen;

@@ -6,7 +6,6 @@
 #include "books/companystate.h"
 #include "reports/recapitulative.h"
 #include "reports/statementrun.h"
-#include "store/database.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

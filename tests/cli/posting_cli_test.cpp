@@ -1,5 +1,6 @@
 #include "clirunner.h"
 
+#include "posting/accountpostings.h"
 #include "store/database.h"
 
 #include <QJsonArray>
@@ -356,4 +357,45 @@ TEST_F(PostingCli, TheVatKeyIsFoundByNumberAcrossAGapInTheList)
     EXPECT_EQ(cli.run({"post", "--debit", "4200", "--credit", "1200", "--amount", "1", "--vat-index", "11"}).exitCode, 1)
         << "eleven keys are left: rows 0 to 10";
     EXPECT_DOUBLE_EQ(balance(1576).value("Saldo").toDouble(), 38);
+}
+
+// "postings --account N" lists the core's postings of the account: its debit,
+// credit and either VAT account. A VAT account that is never a posting's own
+// side still has the postings whose tax it carries.
+TEST_F(PostingCli, AnAccountsPostingsAreTheCoresPostingsOfThatAccount)
+{
+    const int sale = post({"--debit", "1200", "--credit", "8400", "--amount", "119"}).value("BuchNr").toInt();
+    const int purchase =
+        post({"--debit", "4200", "--credit", "1200", "--amount", "119"}).value("BuchNr").toInt();
+    const int cash = post({"--debit", "1000", "--credit", "1200", "--amount", "50"}).value("BuchNr").toInt();
+    const struct {
+        qint64 account;
+        QList<int> expected;
+    } cases[] = {
+        {1776, {sale}},           // VAT of the sale (credit side)
+        {1576, {purchase}},       // input tax of the purchase (debit side)
+        {1200, {sale, purchase, cash}},
+        {8400, {sale}},
+        {1000, {cash}},
+        {4400, {}},
+        {4200, {purchase}},
+    };
+    kx::Database year(cli.data() + "/MAN1/2009", kx::Database::Mode::ReadOnly);
+    for (const auto& c : cases) {
+        const auto r = json({"postings", "--account", QString::number(c.account)});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QList<int> listed;
+        for (const auto& v : r.json().array())
+            listed.append(v.toObject().value("BuchNr").toInt());
+        QList<int> core;
+        ASSERT_TRUE(kx::forEachChosenPosting(year, {.account = c.account}, [&](const kx::PostingRecord& p) {
+            EXPECT_TRUE(kx::postingBelongsToAccount(p, c.account)) << c.account;
+            core.append(int(p.buchNr));
+        })) << year.lastError().toStdString();
+        EXPECT_EQ(listed, c.expected) << "account " << c.account;
+        EXPECT_EQ(listed, core) << "account " << c.account;
+    }
+    const auto sale1776 = json({"postings", "--account", "1776"}).json().array().at(0).toObject();
+    EXPECT_EQ(sale1776.value("USTHabenKonto").toInt(), 1776);
+    EXPECT_EQ(cli.run({"postings", "--account", "0"}).exitCode, 2) << "no account number";
 }

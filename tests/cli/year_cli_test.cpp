@@ -1,6 +1,7 @@
 #include "clirunner.h"
 
 #include "store/database.h"
+#include "store/recordlocks.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,6 +14,25 @@
 #include <gtest/gtest.h>
 
 using namespace kx::test;
+
+// close-month holds the year's record as the month-closing window does: while
+// a window elsewhere has it open, the command is refused and changes nothing.
+TEST(YearCli, CloseMonthIsRefusedWhileTheMonthClosingIsOpenElsewhere)
+{
+    CliRunner cli;
+    ASSERT_EQ(cli.run({"company", "create", "--firma1", "Muster GmbH", "--chart", "SKR 03", "--year", "2009"}).exitCode, 0);
+    ASSERT_EQ(cli.run({"company", "open", "1"}).exitCode, 0);
+    kx::RecordLocks locks(cli.data());
+    auto window = kx::lockRecord(locks, cli.data() + "/MAN1", "BU_JAHR", "2009");
+    ASSERT_TRUE(window);
+    auto r = cli.run({"--format", "json", "year", "close-month", "3"});
+    EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains("Der Datensatz ist von einem anderen Benutzer gesperrt.")) << r.err.toStdString();
+    window.reset();
+    r = cli.run({"--format", "json", "year", "close-month", "3"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.json().object().value("AB_03").toBool());
+}
 
 // A company with the SKR 03 chart: the year commands from creating 2010 to
 // carrying the balances of 2009 into it.

@@ -2,6 +2,7 @@
 #include "support/testenv.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace kx::test {
@@ -111,6 +112,52 @@ TEST(IncludeRules, EachWindowOffenceIsNamedWithFileIncludeAndRule)
     };
     for (const Case& c : cases) {
         const QStringList found = windowStoreViolations({c.include});
+        if (QString::fromUtf8(c.expected).isEmpty())
+            EXPECT_TRUE(found.isEmpty()) << c.include.file.toStdString() << " " << lines(found).toStdString();
+        else
+            EXPECT_EQ(found, QStringList{QString::fromUtf8(c.expected)});
+    }
+}
+
+// The commands reach the store only through the Context (the connection
+// holder), the settings file, and for "sql" the read-only query; the files
+// still exempt are named in commandStoreExempt().
+TEST(IncludeRules, CommandsReachTheBooksThroughTheCore)
+{
+    const QStringList violations = commandStoreViolations(readIncludes(sourcePath(QStringLiteral("src"))));
+    EXPECT_TRUE(violations.isEmpty()) << lines(violations).toStdString();
+    for (const QString& file : commandStoreExempt())
+        EXPECT_TRUE(QFile::exists(sourcePath(QStringLiteral("src/") + file))) << file.toStdString() << " is gone";
+}
+
+TEST(IncludeRules, EachCommandOffenceIsNamedWithFileIncludeAndRule)
+{
+    struct Case {
+        SourceInclude include;
+        const char* expected; // empty: allowed
+    };
+    const Case cases[] = {
+        {{"cli/balancecommands.cpp", "store/database.h"},
+         "cli/balancecommands.cpp: #include \"store/database.h\": cli may include of the store only "
+         "store/settingsstore.h, and the connection through cli/context.h"},
+        {{"cli/sqlcommand.cpp", "store/rowcursor.h"},
+         "cli/sqlcommand.cpp: #include \"store/rowcursor.h\": cli may include of the store only "
+         "store/settingsstore.h, store/sqlguard.h, and the connection through cli/context.h"},
+        {{"cli/templatecommands.cpp", "QSqlQuery", true},
+         "cli/templatecommands.cpp: #include <QSqlQuery>: a command runs no statement; the core reads and writes the "
+         "books"},
+        {{"cli/context.cpp", "QtSql/QSqlDatabase", true},
+         "cli/context.cpp: #include <QtSql/QSqlDatabase>: a command runs no statement; the core reads and writes the "
+         "books"},
+        {{"cli/context.h", "store/database.h"}, ""},
+        {{"cli/context.cpp", "store/paths.h"}, ""},
+        {{"cli/sqlcommand.cpp", "store/sqlguard.h"}, ""},
+        {{"cli/output.h", "QSqlRecord", true}, ""},
+        {{"cli/vatkeycommands.cpp", "accounts/vatkeys.h"}, ""},
+        {{"gui/accounts/tbank_form.cpp", "QSqlQuery", true}, ""},
+    };
+    for (const Case& c : cases) {
+        const QStringList found = commandStoreViolations({c.include});
         if (QString::fromUtf8(c.expected).isEmpty())
             EXPECT_TRUE(found.isEmpty()) << c.include.file.toStdString() << " " << lines(found).toStdString();
         else

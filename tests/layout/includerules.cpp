@@ -48,6 +48,24 @@ const QMap<QString, QSet<QString>>& windowStoreRules()
     return rules;
 }
 
+const QMap<QString, QSet<QString>>& commandStoreRules()
+{
+    static const QMap<QString, QSet<QString>> rules{
+        {"*", {"store/settingsstore.h"}},
+        {kCommandConnectionHolder, {"store/database.h"}},
+        {"cli/context.cpp", {"store/paths.h", "store/fileops.h"}},
+        {"cli/sqlcommand.cpp", {"store/sqlguard.h"}},
+    };
+    return rules;
+}
+
+const QSet<QString>& commandStoreExempt()
+{
+    // The account statement command streams its statements next.
+    static const QSet<QString> exempt{"cli/accountstatementcommand.cpp"};
+    return exempt;
+}
+
 QList<SourceInclude> readIncludes(const QString& root)
 {
     static const QRegularExpression includeLine(QStringLiteral("^\\s*#\\s*include\\s*([\"<])([^\">]+)[\">]"),
@@ -141,10 +159,50 @@ QStringList ruleViolations(const QList<SourceInclude>& includes, const QSet<QStr
     return out;
 }
 
+namespace {
+
+const QSet<QString> statementClasses{"QSqlQuery", "QSqlDatabase", "QSqlQueryModel", "QSqlTableModel",
+                                     "QSqlRelationalTableModel", "QSqlDriver", "QSqlResult"};
+
+bool runsStatements(const SourceInclude& inc)
+{
+    const QString header = inc.include.startsWith(QLatin1String("QtSql/")) ? inc.include.section(QLatin1Char('/'), 1)
+                                                                            : inc.include;
+    return inc.angled && statementClasses.contains(header);
+}
+
+QString includeText(const SourceInclude& inc)
+{
+    return inc.file + QStringLiteral(": #include ") + (inc.angled ? "<" : "\"") + inc.include + (inc.angled ? ">" : "\"");
+}
+
+} // namespace
+
+QStringList commandStoreViolations(const QList<SourceInclude>& includes)
+{
+    const auto& rules = commandStoreRules();
+    QStringList out;
+    for (const SourceInclude& inc : includes) {
+        if (!inc.file.startsWith(QLatin1String("cli/")) || commandStoreExempt().contains(inc.file))
+            continue;
+        if (runsStatements(inc)) {
+            out.append(includeText(inc) + QStringLiteral(": a command runs no statement; the core reads and writes the books"));
+            continue;
+        }
+        if (inc.angled || !inc.include.startsWith(QLatin1String("store/")))
+            continue;
+        const QSet<QString> allowed = rules.value(QStringLiteral("*")) + rules.value(inc.file);
+        if (allowed.contains(inc.include))
+            continue;
+        out.append(includeText(inc) + QStringLiteral(": cli may include of the store only ") + allowedList(allowed)
+                   + QStringLiteral(", and the connection through ")
+                   + kCommandConnectionHolder);
+    }
+    return out;
+}
+
 QStringList windowStoreViolations(const QList<SourceInclude>& includes)
 {
-    static const QSet<QString> statementClasses{"QSqlQuery", "QSqlDatabase", "QSqlQueryModel", "QSqlTableModel",
-                                                "QSqlRelationalTableModel", "QSqlDriver", "QSqlResult"};
     const auto& rules = windowStoreRules();
     QStringList out;
     for (const SourceInclude& inc : includes) {

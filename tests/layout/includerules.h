@@ -25,6 +25,20 @@ const QMap<QString, QSet<QString>>& coreIncludeRules();
 const QMap<QString, QSet<QString>>& windowStoreRules();
 inline const QString kConnectionHolder = QStringLiteral("gui/common/connectedwindow.h");
 
+// What the files of src/cli may include of the store: a command reaches the
+// books through core calls, as a window does. The command line's connection
+// holder (kCommandConnectionHolder) includes store/database.h; its own
+// source, which opens the data root, also the store's paths and file modes;
+// every command may include store/settingsstore.h (the workstation's
+// settings, held by the Context); the "sql" command, the user's own
+// read-only query, store/sqlguard.h. Keys are files below cli/, "*" holds
+// what every file may include. No command includes the Qt classes that run
+// statements.
+const QMap<QString, QSet<QString>>& commandStoreRules();
+inline const QString kCommandConnectionHolder = QStringLiteral("cli/context.h");
+// Command files not checked yet, each named: they follow.
+const QSet<QString>& commandStoreExempt();
+
 // One quoted include of one source file.
 struct SourceInclude {
     QString file;    // relative to the source root, e.g. "core/accounts/costcentres.h"
@@ -47,6 +61,10 @@ QStringList ruleViolations(const QList<SourceInclude>& includes, const QSet<QStr
 // The offences of the files under gui/ against windowStoreRules(), one line
 // each, naming the file, the include and the rule.
 QStringList windowStoreViolations(const QList<SourceInclude>& includes);
+
+// The offences of the files under cli/ against commandStoreRules(), one
+// line each, naming the file, the include and the rule.
+QStringList commandStoreViolations(const QList<SourceInclude>& includes);
 
 // Circles between core folders ("books -> store -> books" with one include
 // of each step), whatever the rule table says.

@@ -1,6 +1,7 @@
 #include "accountrecord.h"
 
 #include "accountpanels.h"
+#include "common/sqlnames.h"
 #include "store/database.h"
 #include "store/storedfieldlengths.h"
 
@@ -139,6 +140,33 @@ std::optional<QString> accountName(Database& db, qint64 kontonummer)
                        }))
         return std::nullopt;
     return name;
+}
+
+std::optional<QSqlRecord> readAccountRow(Database& db, qint64 kontonummer)
+{
+    std::optional<QSqlRecord> row;
+    if (!db.forEachRow(QStringLiteral("SELECT * FROM KONTEN WHERE Kontonummer=?"), {kontonummer},
+                       [&](const QSqlQuery& q) {
+                           row = q.record();
+                           return false;
+                       }))
+        return std::nullopt;
+    return row;
+}
+
+std::optional<QList<QSqlRecord>> readAccountRows(Database& db, AccountGroup group, const QStringList& fields)
+{
+    QStringList quoted;
+    for (const QString& field : fields)
+        quoted.append(quoteName(field));
+    const QString condition = accountGroupCondition(group);
+    QList<QSqlRecord> rows;
+    if (!db.forEachRow(QStringLiteral("SELECT ") + quoted.join(QStringLiteral(", ")) + QStringLiteral(" FROM KONTEN")
+                           + (condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition)
+                           + QStringLiteral(" ORDER BY Kontonummer"),
+                       [&](const QSqlQuery& q) { rows.append(q.record()); }))
+        return std::nullopt;
+    return rows;
 }
 
 void applyStoringRules(AccountRecord& record)

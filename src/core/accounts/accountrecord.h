@@ -1,7 +1,11 @@
 #pragma once
+#include "accountgroups.h"
 #include "classification.h"
 
+#include <QList>
+#include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -38,6 +42,14 @@ std::optional<qint64> parseAccountNumber(const QString& text);
 std::optional<AccountRecord> readAccount(Database& db, qint64 kontonummer);
 // The name of an existing account, or nothing when the number is free.
 std::optional<QString> accountName(Database& db, qint64 kontonummer);
+
+// The whole KONTEN row of an account, every field under its name, for a
+// display of all of them; nothing when there is none or on a read error
+// (db.failed(), db.lastError()).
+std::optional<QSqlRecord> readAccountRow(Database& db, qint64 kontonummer);
+// The named fields (quoted, never typed by a user) of every account of a
+// group in account order; nothing on a read error (db.lastError()).
+std::optional<QList<QSqlRecord>> readAccountRows(Database& db, AccountGroup group, const QStringList& fields);
 
 // What is done to a record before it is stored: outside Kontoeinteilung 0..2
 // the VAT key and return line are cleared and the automatic-VAT mark is off.

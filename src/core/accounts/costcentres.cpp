@@ -110,4 +110,23 @@ bool deleteCostCentre(Database& db, const QString& nummer)
            && work.commit();
 }
 
+CostCentreDelete deleteCostCentreNamed(Database& db, const QString& nummer, QString* error)
+{
+    UnitOfWork work(db.dir());
+    Database& store = work.db();
+    const auto failed = [&] {
+        if (error)
+            *error = work.error().isEmpty() ? store.lastError() : work.error();
+        return CostCentreDelete::Failed;
+    };
+    if (!work.isActive() || !store.exec(QStringLiteral("DELETE FROM Kostenstelle WHERE Nummer = ?"), {nummer}))
+        return failed();
+    const QVariant deleted = store.scalar(QStringLiteral("SELECT changes()"));
+    if (!deleted.isValid())
+        return failed();
+    if (deleted.toInt() == 0)
+        return CostCentreDelete::Missing; // the unit rolls back: nothing was written
+    return work.commit() ? CostCentreDelete::Deleted : failed();
+}
+
 } // namespace kx

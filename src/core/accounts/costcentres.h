@@ -47,4 +47,10 @@ CostCentreStore storeCostCentre(Database& db, CostKind kind, const QString& stor
                                 UserQuestions& ui);
 bool deleteCostCentre(Database& db, const QString& nummer);
 
+// The delete of a record named by its number: Missing (nothing written) when
+// no record has that number under the write lock of the delete; Failed with
+// the store's text in *error.
+enum class CostCentreDelete { Deleted, Missing, Failed };
+CostCentreDelete deleteCostCentreNamed(Database& db, const QString& nummer, QString* error);
+
 } // namespace kx

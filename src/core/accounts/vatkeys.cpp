@@ -90,4 +90,13 @@ int nextVatKeyNumber(Database& db)
     return nextNumber(db, QStringLiteral("MwSt_Satz"), QStringLiteral("mwst"));
 }
 
+std::optional<QList<QSqlRecord>> readVatKeyRows(Database& db)
+{
+    QList<QSqlRecord> rows;
+    if (!db.forEachRow(QStringLiteral("SELECT * FROM MWST ORDER BY MwSt_Satz"),
+                       [&](const QSqlQuery& q) { rows.append(q.record()); }))
+        return std::nullopt;
+    return rows;
+}
+
 } // namespace kx

@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSqlRecord>
 #include <QString>
 #include <optional>
 
@@ -41,6 +42,11 @@ struct VatKey {
 std::optional<VatKey> readVatKey(Database& db, int number);
 // Every key of db in key-number order (the order of the posting windows' list).
 QList<VatKey> readVatKeys(Database& db);
+
+// Every key's whole MWST row (every field under its name) in key-number
+// order, for a display of all fields; nothing on a read error
+// (db.lastError()).
+std::optional<QList<QSqlRecord>> readVatKeyRows(Database& db);
 
 // The row of the key in such a list; the first row when it is not there.
 int vatKeyListRow(const QList<VatKey>& keys, int number);

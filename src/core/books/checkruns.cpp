@@ -157,6 +157,12 @@ QList<DirectoryCheck> fullCheckOfDataRoot(const QString& programDir, UserQuestio
     return out;
 }
 
+CheckResult checkAgainstTemplate(const QString& dir, const QString& programDir, const QString& level, UserQuestions& ui,
+                                 Progress& progress)
+{
+    return quickCheck(dir, QDir(programDir).filePath(level), false, ui, progress);
+}
+
 CheckResult checkOnOpening(const CheckDirectories& dirs, UserQuestions& ui, Progress& progress)
 {
     if (holdsOldBatchTable(dirs.year))

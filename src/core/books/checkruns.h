@@ -18,6 +18,12 @@ struct CheckDirectories {
     QString templates;
 };
 
+// The quick check of one directory against the template level of P
+// ("MAN_ST", "start_mandant", "start_jahr"), without a warning: the
+// command line's "init" (the company list of P) and "check".
+CheckResult checkAgainstTemplate(const QString& dir, const QString& programDir, const QString& level, UserQuestions& ui,
+                                 Progress& progress);
+
 // Opening a company-year: the quick check of P, M and J; an old data set (a
 // batch table in J) gets the full check and the old-format conversion
 // instead. Stops at once when the templates are missing.

@@ -7,6 +7,7 @@
 #include "common/userquestions.h"
 #include "store/database.h"
 #include "store/fileops.h"
+#include "store/paths.h"
 #include "common/passwordhash.h"
 #include "store/recordlocks.h"
 #include "common/tablelayout.h"
@@ -162,6 +163,15 @@ bool takeChart(const QString& yearDir, const QString& chartDir, QString* failed)
 }
 
 } // namespace
+
+std::optional<TableDef> deliveredCompanyLayout(QString* error)
+{
+    Database layout(QDir(resolveShareDir()).filePath(QStringLiteral("MAN_ST")), Database::Mode::ReadOnly);
+    const std::optional<TableDef> def = layout.isOpen() ? readTableDef(layout, QStringLiteral("MANDANT")) : std::nullopt;
+    if (!def && error)
+        *error = layout.lastError();
+    return def;
+}
 
 const QStringList& federalStates()
 {

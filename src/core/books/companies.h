@@ -1,5 +1,6 @@
 #pragma once
 #include "chartsources.h"
+#include "common/tablelayout.h"
 
 #include <QList>
 #include <QSqlRecord>
@@ -13,6 +14,11 @@ class Clock;
 class Progress;
 class RecordLocks;
 class UserQuestions;
+
+// The layout of MANDANT as the program delivers it (the company list's
+// template MAN_ST in the share directory): the fields a new company may be
+// given. Nothing, with the store's text in *error, when it cannot be read.
+std::optional<TableDef> deliveredCompanyLayout(QString* error = nullptr);
 
 // What the company wizard collects: the MANDANT fields of its pages and the
 // choices that are no fields of their own.

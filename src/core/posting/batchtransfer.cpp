@@ -5,6 +5,9 @@
 
 #include "store/database.h"
 
+#include <QSqlQuery>
+#include <optional>
+
 namespace kx {
 
 namespace {
@@ -22,17 +25,27 @@ Question transferQuestion(const QString& what, const QString& changes)
     return q;
 }
 
-// Runs one UPDATE in its own transaction and returns the rows it changed.
-int transfer(Database& year, const QString& condition, const QVariantList& binds, QString* error)
+// How many rows the listed condition holds up to a BuchNr, and the highest
+// BuchNr among them (0 when none); nothing on a read error.
+struct ListedSet {
+    int count = 0;
+    qint64 highest = 0;
+};
+std::optional<ListedSet> readListedSet(Database& year, const SqlFragment& where, std::optional<qint64> upTo)
 {
-    Transaction t(year);
-    const int changed = t.isActive() ? postingtable::finalizeBatchPostings(year, condition, binds, error) : -1;
-    if (changed < 0 || !t.commit()) {
-        if (error)
-            *error = year.lastError();
-        return -1;
+    QVariantList binds = where.binds;
+    QString sql = QStringLiteral("SELECT COUNT(*), MAX(BuchNr) FROM BUCHUNG WHERE ") + where.sql;
+    if (upTo) {
+        sql += QStringLiteral(" AND BuchNr <= ?");
+        binds.append(*upTo);
     }
-    return changed;
+    ListedSet set;
+    if (!year.forEachRow(sql, binds, [&](const QSqlQuery& q) {
+            set.count = q.value(0).toInt();
+            set.highest = q.value(1).toLongLong();
+        }))
+        return std::nullopt;
+    return set;
 }
 
 } // namespace
@@ -90,12 +103,50 @@ int transferToDialog(Database& year, const QList<PostingRecord>& shown, QString*
     return changed;
 }
 
-int transferListedToDialog(Database& year, PostingListFilter list, QString* error)
+ListedTransfer transferListedToDialog(Database& year, PostingListFilter list, UserQuestions& ui)
 {
     list.table = PostingListTable::Postings;
     list.art = 0;
+    ListedTransfer out;
+    const auto failed = [&]() {
+        out.status = ListedTransfer::Status::Failed;
+        out.error = year.lastError();
+        return out;
+    };
+    // The list's condition as asked stays the condition of the transfer.
     const PostingListQuery q = postingListQuery(year, list);
-    return transfer(year, q.where.sql, q.where.binds, error);
+    const std::optional<ListedSet> asked = readListedSet(year, q.where, std::nullopt);
+    if (!asked)
+        return failed();
+    if (ui.ask(transferAllQuestion()) != 0) {
+        out.status = ListedTransfer::Status::Declined;
+        return out;
+    }
+    Transaction t(year);
+    if (!t.isActive())
+        return failed();
+    const std::optional<ListedSet> still = readListedSet(year, q.where, asked->highest);
+    if (!still)
+        return failed();
+    if (still->count != asked->count) {
+        out.status = ListedTransfer::Status::ChangedMeanwhile;
+        out.error = kBatchChangedMeanwhile;
+        return out;
+    }
+    QString error;
+    QVariantList binds = q.where.binds;
+    binds.append(asked->highest);
+    const int changed =
+        postingtable::finalizeBatchPostings(year, q.where.sql + QStringLiteral(" AND BuchNr <= ?"), binds, &error);
+    if (changed < 0 || !t.commit()) {
+        failed();
+        if (!error.isEmpty())
+            out.error = error;
+        return out;
+    }
+    out.status = ListedTransfer::Status::Transferred;
+    out.count = changed;
+    return out;
 }
 
 } // namespace kx

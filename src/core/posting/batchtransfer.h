@@ -29,9 +29,24 @@ Question transferAllQuestion();
 int transferToDialog(Database& year, const QList<PostingRecord>& shown, QString* error,
                      bool* changedMeanwhile = nullptr);
 
-// "alle Buchungen": the batch postings of the list as it is shown (its
-// order's search and date range) in one transaction; the count, -1 on a
-// database error (error set).
-int transferListedToDialog(Database& year, PostingListFilter list, QString* error);
+inline const QString kBatchChangedMeanwhile =
+    QStringLiteral("Die Stapelbuchungen wurden inzwischen an einem anderen Arbeitsplatz geändert!");
+
+struct ListedTransfer {
+    enum class Status { Transferred, Declined, ChangedMeanwhile, Failed };
+    Status status = Status::Failed;
+    int count = 0; // postings transferred
+    QString error; // the German text of ChangedMeanwhile, the store's of Failed
+};
+
+// "alle Buchungen": reads which batch postings the list holds (its order's
+// search and date range: how many and the highest BuchNr), asks
+// transferAllQuestion through ui, and on "Aus&buchen" transfers exactly
+// those in one transaction. A posting another workstation stores while the
+// question is open has a higher BuchNr and stays in the batch; when the
+// listed set no longer counts as many under the write lock (one deleted,
+// changed out of or into the list meanwhile), nothing is transferred
+// (ChangedMeanwhile). No write transaction is open while asking.
+ListedTransfer transferListedToDialog(Database& year, PostingListFilter list, UserQuestions& ui);
 
 } // namespace kx

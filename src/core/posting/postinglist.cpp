@@ -190,4 +190,16 @@ std::optional<QList<PostingRecord>> listPostings(Database& db, const PostingList
     return rows;
 }
 
+std::optional<QList<PostingRecord>> listTemplateLines(Database& db, QString* error)
+{
+    QList<PostingRecord> rows;
+    if (!db.forEachRow(QStringLiteral("SELECT ") + postingtable::kColumns + QStringLiteral(" FROM MACRO ORDER BY BuchNr"),
+                       {}, [&](const QSqlQuery& r) { rows.append(postingtable::fromRow(r)); })) {
+        if (error)
+            *error = db.lastError();
+        return std::nullopt;
+    }
+    return rows;
+}
+
 } // namespace kx

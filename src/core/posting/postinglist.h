@@ -64,4 +64,8 @@ std::optional<QVector<qint64>> listPostingNumbers(Database& db, const PostingLis
 // The rows of the list in its order; nullopt on a read error (error set).
 std::optional<QList<PostingRecord>> listPostings(Database& db, const PostingListFilter& filter, QString* error);
 
+// Every template line of MACRO in BuchNr order, whatever its kind; nullopt
+// on a read error (error set).
+std::optional<QList<PostingRecord>> listTemplateLines(Database& db, QString* error);
+
 } // namespace kx

@@ -1,6 +1,10 @@
 #include "sqlguard.h"
 
+#include "database.h"
+#include "rowcursor.h"
+
 #include <QRegularExpression>
+#include <QSqlError>
 #include <optional>
 
 namespace kx {
@@ -76,6 +80,52 @@ bool isSingleReadStatement(const QString& sql)
     static const QRegularExpression start(QStringLiteral("^(SELECT|WITH)\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
     return start.match(s.trimmed()).hasMatch();
+}
+
+ReadOnlyQuery runReadOnlyQuery(const QString& dir, const QString& statement,
+                               const std::function<void(const QStringList& columns)>& onColumns,
+                               const std::function<void(const QSqlRecord& row)>& onRow)
+{
+    ReadOnlyQuery out;
+    if (!isSingleReadStatement(statement)) {
+        out.outcome = ReadOnlyQuery::Outcome::NotReading;
+        return out;
+    }
+    Database year(dir, Database::Mode::ReadOnly);
+    if (!year.isOpen()) {
+        out.error = year.lastError();
+        return out;
+    }
+    year.exec(QStringLiteral("PRAGMA query_only = ON"));
+    RowCursor rows(year, statement);
+    if (rows.failed()) {
+        const QSqlError error = rows.row().lastError();
+        // A write hidden behind WITH only meets the read-only connection.
+        static constexpr int kSqliteReadOnly = 8;
+        if ((error.nativeErrorCode().toInt() & 0xff) == kSqliteReadOnly) {
+            out.outcome = ReadOnlyQuery::Outcome::NotReading;
+        } else if (year.describe(error) != error.text()) {
+            // A file that cannot be read is a data error; a wrong statement is refused.
+            out.error = rows.error();
+        } else {
+            out.outcome = ReadOnlyQuery::Outcome::Faulty;
+            out.error = error.text();
+        }
+        return out;
+    }
+    QStringList columns;
+    const QSqlRecord header = rows.row().record();
+    for (int i = 0; i < header.count(); ++i)
+        columns.append(header.fieldName(i));
+    onColumns(columns);
+    while (rows.next())
+        onRow(rows.row().record());
+    if (rows.failed()) {
+        out.error = rows.error();
+        return out;
+    }
+    out.outcome = ReadOnlyQuery::Outcome::Done;
+    return out;
 }
 
 } // namespace kx

@@ -168,16 +168,12 @@ int TFM_Stapelwandel::transferAll()
         refresh();
     if (rows_.isEmpty())
         return 0;
-    if (context_.ui.ask(transferAllQuestion()) != 0)
-        return 0;
-    // One statement in one transaction: no posting is left half done, and
-    // even a long list takes a moment only.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString error;
-    const int moved = transferListedToDialog(database(), filter_, &error);
-    QApplication::restoreOverrideCursor();
-    if (moved < 0)
-        context_.ui.error(error);
+    // The core asks, then transfers in one statement what the list held
+    // when it asked: a posting stored meanwhile stays in the batch.
+    const ListedTransfer t = transferListedToDialog(database(), filter_, context_.ui);
+    if (t.status == ListedTransfer::Status::ChangedMeanwhile || t.status == ListedTransfer::Status::Failed)
+        context_.ui.error(t.error);
+    const int moved = t.count;
     refresh();
     return std::max(moved, 0);
 }

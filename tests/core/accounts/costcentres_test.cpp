@@ -87,6 +87,18 @@ TEST_F(CostCentresTest, DeletingRemovesOnlyThatNumber)
     EXPECT_EQ(numbers(CostKind::CostUnit), QStringList{"K1"});
 }
 
+// The command line's delete by number: a number no record has is told
+// apart from a delete, and nothing else goes.
+TEST_F(CostCentresTest, DeleteByNumberTellsAMissingNumber)
+{
+    QString error;
+    EXPECT_EQ(deleteCostCentreNamed(*db, "999", &error), CostCentreDelete::Missing) << error.toStdString();
+    EXPECT_EQ(deleteCostCentreNamed(*db, "K1", &error), CostCentreDelete::Deleted) << error.toStdString();
+    EXPECT_EQ(deleteCostCentreNamed(*db, "K1", &error), CostCentreDelete::Missing);
+    EXPECT_EQ(numbers(CostKind::CostCentre), (QStringList{"100", "200"}));
+    EXPECT_EQ(numbers(CostKind::CostUnit), QStringList());
+}
+
 TEST(CostCentreOrder, ByNameOnlyForTheNameColumn)
 {
     EXPECT_EQ(costCentreOrderForColumn("Kostenstelle"), CostCentreOrder::Kostenstelle);

@@ -63,6 +63,77 @@ struct OtherWorkstation {
 
 } // namespace
 
+// "alle Buchungen" transfers the batch postings the list held when it asked:
+// one stored by another workstation while the question was open stays in the
+// batch; one deleted or moved into the list meanwhile makes it refuse and
+// transfer nothing. Declining transfers nothing either.
+TEST_F(PostingFixture, TransferOfAllTakesOnlyThePostingsListedWhenItAsked)
+{
+    PostingListFilter january;
+    january.order = PostingListOrder::Date;
+    january.from = QDate(2009, 1, 1);
+    january.to = QDate(2009, 1, 31);
+    struct Case {
+        const char* name;
+        std::function<void(OtherWorkstation&, qint64 listed, qint64 outside)> meanwhile;
+        ListedTransfer::Status status;
+        int transferred;
+    };
+    const QList<Case> cases = {
+        {"eine neue Buchung im Januar",
+         [this](OtherWorkstation& o, qint64, qint64) {
+             PostingEngine e(o.db, o.settings, o.ui, o.hooks, o.clock, o.hints);
+             ASSERT_EQ(e.store(request(1200, 8400, "50", 0, EntryMode::Gross, "2009-01-25")).status,
+                       StoreStatus::Stored);
+         },
+         ListedTransfer::Status::Transferred, 2},
+        {"eine gelöschte Buchung",
+         [](OtherWorkstation& o, qint64 listed, qint64) {
+             PostingEngine e(o.db, o.settings, o.ui, o.hooks, o.clock, o.hints);
+             ASSERT_EQ(e.remove(listed).status, DeleteStatus::Deleted);
+         },
+         ListedTransfer::Status::ChangedMeanwhile, 0},
+        {"eine Buchung in den Januar verlegt",
+         [](OtherWorkstation& o, qint64, qint64 outside) {
+             PostingEngine e(o.db, o.settings, o.ui, o.hooks, o.clock, o.hints);
+             StoreRequest r = changeRequestOf(*postingtable::read(o.db, outside));
+             r.inputs.dateText = "2009-01-28";
+             ASSERT_EQ(e.store(r).status, StoreStatus::Stored);
+         },
+         ListedTransfer::Status::ChangedMeanwhile, 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(year->exec("DELETE FROM BUCHUNG")) << year->lastError().toStdString();
+        // February first: moved into January, it lies below the highest
+        // number the question counted.
+        qint64 listed = 0, outside = 0;
+        for (const char* date : {"2009-02-10", "2009-01-10", "2009-01-20"}) {
+            const StoreResult stored = store(request(1200, 8400, "119", 0, EntryMode::Gross, date));
+            ASSERT_EQ(stored.status, StoreStatus::Stored);
+            (QByteArray(date).startsWith("2009-01") ? listed : outside) = stored.posting.buchNr;
+        }
+        const int before = year->scalar("SELECT COUNT(*) FROM BUCHUNG WHERE Art = 1").toInt();
+        OtherWorkstation other(state.Jahrverzeichnis, *settings);
+        MeanwhileQuestions asking([&] { c.meanwhile(other, listed, outside); });
+        const ListedTransfer t = transferListedToDialog(*year, january, asking);
+        EXPECT_EQ(t.status, c.status) << c.name << ": " << t.error.toStdString();
+        EXPECT_EQ(t.count, c.transferred) << c.name;
+        EXPECT_EQ(year->scalar("SELECT COUNT(*) FROM BUCHUNG WHERE Art = 1").toInt() - before, c.transferred) << c.name;
+        if (c.status == ListedTransfer::Status::ChangedMeanwhile) {
+            EXPECT_EQ(t.error, kBatchChangedMeanwhile) << c.name;
+        } else {
+            EXPECT_EQ(year->scalar("SELECT COUNT(*) FROM BUCHUNG WHERE Art = 0 AND Datum = '2009-01-25'").toInt(), 1)
+                << c.name << ": the posting stored while asking stays in the batch";
+        }
+    }
+    const int batch = year->scalar("SELECT COUNT(*) FROM BUCHUNG WHERE Art = 0").toInt();
+    ASSERT_GT(batch, 0);
+    ScriptedQuestions declining({1});
+    const ListedTransfer declined = transferListedToDialog(*year, january, declining);
+    EXPECT_EQ(declined.status, ListedTransfer::Status::Declined);
+    EXPECT_EQ(year->scalar("SELECT COUNT(*) FROM BUCHUNG WHERE Art = 0").toInt(), batch);
+}
+
 // A change or delete asks first and writes afterwards; what another
 // workstation did in between (delete, change, transfer to the dialog area)
 // makes it refuse with the German message, write nothing and leave the

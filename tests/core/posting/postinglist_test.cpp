@@ -90,8 +90,11 @@ TEST_F(ListFilterFixture, TransferTakesTheListedBatchPostingsOnly)
     january.from = QDate(2009, 1, 1);
     january.to = QDate(2009, 1, 31);
     const Amount bank = field(1200, "Saldo");
-    QString error;
-    EXPECT_EQ(transferListedToDialog(*year, january, &error), 2) << error.toStdString();
+    ScriptedQuestions ui({0});
+    const ListedTransfer t = transferListedToDialog(*year, january, ui);
+    EXPECT_EQ(t.status, ListedTransfer::Status::Transferred) << t.error.toStdString();
+    EXPECT_EQ(t.count, 2);
+    EXPECT_EQ(ui.texts(), QStringList{transferAllQuestion().text});
     EXPECT_EQ(year->scalar("SELECT COUNT(*) FROM BUCHUNG WHERE Art = 0").toInt(), 2);
     EXPECT_EQ(texts(january), QStringList()) << "the January list is empty now";
     EXPECT_EQ(field(1200, "Saldo"), bank);

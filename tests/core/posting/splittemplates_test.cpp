@@ -166,7 +166,8 @@ TEST_F(PostingFixture, TransferMovesOnlyTheChosenBatchPostingsAndNoBalance)
     january.order = PostingListOrder::Date;
     january.from = QDate(2009, 1, 1);
     january.to = QDate(2009, 1, 31);
-    EXPECT_EQ(transferListedToDialog(*year, january, &error), 2);
+    ScriptedQuestions transferring({0});
+    EXPECT_EQ(transferListedToDialog(*year, january, transferring).count, 2);
     EXPECT_EQ(year->scalar("SELECT COUNT(*) FROM BUCHUNG WHERE Art = 1").toInt(), 2);
     EXPECT_EQ(transferToDialog(*year, {*postingtable::read(*year, 3), *postingtable::read(*year, 1)}, &error), 1)
         << "posting 1 is final already";
