@@ -120,14 +120,11 @@ TEST(IncludeRules, EachWindowOffenceIsNamedWithFileIncludeAndRule)
 }
 
 // The commands reach the store only through the Context (the connection
-// holder), the settings file, and for "sql" the read-only query; the files
-// still exempt are named in commandStoreExempt().
+// holder), the settings file, and for "sql" the read-only query.
 TEST(IncludeRules, CommandsReachTheBooksThroughTheCore)
 {
     const QStringList violations = commandStoreViolations(readIncludes(sourcePath(QStringLiteral("src"))));
     EXPECT_TRUE(violations.isEmpty()) << lines(violations).toStdString();
-    for (const QString& file : commandStoreExempt())
-        EXPECT_TRUE(QFile::exists(sourcePath(QStringLiteral("src/") + file))) << file.toStdString() << " is gone";
 }
 
 TEST(IncludeRules, EachCommandOffenceIsNamedWithFileIncludeAndRule)

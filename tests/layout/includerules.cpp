@@ -59,13 +59,6 @@ const QMap<QString, QSet<QString>>& commandStoreRules()
     return rules;
 }
 
-const QSet<QString>& commandStoreExempt()
-{
-    // The account statement command streams its statements next.
-    static const QSet<QString> exempt{"cli/accountstatementcommand.cpp"};
-    return exempt;
-}
-
 QList<SourceInclude> readIncludes(const QString& root)
 {
     static const QRegularExpression includeLine(QStringLiteral("^\\s*#\\s*include\\s*([\"<])([^\">]+)[\">]"),
@@ -183,7 +176,7 @@ QStringList commandStoreViolations(const QList<SourceInclude>& includes)
     const auto& rules = commandStoreRules();
     QStringList out;
     for (const SourceInclude& inc : includes) {
-        if (!inc.file.startsWith(QLatin1String("cli/")) || commandStoreExempt().contains(inc.file))
+        if (!inc.file.startsWith(QLatin1String("cli/")))
             continue;
         if (runsStatements(inc)) {
             out.append(includeText(inc) + QStringLiteral(": a command runs no statement; the core reads and writes the books"));

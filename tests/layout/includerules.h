@@ -36,8 +36,6 @@ inline const QString kConnectionHolder = QStringLiteral("gui/common/connectedwin
 // statements.
 const QMap<QString, QSet<QString>>& commandStoreRules();
 inline const QString kCommandConnectionHolder = QStringLiteral("cli/context.h");
-// Command files not checked yet, each named: they follow.
-const QSet<QString>& commandStoreExempt();
 
 // One quoted include of one source file.
 struct SourceInclude {
