@@ -96,16 +96,17 @@ TMacros::TMacros(const PostingWindowsContext& context, QWidget* parent)
     cost2_ = named(new QLineEdit(this), "DB_Kosten2");
     group_ = named(new QLineEdit(this), "DB_Splittnummer", QStringLiteral("gleiche Splittnummer: eine Macrobuchung aus mehreren Zeilen"));
     group_->setMaxLength(9);
-    for (QLineEdit* e : {debit_, credit_})
+    for (QLineEdit* e : {debit_, credit_}) {
+        connect(e, &QLineEdit::textEdited, this, [this] { keyPending_ = true; });
         connect(e, &QLineEdit::editingFinished, this, [this] {
-            const qint64 soll = resolveTypedAccount(database(), debit_->text()).number;
-            const qint64 haben = resolveTypedAccount(database(), credit_->text()).number;
-            if (soll || haben)
-                vat_->setCurrentIndex(
-                    std::max(0, vat_->findData(preselectedVatKey(database(), context_.state.withoutVat(), soll, haben))));
+            // Left for "&Buchen": the store preselects first and shows a changed key before storing it.
+            if (QApplication::focusWidget() != store_)
+                preselectKey();
         });
+    }
 
     auto* store = named(new QPushButton(QStringLiteral("&Buchen"), this), "BT_Buchen");
+    store_ = store;
     store->setDefault(true);
     auto* discard = named(new QPushButton(QStringLiteral("Buchung &verwerfen"), this), "BT_Verwerfen");
     auto* remove = named(new QPushButton(QStringLiteral("Buchung l&öschen"), this), "BT_Loeschen");
@@ -202,9 +203,25 @@ TMacros::TMacros(const PostingWindowsContext& context, QWidget* parent)
     newLine();
 }
 
+bool TMacros::preselectKey()
+{
+    if (!keyPending_)
+        return false;
+    keyPending_ = false;
+    const qint64 soll = resolveTypedAccount(database(), debit_->text()).number;
+    const qint64 haben = resolveTypedAccount(database(), credit_->text()).number;
+    if (!soll && !haben)
+        return false;
+    const int before = vat_->currentIndex();
+    vat_->setCurrentIndex(
+        std::max(0, vat_->findData(preselectedVatKey(database(), context_.state.withoutVat(), soll, haben))));
+    return vat_->currentIndex() != before;
+}
+
 void TMacros::newLine()
 {
     editing_ = 0;
+    keyPending_ = false;
     for (QLineEdit* e : {debit_, credit_, amount_, cost1_, cost2_, group_})
         e->clear();
     text_->setCurrentIndex(-1);
@@ -220,6 +237,7 @@ void TMacros::chooseLine(int row)
         return;
     const PostingRecord& p = rows_[row];
     editing_ = p.buchNr;
+    keyPending_ = false;
     const int r = range_->findText(p.buchungsnummer);
     range_->setCurrentIndex(std::max(r, 0));
     debit_->setText(accountText(p.soll));
@@ -252,6 +270,9 @@ bool TMacros::storeLine()
         field->setFocus();
         return false;
     }
+    // What is stored is what the mask shows: a key preselected only now is shown first.
+    if (preselectKey())
+        return false;
     TemplateLine t;
     t.line.buchungsnummer = range_->currentText();
     t.line.soll = debit.number;

@@ -187,7 +187,7 @@ TEST_F(SplitWindowFixture, DeletedLineReturnsToTheRemainder)
 TEST_F(SplitWindowFixture, LineAccountsTypedAsNamesAreLookedUpByExactName)
 {
     insert("KONTEN", {"Kontonummer", "Kontobezeichnung", "Ebene0", "Ebene1", "Ebene2"},
-           {{8410, "Erlöse", 0, 0, 1}});
+           {{4210, "Miete", 0, 0, 4}});
     TSplittform w(context(), StoreRequest{});
     showActive(&w);
     enter(&w, "Gesamt", "300");
@@ -201,8 +201,8 @@ TEST_F(SplitWindowFixture, LineAccountsTypedAsNamesAreLookedUpByExactName)
         QString message;
     } refused[] = {
         {"Gibtsnicht", "Das Habenkonto: Gibtsnicht existiert nicht!"},
-        {"Erlöse", "Das Habenkonto: Erlöse ist nicht eindeutig! Mehrere Konten tragen diese Bezeichnung, "
-                   "bitte die Kontonummer eingeben."},
+        {"Miete", "Das Habenkonto: Miete ist nicht eindeutig! Mehrere Konten tragen diese Bezeichnung, "
+                  "bitte die Kontonummer eingeben."},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.account);

@@ -218,8 +218,8 @@ TEST_F(TemplateWindows, TemplateWindowTakesAccountsByTheirExactName)
            {{1210, "Porto", 1, 9999, 17}});
     TMacros w(context());
     showActive(&w);
-    typeTemplate(&w, "", "bank", "Erlöse", "Verkauf", "119", false);
-    EXPECT_EQ(scalar("SELECT Soll || '/' || Haben FROM MACRO").toString(), "1200/8400");
+    typeTemplate(&w, "", "bank", "miete", "Miete", "119", false);
+    EXPECT_EQ(scalar("SELECT Soll || '/' || Haben FROM MACRO").toString(), "1200/4200");
     const struct {
         const char* debit;
         const char* credit;
@@ -236,6 +236,33 @@ TEST_F(TemplateWindows, TemplateWindowTakesAccountsByTheirExactName)
         EXPECT_EQ(ui.texts().mid(shown), QStringList{c.message});
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM MACRO").toInt(), 1);
     }
+}
+
+// A chosen line keeps its own key when its account field is only passed
+// through: the rent account's key is preselected only for an account the
+// user changed, and then shown before "&Buchen" stores it.
+TEST_F(TemplateWindows, AChosenLinesKeyStaysUnlessTheUserChangesItsAccount)
+{
+    insert("MACRO", {"Soll", "Haben", "Buchungstext", "Brutto", "Netto", "MwSt", "Art"},
+           {{4200, 1200, "Miete", 50, 0, 0, 0}});
+    TMacros w(context());
+    showActive(&w);
+    auto* list = widget<QTableWidget>(&w, "DBGrid1");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0, 0)).center());
+    auto* debit = widget<QLineEdit>(&w, "TSoll");
+    QTest::mouseClick(debit, Qt::LeftButton);
+    press(&w, "BT_Buchen");
+    EXPECT_EQ(scalar("SELECT MwSt FROM MACRO").toInt(), 0) << "the line's own key";
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0, 0)).center());
+    QTest::mouseClick(debit, Qt::LeftButton);
+    debit->selectAll();
+    QTest::keyClicks(debit, "4200");
+    press(&w, "BT_Buchen");
+    EXPECT_EQ(widget<QComboBox>(&w, "CB_MwSt")->currentText(), "19% Vorsteuer");
+    EXPECT_EQ(scalar("SELECT MwSt FROM MACRO").toInt(), 0) << "a key is shown before it is stored";
+    press(&w, "BT_Buchen");
+    EXPECT_EQ(scalar("SELECT MwSt FROM MACRO").toInt(), 3);
 }
 
 TEST_F(TemplateWindows, Pictures)
