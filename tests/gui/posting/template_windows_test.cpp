@@ -183,11 +183,12 @@ TEST_F(TemplateWindows, SingleTemplateInThePostingWindowKeepsRangeCurrencyAndRun
     w.setLinks(links);
     const auto apply = [&](const QString& text) {
         whenModal("TMacro_li", [text](QWidget* list) {
-            widget<QComboBox>(list, "CB_Sort")->setCurrentIndex(3);
-            auto* search = widget<QLineEdit>(list, "ED_Suchen");
-            search->setFocus();
-            QTest::keyClicks(search, text);
-            QTest::keyClick(search, Qt::Key_Return);
+            auto* grid = widget<QTableWidget>(list, "DBGrid1");
+            for (int r = 0; r < grid->rowCount(); ++r)
+                for (int c = 0; c < grid->columnCount(); ++c)
+                    if (grid->item(r, c) && grid->item(r, c)->text() == text)
+                        grid->setCurrentCell(r, 0);
+            QTest::mouseClick(widget<QPushButton>(list, "BT_Uebernehmen"), Qt::LeftButton);
         });
         widget<QAction>(&w, "Action_Marco")->trigger();
         return QStringList{widget<QComboBox>(&w, "CB_Nummer")->currentText(), widget<QLabel>(&w, "Label10")->text(),
@@ -195,7 +196,7 @@ TEST_F(TemplateWindows, SingleTemplateInThePostingWindowKeepsRangeCurrencyAndRun
     };
 
     EXPECT_EQ(apply("Miete ohne"), (QStringList{"", "EUR", "50.00", "ohne"})) << "the template's own key stays";
-    EXPECT_EQ(apply("Zahlung"), (QStringList{"", "EUR", "10.00", "19% USt"}));
+    EXPECT_EQ(apply("Zahlung Meier"), (QStringList{"", "EUR", "10.00", "19% USt"}));
     EXPECT_EQ(offered, QList<qint64>{10000}) << "the debtor's items, as on leaving Habenkonto";
     EXPECT_EQ(apply("Miete DM"), (QStringList{"RE", "DM", "195.58", "19% Vorsteuer"}))
         << "no key in the template: the rent account's";
