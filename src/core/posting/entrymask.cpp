@@ -42,15 +42,62 @@ std::optional<MaskAccount> lookUpMaskAccount(Database& year, const QString& type
         return std::nullopt;
     bool isNumber = false;
     const qint64 n = t.toLongLong(&isNumber);
-    std::optional<MaskAccount> found;
-    const auto take = [&](const QSqlQuery& q) {
-        if (!found)
-            found = accountOf(q);
-    };
+    // Up to two rows: a second row with the same name makes the name
+    // ambiguous, and an ambiguous name is no account.
+    QList<MaskAccount> found;
+    const auto take = [&](const QSqlQuery& q) { found.append(accountOf(q)); };
     const bool ok = isNumber
         ? year.forEachRow(kAccountColumns + QStringLiteral("Kontonummer = ? LIMIT 1"), {n}, take)
-        : year.forEachRow(kAccountColumns + QStringLiteral("Kontobezeichnung = ? COLLATE NOCASE LIMIT 1"), {t}, take);
-    return ok ? found : std::nullopt;
+        : year.forEachRow(kAccountColumns + QStringLiteral("Kontobezeichnung = ? COLLATE NOCASE LIMIT 2"), {t}, take);
+    if (!ok || found.size() != 1)
+        return std::nullopt;
+    return found.first();
+}
+
+TypedAccount resolveTypedAccount(Database& year, const QString& typed)
+{
+    TypedAccount r;
+    const QString t = typed.trimmed();
+    if (t.isEmpty())
+        return r;
+    bool isNumber = false;
+    const qint64 n = t.toLongLong(&isNumber);
+    if (isNumber) {
+        r.status = TypedAccount::Status::Number;
+        r.number = n;
+        return r;
+    }
+    QList<qint64> numbers;
+    const bool ok =
+        year.forEachRow(QStringLiteral("SELECT Kontonummer FROM KONTEN WHERE Kontobezeichnung = ? COLLATE NOCASE LIMIT 2"),
+                        {t}, [&](const QSqlQuery& q) { numbers.append(q.value(0).toLongLong()); });
+    if (!ok) {
+        r.status = TypedAccount::Status::Failed;
+        r.error = year.lastError();
+    } else if (numbers.isEmpty()) {
+        r.status = TypedAccount::Status::Unknown;
+    } else if (numbers.size() > 1) {
+        r.status = TypedAccount::Status::Ambiguous;
+    } else {
+        r.status = TypedAccount::Status::Named;
+        r.number = numbers.first();
+    }
+    return r;
+}
+
+QString typedAccountRefusal(const QString& side, const QString& typed, const TypedAccount& resolved)
+{
+    switch (resolved.status) {
+    case TypedAccount::Status::Unknown:
+        return side + typed.trimmed() + QStringLiteral(" existiert nicht!");
+    case TypedAccount::Status::Ambiguous:
+        return side + typed.trimmed()
+               + QStringLiteral(" ist nicht eindeutig! Mehrere Konten tragen diese Bezeichnung, bitte die Kontonummer eingeben.");
+    case TypedAccount::Status::Failed:
+        return resolved.error;
+    default:
+        return {};
+    }
 }
 
 BalanceLabels balanceLabels(const std::optional<MaskAccount>& account, const PostingSettings& s)

@@ -28,7 +28,30 @@ struct MaskAccount {
     int geld = 0;
     Amount saldo;
 };
+// A name that several accounts carry names none of them.
 std::optional<MaskAccount> lookUpMaskAccount(Database& year, const QString& typed);
+
+// A typed account as a store takes it. A whole number is the account
+// number (whether the account exists is the posting check's question); any
+// other text must be the exact Kontobezeichnung of exactly one account, as
+// lookUpMaskAccount reads it. Every mask that stores an account (posting,
+// split and template windows) resolves its fields through this, so a name
+// never becomes account 0.
+struct TypedAccount {
+    enum class Status { Empty, Number, Named, Unknown, Ambiguous, Failed };
+    Status status = Status::Empty;
+    qint64 number = 0; // Number and Named; 0 otherwise
+    QString error;     // Failed: the database's text
+    bool refused() const { return status == Status::Unknown || status == Status::Ambiguous || status == Status::Failed; }
+};
+TypedAccount resolveTypedAccount(Database& year, const QString& typed);
+
+// The message a mask shows before it stores nothing because a typed name
+// names no account or several: side is kDebitAccountLabel or
+// kCreditAccountLabel. Failed gives the database's text.
+inline const QString kDebitAccountLabel = QStringLiteral("Das Sollkonto: ");
+inline const QString kCreditAccountLabel = QStringLiteral("Das Habenkonto: ");
+QString typedAccountRefusal(const QString& side, const QString& typed, const TypedAccount& resolved);
 
 // The texts of the name and both balance labels of one account field. The
 // second balance is in the account's own currency (KONTEN Geld), or in the

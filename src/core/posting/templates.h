@@ -43,7 +43,10 @@ bool deleteTemplateLine(Database& year, qint64 macroNr, QString* error);
 // (PostingEngine::storeGroup, each line with its confirmation question,
 // all of them or none); a single one is completed in the entry mask. Every
 // field of the template that BUCHUNG has is taken over; the range becomes
-// the number range and the number is drawn anew; a template of several lines
+// the number range and the number is drawn anew; posting.mwst keeps the
+// template's own key (unset when it names none, inputs.vatKey is then 0), so
+// the window knows whether the key is the template's choice or still to be
+// preselected from the accounts; a template of several lines
 // gets a new group number, drawn under the write lock of the store. area is
 // the Art of the posting window (0 batch, 1 dialog) the postings go into.
 struct TemplateApplication {

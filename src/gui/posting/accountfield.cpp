@@ -42,6 +42,10 @@ protected:
                 return true;
             }
             field_->setText(number);
+            // A drop is the user's edit of the field, as typing is: a mask
+            // that runs its leave logic only for accounts the user changed
+            // sees it through textEdited.
+            Q_EMIT field_->textEdited(number);
             field_->setFocus(Qt::OtherFocusReason);
             drop->acceptProposedAction();
             return true;

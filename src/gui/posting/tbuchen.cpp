@@ -368,7 +368,10 @@ void TBuchen::buildMask()
     connect(haben_, &QLineEdit::textChanged, this, [this] { accountTyped(false); });
     // The main window's account tree follows what the user types.
     for (QLineEdit* field : {soll_, kasse_, haben_})
-        connect(field, &QLineEdit::textEdited, this, [this](const QString& text) { followAccount(text); });
+        connect(field, &QLineEdit::textEdited, this, [this, field](const QString& text) {
+            (field == soll_ ? debitPending_ : field == haben_ ? creditPending_ : cashPending_) = true;
+            followAccount(text);
+        });
     connect(betrag_, &QLineEdit::textChanged, this, [this] { updatePreview(); });
     connect(datum_, &QLineEdit::textChanged, this, [this] { updatePreview(); });
     connect(mwst_, &QComboBox::currentIndexChanged, this, [this] { updatePreview(); });

@@ -75,6 +75,20 @@ private:
     void leftDebit();
     void leftCredit();
     void leftCash();
+    // The leave logic of an account field: the key the accounts preselect
+    // (only with selectKey) and the open items to settle.
+    void evaluateDebit(bool selectKey);
+    void evaluateCredit(bool selectKey);
+    void evaluateCash(bool selectKey);
+    // Runs the leave logic of every account field the user changed since it
+    // last ran; true when that changed what the mask shows.
+    bool runPendingLeaves();
+    // What the mask shows of the fields the leave logic may change.
+    QStringList shownByLeaves() const;
+    // A typed account name that names no account or several is refused
+    // with its message before anything is stored.
+    bool refuseTypedNames();
+    void forgetPendingLeaves();
     void pickOpenItemFor(qint64 account);
     void selectEntryMode(EntryMode mode);
     void switchCurrency();
@@ -94,7 +108,7 @@ private:
     void splitPosting();
     void applyTemplate();
     void followAccount(const QString& typed);
-    void fillMaskFrom(const StoreRequest& r);
+    void fillMaskFrom(const StoreRequest& r, bool fromTemplate = false);
     void settleAnyOpenItem();
     void createOpenItem();
     void editOpenItem();
@@ -123,6 +137,13 @@ private:
     bool storedSinceOpen_ = false;
     bool maskBelow_ = false;
     bool loading_ = false;
+    // An account field the user changed (typed, dropped, chose in the
+    // search) whose leave logic has not run since. A field filled by the
+    // window (a stored posting, a copy, a reversal, a template) is not
+    // pending: its key is the one shown, and leaving the field keeps it.
+    bool debitPending_ = false;
+    bool creditPending_ = false;
+    bool cashPending_ = false;
 
     QWidget* mask_ = nullptr;
     QComboBox* cbNummer_ = nullptr;

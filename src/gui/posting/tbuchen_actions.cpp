@@ -83,6 +83,7 @@ void TBuchen::copyPosting()
     selectEntryMode(shown.inputs.mode);
     accountTyped(true);
     accountTyped(false);
+    forgetPendingLeaves();
     betrag_->setFocus();
 }
 
@@ -104,13 +105,21 @@ void TBuchen::reversePosting()
 }
 
 // A prepared entry (a reversal, a template line) in a new record, for the
-// user to complete and store.
-void TBuchen::fillMaskFrom(const StoreRequest& r)
+// user to complete and store. Its key is the one it brings; a template also
+// brings its number range and the currency its amount was typed in, and its
+// accounts are then taken as if typed and left: the key they preselect when
+// the template names none, and the open items to settle.
+void TBuchen::fillMaskFrom(const StoreRequest& r, bool fromTemplate)
 {
     startNewRecord();
     loading_ = true;
     soll_->setText(r.posting.soll ? QString::number(r.posting.soll) : QString());
     haben_->setText(r.posting.haben ? QString::number(r.posting.haben) : QString());
+    if (mode_ == CashBook) {
+        const CashBookEntry e = cashBookEntryOf(r.posting, cashAccount_);
+        kasse_->setText(e.counterAccount ? QString::number(e.counterAccount) : QString());
+        setCashExpense(e.expense);
+    }
     text_->setEditText(r.posting.buchungstext);
     betrag_->setText(r.inputs.amountFieldText());
     const QDate date = QDate::fromString(r.inputs.dateText, Qt::ISODate);
@@ -119,11 +128,34 @@ void TBuchen::fillMaskFrom(const StoreRequest& r)
     kosten1_->setEditText(r.posting.kosten1);
     kosten2_->setEditText(r.posting.kosten2);
     mwst_->setCurrentIndex(vatKeyListRow(keys_, r.inputs.vatKey));
+    if (fromTemplate) {
+        // The store draws the document number from the range the mask shows.
+        int range = cbNummer_->findText(r.inputs.rangeName);
+        if (range < 0) {
+            cbNummer_->addItem(r.inputs.rangeName);
+            range = cbNummer_->count() - 1;
+        }
+        cbNummer_->setCurrentIndex(range);
+        belegnummer_->clear();
+        entryCurrency_ = r.inputs.entryCurrency > 0 ? r.inputs.entryCurrency : settings_.bookCurrency;
+        otherCurrency_ = entryCurrency_ == settings_.bookCurrency ? settings_.otherCurrency : settings_.bookCurrency;
+    }
     loading_ = false;
     selectEntryMode(r.inputs.mode);
     accountTyped(true);
     accountTyped(false);
+    forgetPendingLeaves();
     betrag_->setFocus();
+    if (fromTemplate) {
+        const bool selectKey = !r.posting.mwst.has_value();
+        if (mode_ == CashBook)
+            evaluateCash(selectKey);
+        else {
+            evaluateDebit(selectKey);
+            evaluateCredit(selectKey);
+        }
+    }
+    updatePreview();
 }
 
 void TBuchen::searchPosting()
@@ -169,7 +201,7 @@ void TBuchen::applyTemplate()
     const std::optional<StoreRequest> single = links_.applyTemplate(this, mode_ == Dialog ? 1 : 0);
     refreshList();
     if (single)
-        fillMaskFrom(*single);
+        fillMaskFrom(*single, true);
     else
         startNewRecord();
 }

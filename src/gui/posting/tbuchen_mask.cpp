@@ -30,6 +30,7 @@
 #include "store/settingsstore.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -79,6 +80,11 @@ void TBuchen::startNewRecord()
         kasse_->setText(storedSinceOpen_ && !ctx_.state.posting.maskEmptied
                             ? (last.soll == QString::number(cashAccount_) ? last.haben : last.soll)
                             : QString());
+    // Repeated accounts start with the first key, not theirs: their leave
+    // logic is still to run, as for accounts the user typed.
+    debitPending_ = !soll_->text().trimmed().isEmpty();
+    creditPending_ = !haben_->text().trimmed().isEmpty();
+    cashPending_ = !kasse_->text().trimmed().isEmpty();
     entryCurrency_ = settings_.bookCurrency;
     otherCurrency_ = settings_.otherCurrency;
     loading_ = false;
@@ -136,21 +142,34 @@ void TBuchen::showPosting(qint64 buchNr)
     selectEntryMode(shown.inputs.mode);
     accountTyped(true);
     accountTyped(false);
+    forgetPendingLeaves();
     updatePreview();
     updateActions();
 }
 
 qint64 TBuchen::accountNumberIn(QLineEdit* field)
 {
-    const QString t = field->text().trimmed();
-    if (t.isEmpty())
-        return 0;
-    bool number = false;
-    const qint64 n = t.toLongLong(&number);
-    if (number)
-        return n;
-    const auto account = lookUpMaskAccount(database(), t);
-    return account ? account->number : -1;
+    const TypedAccount account = resolveTypedAccount(database(), field->text());
+    return account.refused() ? -1 : account.number;
+}
+
+bool TBuchen::refuseTypedNames()
+{
+    const auto refused = [this](QLineEdit* field, const QString& side) {
+        const TypedAccount account = resolveTypedAccount(database(), field->text());
+        if (!account.refused())
+            return false;
+        if (account.status == TypedAccount::Status::Failed)
+            ctx_.ui.error(account.error);
+        else
+            ctx_.ui.warning(typedAccountRefusal(side, field->text(), account));
+        field->setFocus();
+        return true;
+    };
+    if (mode_ == CashBook)
+        // The counter account is the debit of an expense and the credit of a receipt.
+        return refused(kasse_, cbArt_->currentIndex() == 1 ? kDebitAccountLabel : kCreditAccountLabel);
+    return refused(soll_, kDebitAccountLabel) || refused(haben_, kCreditAccountLabel);
 }
 
 void TBuchen::accountTyped(bool debit)
@@ -181,41 +200,93 @@ void TBuchen::setCashExpense(bool expense)
 
 void TBuchen::leftDebit()
 {
-    const auto account = lookUpMaskAccount(database(), soll_->text());
-    if (!account)
+    if (!debitPending_)
         return;
-    mwst_->setCurrentIndex(
-        vatKeyListRow(keys_, preselectedVatKey(database(), ctx_.state.withoutVat(), account->number, 0)));
-    if (account->ebene0 == 5)
-        pickOpenItemFor(account->number);
+    debitPending_ = false;
+    evaluateDebit(true);
 }
 
 void TBuchen::leftCredit()
+{
+    if (!creditPending_)
+        return;
+    creditPending_ = false;
+    evaluateCredit(true);
+}
+
+void TBuchen::leftCash()
+{
+    if (!cashPending_)
+        return;
+    cashPending_ = false;
+    evaluateCash(true);
+}
+
+void TBuchen::forgetPendingLeaves()
+{
+    debitPending_ = false;
+    creditPending_ = false;
+    cashPending_ = false;
+}
+
+void TBuchen::evaluateDebit(bool selectKey)
+{
+    const auto account = lookUpMaskAccount(database(), soll_->text());
+    if (!account)
+        return;
+    if (selectKey)
+        mwst_->setCurrentIndex(
+            vatKeyListRow(keys_, preselectedVatKey(database(), ctx_.state.withoutVat(), account->number, 0)));
+    if (offersOpenItemPick(account->ebene0, true))
+        pickOpenItemFor(account->number);
+}
+
+void TBuchen::evaluateCredit(bool selectKey)
 {
     const auto account = lookUpMaskAccount(database(), haben_->text());
     if (!account)
         return;
     const qint64 debit = std::max<qint64>(accountNumberIn(soll_), 0);
-    mwst_->setCurrentIndex(
-        vatKeyListRow(keys_, preselectedVatKey(database(), ctx_.state.withoutVat(), debit, account->number)));
-    if (account->ebene0 == 4 && links_.pickOpenItem) {
+    if (selectKey)
+        mwst_->setCurrentIndex(
+            vatKeyListRow(keys_, preselectedVatKey(database(), ctx_.state.withoutVat(), debit, account->number)));
+    if (offersOpenItemPick(account->ebene0, false) && links_.pickOpenItem) {
         pickOpenItemFor(account->number);
         (text_->currentText().isEmpty() ? static_cast<QWidget*>(text_) : betrag_)->setFocus();
     }
 }
 
-void TBuchen::leftCash()
+void TBuchen::evaluateCash(bool selectKey)
 {
     const auto account = lookUpMaskAccount(database(), kasse_->text());
     if (!account)
         return;
     if (const auto expense = cashDirectionIsExpense(account->ebene2))
         setCashExpense(*expense);
-    mwst_->setCurrentIndex(
-        vatKeyListRow(keys_, preselectedVatKey(database(), ctx_.state.withoutVat(), account->number, 0)));
+    if (selectKey)
+        mwst_->setCurrentIndex(
+            vatKeyListRow(keys_, preselectedVatKey(database(), ctx_.state.withoutVat(), account->number, 0)));
     const bool expense = cbArt_->currentIndex() == 1;
     if ((!expense && account->ebene0 == 4) || (expense && account->ebene0 == 5))
         pickOpenItemFor(account->number);
+}
+
+bool TBuchen::runPendingLeaves()
+{
+    const QStringList before = shownByLeaves();
+    if (mode_ == CashBook)
+        leftCash();
+    else {
+        leftDebit();
+        leftCredit();
+    }
+    return shownByLeaves() != before;
+}
+
+QStringList TBuchen::shownByLeaves() const
+{
+    return {mwst_->currentText(), betrag_->text(), text_->currentText(), cbArt_->currentText(),
+            QString::number(pickedOpenItem_)};
 }
 
 void TBuchen::pickOpenItemFor(qint64 account)
@@ -322,6 +393,13 @@ StoreRequest TBuchen::requestFromMask()
 
 void TBuchen::store()
 {
+    if (refuseTypedNames())
+        return;
+    // The leave logic of an account field left by pressing "Buchen" runs
+    // now. When it changed the key, amount or text, the mask shows the
+    // change and nothing is stored: the user stores what he has seen.
+    if (runPendingLeaves())
+        return;
     StoreRequest r = requestFromMask();
     if (r.posting.isStored() && r.posting.splittnummer > 0 && links_.openSplit) {
         splitPosting();
@@ -423,6 +501,9 @@ bool TBuchen::eventFilter(QObject* watched, QEvent* event)
             followAccount(field->text());
         break;
     case QEvent::FocusOut:
+        // Leaving a field for "Buchen": the store runs the leave logic first.
+        if (QApplication::focusWidget() == buchen_)
+            break;
         if (w == soll_)
             leftDebit();
         else if (w == haben_)
@@ -445,6 +526,7 @@ void TBuchen::showAccountSearch(bool debit)
         return;
     QLineEdit* field = debit ? (mode_ == CashBook ? kasse_ : soll_) : haben_;
     field->setText(chosen);
+    (field == soll_ ? debitPending_ : field == haben_ ? creditPending_ : cashPending_) = true;
     field->setFocus();
 }
 

@@ -14,6 +14,7 @@
 #include "common/clock.h"
 #include "common/userquestions.h"
 #include "common/numbers.h"
+#include "posting/entrymask.h"
 #include "posting/keypreselection.h"
 #include "posting/numberranges.h"
 #include "posting/openitemdelete.h"
@@ -35,6 +36,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace kx::gui {
 
@@ -76,10 +78,8 @@ TMacros::TMacros(const PostingWindowsContext& context, QWidget* parent)
     range_->addItems(activeRangeNames(database(), &error).value_or(QStringList()));
     debit_ = named(new QLineEdit(this), "TSoll");
     credit_ = named(new QLineEdit(this), "THaben");
-    for (QLineEdit* e : {debit_, credit_}) {
-        e->setMaxLength(9);
+    for (QLineEdit* e : {debit_, credit_})
         acceptAccountDrops(e);
-    }
     auto* debitSearch = accountSearchButton(context_, debit_, "SB_KontenSoll", this);
     auto* creditSearch = accountSearchButton(context_, credit_, "SB_KontenHaben", this);
     text_ = named(new QComboBox(this), "TText");
@@ -96,16 +96,17 @@ TMacros::TMacros(const PostingWindowsContext& context, QWidget* parent)
     cost2_ = named(new QLineEdit(this), "DB_Kosten2");
     group_ = named(new QLineEdit(this), "DB_Splittnummer", QStringLiteral("gleiche Splittnummer: eine Macrobuchung aus mehreren Zeilen"));
     group_->setMaxLength(9);
-    for (QLineEdit* e : {debit_, credit_})
+    for (QLineEdit* e : {debit_, credit_}) {
+        connect(e, &QLineEdit::textEdited, this, [this] { keyPending_ = true; });
         connect(e, &QLineEdit::editingFinished, this, [this] {
-            const qint64 soll = debit_->text().toLongLong();
-            const qint64 haben = credit_->text().toLongLong();
-            if (soll || haben)
-                vat_->setCurrentIndex(
-                    std::max(0, vat_->findData(preselectedVatKey(database(), context_.state.withoutVat(), soll, haben))));
+            // Left for "&Buchen": the store preselects first and shows a changed key before storing it.
+            if (QApplication::focusWidget() != store_)
+                preselectKey();
         });
+    }
 
     auto* store = named(new QPushButton(QStringLiteral("&Buchen"), this), "BT_Buchen");
+    store_ = store;
     store->setDefault(true);
     auto* discard = named(new QPushButton(QStringLiteral("Buchung &verwerfen"), this), "BT_Verwerfen");
     auto* remove = named(new QPushButton(QStringLiteral("Buchung l&öschen"), this), "BT_Loeschen");
@@ -202,9 +203,25 @@ TMacros::TMacros(const PostingWindowsContext& context, QWidget* parent)
     newLine();
 }
 
+bool TMacros::preselectKey()
+{
+    if (!keyPending_)
+        return false;
+    keyPending_ = false;
+    const qint64 soll = resolveTypedAccount(database(), debit_->text()).number;
+    const qint64 haben = resolveTypedAccount(database(), credit_->text()).number;
+    if (!soll && !haben)
+        return false;
+    const int before = vat_->currentIndex();
+    vat_->setCurrentIndex(
+        std::max(0, vat_->findData(preselectedVatKey(database(), context_.state.withoutVat(), soll, haben))));
+    return vat_->currentIndex() != before;
+}
+
 void TMacros::newLine()
 {
     editing_ = 0;
+    keyPending_ = false;
     for (QLineEdit* e : {debit_, credit_, amount_, cost1_, cost2_, group_})
         e->clear();
     text_->setCurrentIndex(-1);
@@ -220,6 +237,7 @@ void TMacros::chooseLine(int row)
         return;
     const PostingRecord& p = rows_[row];
     editing_ = p.buchNr;
+    keyPending_ = false;
     const int r = range_->findText(p.buchungsnummer);
     range_->setCurrentIndex(std::max(r, 0));
     debit_->setText(accountText(p.soll));
@@ -237,10 +255,28 @@ void TMacros::chooseLine(int row)
 
 bool TMacros::storeLine()
 {
+    // Accounts as the posting window reads them: a number, or the one
+    // account with that exact name; any other name stores nothing.
+    const TypedAccount debit = resolveTypedAccount(database(), debit_->text());
+    const TypedAccount credit = resolveTypedAccount(database(), credit_->text());
+    for (const auto& [account, field, side] : {std::tuple(debit, debit_, kDebitAccountLabel),
+                                               std::tuple(credit, credit_, kCreditAccountLabel)}) {
+        if (!account.refused())
+            continue;
+        if (account.status == TypedAccount::Status::Failed)
+            context_.ui.error(account.error);
+        else
+            context_.ui.warning(typedAccountRefusal(side, field->text(), account));
+        field->setFocus();
+        return false;
+    }
+    // What is stored is what the mask shows: a key preselected only now is shown first.
+    if (preselectKey())
+        return false;
     TemplateLine t;
     t.line.buchungsnummer = range_->currentText();
-    t.line.soll = debit_->text().trimmed().toLongLong();
-    t.line.haben = credit_->text().trimmed().toLongLong();
+    t.line.soll = debit.number;
+    t.line.haben = credit.number;
     t.line.buchungstext = text_->currentText();
     t.line.kosten1 = cost1_->text().trimmed();
     t.line.kosten2 = cost2_->text().trimmed();

@@ -10,6 +10,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QTableWidget;
 class QTimer;
 
@@ -44,10 +45,17 @@ protected:
 
 private:
     void chooseLine(int row);
+    // The key the accounts preselect, once the user changed an account;
+    // true when that changed the key shown.
+    bool preselectKey();
 
     PostingWindowsContext context_;
     int bookCurrency_ = 0;
     qint64 editing_ = 0;
+    // An account the user changed whose key preselection has not run; a
+    // chosen line keeps its own key until then.
+    bool keyPending_ = false;
+    QPushButton* store_ = nullptr;
     PostingListFilter filter_;
     QList<PostingRecord> rows_;
     QComboBox* range_;

@@ -54,11 +54,6 @@ QString accountText(qint64 n)
     return n > 0 ? QString::number(n) : QString();
 }
 
-qint64 accountOf(const QLineEdit* e)
-{
-    return e->text().trimmed().toLongLong();
-}
-
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& hint = {})
 {
     auto* b = new QPushButton(caption, parent);
@@ -186,8 +181,6 @@ void TSplittform::buildWidgets()
         vat_->addItem(k.name, k.number);
     cost1_ = named(new QLineEdit(this), "DB_Kosten1");
     cost2_ = named(new QLineEdit(this), "DB_Kosten2");
-    for (QLineEdit* e : {fixed_, line_})
-        e->setMaxLength(9);
 
     // Leaving a field that numbers come from: the proposal of the range, the
     // account's name and balance, the key the accounts preselect.
@@ -353,14 +346,22 @@ void TSplittform::buildWidgets()
     showEntryCurrency();
 }
 
-qint64 TSplittform::fixedAccount() const
+// A field's account as the posting window reads it: a number, or the one
+// account with that exact name; 0 for a name that names none or several.
+qint64 TSplittform::accountIn(const QLineEdit* field)
 {
-    return accountOf(fixed_);
+    const TypedAccount account = resolveTypedAccount(database(), field->text());
+    return account.refused() ? 0 : account.number;
 }
 
-qint64 TSplittform::lineAccount() const
+qint64 TSplittform::fixedAccount()
 {
-    return accountOf(line_);
+    return accountIn(fixed_);
+}
+
+qint64 TSplittform::lineAccount()
+{
+    return accountIn(line_);
 }
 
 void TSplittform::showSide()
@@ -378,9 +379,7 @@ void TSplittform::showSide()
 
 void TSplittform::showAccount(QLineEdit* field, QLabel* label, bool debit)
 {
-    const qint64 number = accountOf(field);
-    const std::optional<MaskAccount> a =
-        number > 0 ? lookUpMaskAccount(database(), QString::number(number)) : std::nullopt;
+    const std::optional<MaskAccount> a = lookUpMaskAccount(database(), field->text());
     if (a)
         label->setText(a->name + QStringLiteral("  ") + amountText(2, a->saldo.toDouble()) + QLatin1Char(' ') + currency_);
     else
@@ -463,6 +462,19 @@ bool TSplittform::storeLine()
     if (!engine_ || group_->number() <= 0)
         return false;
     const bool debitFixed = group_->fixedSide() == FixedSide::Debit;
+    // A typed name that names no account or several stores nothing.
+    for (QLineEdit* field : {fixed_, line_}) {
+        const TypedAccount account = resolveTypedAccount(database(), field->text());
+        if (!account.refused())
+            continue;
+        const bool debit = (field == fixed_) == debitFixed;
+        if (account.status == TypedAccount::Status::Failed)
+            context_.ui.error(account.error);
+        else
+            context_.ui.warning(
+                typedAccountRefusal(debit ? kDebitAccountLabel : kCreditAccountLabel, field->text(), account));
+        return false;
+    }
     PostingRecord line = base_;
     line.buchNr = editing_;
     line.buchungsnummer = number_->text().trimmed();

@@ -70,8 +70,9 @@ private:
     void placeWindow();
     void writePlacement();
     void showHints();
-    qint64 fixedAccount() const;
-    qint64 lineAccount() const;
+    qint64 accountIn(const QLineEdit* field);
+    qint64 fixedAccount();
+    qint64 lineAccount();
 
     PostingWindowsContext context_;
     std::optional<PostingSettings> settings_;

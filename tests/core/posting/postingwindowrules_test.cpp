@@ -114,6 +114,24 @@ TEST_F(PostingWindowRules, AccountsAreLookedUpByNumberOrExactName)
     EXPECT_EQ(lookUpMaskAccount(*year, " erlöse ")->number, 8400);
     EXPECT_FALSE(lookUpMaskAccount(*year, "Erl"));
     EXPECT_FALSE(lookUpMaskAccount(*year, "0"));
+
+    // A store takes a number as typed and a name only when one account has it.
+    ASSERT_TRUE(year->exec("INSERT INTO KONTEN (Kontonummer, Kontobezeichnung) VALUES (1210, 'BANK')"));
+    using S = TypedAccount::Status;
+    const struct {
+        QString typed;
+        S status;
+        qint64 number;
+    } typed[] = {{"", S::Empty, 0},         {"4711", S::Number, 4711}, {" erlöse ", S::Named, 8400},
+                 {"Erl", S::Unknown, 0},    {"Bank", S::Ambiguous, 0}};
+    for (const auto& t : typed) {
+        const TypedAccount a = resolveTypedAccount(*year, t.typed);
+        EXPECT_EQ(int(a.status), int(t.status)) << t.typed.toStdString();
+        EXPECT_EQ(a.number, t.number) << t.typed.toStdString();
+    }
+    EXPECT_FALSE(lookUpMaskAccount(*year, "bank")) << "a name of two accounts names none";
+    EXPECT_EQ(typedAccountRefusal(kCreditAccountLabel, " Erl ", resolveTypedAccount(*year, "Erl")),
+              "Das Habenkonto: Erl existiert nicht!");
     ASSERT_EQ(store(request(1200, 8400, "119", 1)).status, StoreStatus::Stored);
     const BalanceLabels l = balanceLabels(lookUpMaskAccount(*year, "1200"), *settings);
     EXPECT_EQ(l.name, "Bank");

@@ -181,6 +181,39 @@ TEST_F(SplitWindowFixture, DeletedLineReturnsToTheRemainder)
     expectBalancesReplay();
 }
 
+// A line account typed as a name is the one account with that exact name,
+// as in the posting window; a name of no account or of several is refused
+// with its message and stores nothing (never a line on account 0).
+TEST_F(SplitWindowFixture, LineAccountsTypedAsNamesAreLookedUpByExactName)
+{
+    insert("KONTEN", {"Kontonummer", "Kontobezeichnung", "Ebene0", "Ebene1", "Ebene2"},
+           {{4210, "Miete", 0, 0, 4}});
+    TSplittform w(context(), StoreRequest{});
+    showActive(&w);
+    enter(&w, "Gesamt", "300");
+    enter(&w, "DateEdit1", "30.06.2009");
+    enter(&w, "TSoll", "Bank");
+    EXPECT_EQ(widget<QLabel>(&w, "Lb_Soll")->text(), "Bank  0,00 EUR");
+    typeLine(&w, "porto", "Porto", "100");
+    EXPECT_EQ(scalar("SELECT Soll || '/' || Haben FROM BUCHUNG").toString(), "1200/4900");
+    const struct {
+        const char* account;
+        QString message;
+    } refused[] = {
+        {"Gibtsnicht", "Das Habenkonto: Gibtsnicht existiert nicht!"},
+        {"Miete", "Das Habenkonto: Miete ist nicht eindeutig! Mehrere Konten tragen diese Bezeichnung, "
+                  "bitte die Kontonummer eingeben."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.account);
+        const qsizetype shown = ui.texts().size();
+        typeLine(&w, c.account, "Verkauf", "100");
+        EXPECT_EQ(ui.texts().mid(shown), QStringList{c.message});
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM BUCHUNG").toInt(), 1);
+    }
+    expectBalancesReplay();
+}
+
 TEST_F(SplitWindowFixture, SplitWindowPicture)
 {
     TSplittform w(context(), StoreRequest{});

@@ -2,6 +2,7 @@
 
 #include "posting/postinglistmodel.h"
 #include "posting/storerequests.h"
+#include "posting/templates.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -372,6 +373,93 @@ TEST_F(TBuchenTest, StoringALineOfASplitGroupOpensTheSplitWindow)
     EXPECT_TRUE(w.isEnabled());
     EXPECT_EQ(w.currentBuchNr(), 0);
     EXPECT_EQ(year->scalar("SELECT Brutto FROM BUCHUNG").toDouble(), 100.0) << "the split window stores, not the mask";
+}
+
+// A template names the key "ohne" for the rent account 4200, whose own key
+// is "19% Vorsteuer". Going through "Sollkonto" and pressing "Buchen" keeps
+// the key the mask shows: the account was filled by the template, not
+// changed by the user, so its key is not preselected again.
+TEST_F(TBuchenTest, ATemplatesKeyStaysWhenSollkontoIsLeftByPressingBuchen)
+{
+    ASSERT_TRUE(year->exec("INSERT INTO MACRO (Soll, Haben, Buchungstext, Brutto, Netto, MwSt, Art) "
+                           "VALUES (4200, 1200, 'Miete', 800, 0, 0, 0)"));
+    const qint64 macroNr = year->scalar("SELECT MAX(BuchNr) FROM MACRO").toLongLong();
+    TBuchen w(*context, TBuchen::Batch);
+    open(w);
+    PostingWindowLinks links;
+    links.applyTemplate = [&](QWidget*, int area) -> std::optional<StoreRequest> {
+        QString error;
+        const auto app = applyTemplate(*year, macroNr, EntryMode::Gross, area, &error);
+        EXPECT_TRUE(app) << error.toStdString();
+        return app ? app->postings.value(0) : std::optional<StoreRequest>();
+    };
+    w.setLinks(links);
+    child<QAction>(&w, "Action_Marco")->trigger();
+    ASSERT_EQ(child<QComboBox>(&w, "CB_MwSt")->currentText(), "ohne");
+    auto* date = child<QLineEdit>(&w, "DateEdit1");
+    QTest::mouseClick(date, Qt::LeftButton);
+    QTest::keyClicks(date, "30.06.2009");
+    QTest::mouseClick(child<QLineEdit>(&w, "TSoll"), Qt::LeftButton);
+    ASSERT_EQ(focused(), "TSoll");
+    QTest::mouseClick(child<QPushButton>(&w, "BT_Buchen"), Qt::LeftButton);
+    ASSERT_EQ(count(), 1) << ui.texts().join(" | ").toStdString();
+    EXPECT_EQ(row("SELECT Soll, Brutto, MwSt, USTBetrag FROM BUCHUNG"), (QVariantList{4200, 800.0, 0, 0.0}));
+}
+
+// An account the user typed and left by pressing "Buchen" gets its key as
+// on any leave, but the store then stops: the mask shows the new key, and
+// the next "Buchen" stores exactly that.
+TEST_F(TBuchenTest, AKeyPreselectedWhilePressingBuchenIsShownBeforeItIsStored)
+{
+    TBuchen w(*context, TBuchen::Batch);
+    open(w);
+    const auto type = [&](const char* field, const QString& text) {
+        auto* e = child<QLineEdit>(&w, field);
+        QTest::mouseClick(e, Qt::LeftButton);
+        QTest::keyClicks(e, text);
+    };
+    type("DateEdit1", "30.06.2009");
+    type("TSoll", "1200");
+    type("Betrag", "119");
+    type("THaben", "8400");
+    ASSERT_EQ(child<QComboBox>(&w, "CB_MwSt")->currentText(), "ohne");
+    auto* buchen = child<QPushButton>(&w, "BT_Buchen");
+    QTest::mouseClick(buchen, Qt::LeftButton);
+    EXPECT_EQ(count(), 0) << "the key changed on leaving: nothing stored before it was shown";
+    EXPECT_EQ(child<QComboBox>(&w, "CB_MwSt")->currentText(), "19% USt");
+    QTest::mouseClick(buchen, Qt::LeftButton);
+    ASSERT_EQ(count(), 1) << ui.texts().join(" | ").toStdString();
+    EXPECT_EQ(row("SELECT Haben, MwSt, USTBetrag FROM BUCHUNG"), (QVariantList{8400, 1, 19.0}));
+}
+
+// A typed name is an account only when exactly one account carries it;
+// otherwise the store refuses with the message and writes nothing.
+TEST_F(TBuchenTest, AccountNamesThatNameNoOrSeveralAccountsAreRefused)
+{
+    ASSERT_TRUE(year->exec("INSERT INTO KONTEN (Kontonummer, Kontobezeichnung, Ebene0, Ebene1, Ebene2) "
+                           "VALUES (1210, 'BANK', 1, 9999, 17)"));
+    const struct {
+        const char* debit;
+        const char* credit;
+        QString message;
+    } cases[] = {
+        {"Gibtsnicht", "8400", "Das Sollkonto: Gibtsnicht existiert nicht!"},
+        {"4200", "bank", "Das Habenkonto: bank ist nicht eindeutig! Mehrere Konten tragen diese Bezeichnung, "
+                         "bitte die Kontonummer eingeben."},
+    };
+    TBuchen w(*context, TBuchen::Batch);
+    open(w);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.debit);
+        const qsizetype shown = ui.texts().size();
+        child<QLineEdit>(&w, "TSoll")->setText(c.debit);
+        child<QLineEdit>(&w, "THaben")->setText(c.credit);
+        child<QLineEdit>(&w, "DateEdit1")->setText("30.06.2009");
+        child<QLineEdit>(&w, "Betrag")->setText("10");
+        child<QAction>(&w, "Action_Buchen")->trigger();
+        EXPECT_EQ(ui.texts().mid(shown), QStringList{c.message});
+        EXPECT_EQ(count(), 0);
+    }
 }
 
 TEST_F(TBuchenTest, DroppedAccountNumberFillsTheField)

@@ -1,5 +1,8 @@
 #include "splitwindowfixture.h"
 
+#include <QAction>
+
+#include "posting/tbuchen.h"
 #include "posting/tmacro_li.h"
 #include "posting/tmacros.h"
 #include "posting/tsplittform.h"
@@ -152,6 +155,115 @@ TEST_F(TemplateWindows, MultiLineTemplateBecomesASplitPosting)
     EXPECT_EQ(scalar("SELECT MIN(Datum) FROM BUCHUNG").toString(), "2009-05-04") << "today, as no date was given";
     EXPECT_DOUBLE_EQ(saldo(1200), 226.0);
     expectBalancesReplay();
+}
+
+// A single template applied in the posting window: the mask shows its
+// range and the currency its amount was typed in, and the store draws from
+// that range. Its accounts are taken as if typed and left: the key they
+// preselect only when the template names none, and the open items of a
+// debtor on the credit side are offered.
+TEST_F(TemplateWindows, SingleTemplateInThePostingWindowKeepsRangeCurrencyAndRunsTheLeaveLogic)
+{
+    insert("KONTEN", {"Kontonummer", "Kontobezeichnung", "Ebene0", "Ebene1", "Ebene2"},
+           {{10000, "Kunde Meier", 4, 9999, 9999}});
+    insert("MACRO", {"Buchungsnummer", "Soll", "Haben", "Buchungstext", "Brutto", "Netto", "MwSt", "Geld", "Art"},
+           {{"RE", 4200, 1200, "Miete DM", 195.58, 0, QVariant(), state.WaehrungLand, 0},
+            {QVariant(), 4200, 1200, "Miete ohne", 50, 0, 0, QVariant(), 0},
+            {QVariant(), 1200, 10000, "Zahlung Meier", 10, 0, 1, QVariant(), 0}});
+    gui::TBuchen::forgetLastEntry();
+    gui::TBuchen w(context(), gui::TBuchen::Batch);
+    showActive(&w);
+    QList<qint64> offered;
+    gui::PostingWindowLinks links;
+    links.applyTemplate = [this](QWidget* parent, int area) { return gui::applyTemplateWindow(context(), parent, area); };
+    links.pickOpenItem = [&](QWidget*, qint64 account) -> std::optional<qint64> {
+        offered.append(account);
+        return std::nullopt;
+    };
+    w.setLinks(links);
+    const auto apply = [&](const QString& text) {
+        whenModal("TMacro_li", [text](QWidget* list) {
+            auto* grid = widget<QTableWidget>(list, "DBGrid1");
+            for (int r = 0; r < grid->rowCount(); ++r)
+                for (int c = 0; c < grid->columnCount(); ++c)
+                    if (grid->item(r, c) && grid->item(r, c)->text() == text)
+                        grid->setCurrentCell(r, 0);
+            QTest::mouseClick(widget<QPushButton>(list, "BT_Uebernehmen"), Qt::LeftButton);
+        });
+        widget<QAction>(&w, "Action_Marco")->trigger();
+        return QStringList{widget<QComboBox>(&w, "CB_Nummer")->currentText(), widget<QLabel>(&w, "Label10")->text(),
+                           widget<QLineEdit>(&w, "Betrag")->text(), widget<QComboBox>(&w, "CB_MwSt")->currentText()};
+    };
+
+    EXPECT_EQ(apply("Miete ohne"), (QStringList{"", "EUR", "50.00", "ohne"})) << "the template's own key stays";
+    EXPECT_EQ(apply("Zahlung Meier"), (QStringList{"", "EUR", "10.00", "19% USt"}));
+    EXPECT_EQ(offered, QList<qint64>{10000}) << "the debtor's items, as on leaving Habenkonto";
+    EXPECT_EQ(apply("Miete DM"), (QStringList{"RE", "DM", "195.58", "19% Vorsteuer"}))
+        << "no key in the template: the rent account's";
+
+    enter(&w, "DateEdit1", "30.06.2009");
+    press(&w, "BT_Buchen");
+    ASSERT_EQ(scalar("SELECT COUNT(*) FROM BUCHUNG").toInt(), 1) << ui.texts().join(" | ").toStdString();
+    EXPECT_EQ(scalar("SELECT Buchungsnummer FROM BUCHUNG").toString(), "RE42");
+    EXPECT_EQ(scalar("SELECT Geld FROM BUCHUNG").toInt(), state.WaehrungLand);
+    EXPECT_DOUBLE_EQ(scalar("SELECT Brutto FROM BUCHUNG").toDouble(), 100.0) << "195.58 DM in the book currency";
+    EXPECT_EQ(scalar("SELECT MwSt FROM BUCHUNG").toInt(), 3);
+    expectBalancesReplay();
+}
+
+// Accounts typed as names are looked up as in the posting window: the one
+// account with that exact name; no account or several store nothing.
+TEST_F(TemplateWindows, TemplateWindowTakesAccountsByTheirExactName)
+{
+    insert("KONTEN", {"Kontonummer", "Kontobezeichnung", "Ebene0", "Ebene1", "Ebene2"},
+           {{1210, "Porto", 1, 9999, 17}});
+    TMacros w(context());
+    showActive(&w);
+    typeTemplate(&w, "", "bank", "miete", "Miete", "119", false);
+    EXPECT_EQ(scalar("SELECT Soll || '/' || Haben FROM MACRO").toString(), "1200/4200");
+    const struct {
+        const char* debit;
+        const char* credit;
+        QString message;
+    } refused[] = {
+        {"Gibtsnicht", "8400", "Das Sollkonto: Gibtsnicht existiert nicht!"},
+        {"1200", "Porto", "Das Habenkonto: Porto ist nicht eindeutig! Mehrere Konten tragen diese Bezeichnung, "
+                          "bitte die Kontonummer eingeben."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.debit);
+        const qsizetype shown = ui.texts().size();
+        typeTemplate(&w, "", c.debit, c.credit, "Verkauf", "119", false);
+        EXPECT_EQ(ui.texts().mid(shown), QStringList{c.message});
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM MACRO").toInt(), 1);
+    }
+}
+
+// A chosen line keeps its own key when its account field is only passed
+// through: the rent account's key is preselected only for an account the
+// user changed, and then shown before "&Buchen" stores it.
+TEST_F(TemplateWindows, AChosenLinesKeyStaysUnlessTheUserChangesItsAccount)
+{
+    insert("MACRO", {"Soll", "Haben", "Buchungstext", "Brutto", "Netto", "MwSt", "Art"},
+           {{4200, 1200, "Miete", 50, 0, 0, 0}});
+    TMacros w(context());
+    showActive(&w);
+    auto* list = widget<QTableWidget>(&w, "DBGrid1");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0, 0)).center());
+    auto* debit = widget<QLineEdit>(&w, "TSoll");
+    QTest::mouseClick(debit, Qt::LeftButton);
+    press(&w, "BT_Buchen");
+    EXPECT_EQ(scalar("SELECT MwSt FROM MACRO").toInt(), 0) << "the line's own key";
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0, 0)).center());
+    QTest::mouseClick(debit, Qt::LeftButton);
+    debit->selectAll();
+    QTest::keyClicks(debit, "4200");
+    press(&w, "BT_Buchen");
+    EXPECT_EQ(widget<QComboBox>(&w, "CB_MwSt")->currentText(), "19% Vorsteuer");
+    EXPECT_EQ(scalar("SELECT MwSt FROM MACRO").toInt(), 0) << "a key is shown before it is stored";
+    press(&w, "BT_Buchen");
+    EXPECT_EQ(scalar("SELECT MwSt FROM MACRO").toInt(), 3);
 }
 
 TEST_F(TemplateWindows, Pictures)
