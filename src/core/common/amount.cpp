@@ -16,6 +16,14 @@ namespace {
 // Intermediate values of the rounding need more than 64 bits.
 using Wide = __int128;
 
+constexpr qint64 powerOfTenNarrow(int n)
+{
+    qint64 m = 1;
+    for (int i = 0; i < n; ++i)
+        m *= 10;
+    return m;
+}
+
 Wide powerOfTen(int n)
 {
     Wide m = 1;
@@ -105,9 +113,22 @@ Amount Amount::round(int decimals) const
 {
     if (decimals >= places)
         return *this;
-    const qint64 step = powerOfTen(places - std::max(decimals, 0));
+    const qint64 step = qint64(powerOfTen(places - std::max(decimals, 0)));
     // In thousandths of a unit the rule's offset of 0.005 of the last kept
-    // place is a whole number: 5 per step of 1000.
+    // place is a whole number: 5 per step of 1000. The same steps in 64
+    // bits while they fit: every posting of an evaluation is rounded, and
+    // a 128-bit division costs several times a 64-bit one.
+    constexpr qint64 narrowLimit = std::numeric_limits<qint64>::max() / 1000 - 5 * powerOfTenNarrow(places);
+    if (units_ > -narrowLimit && units_ < narrowLimit) {
+        const qint64 shifted = units_ * 1000 + (units_ > 0 ? step * 5 : -step * 5);
+        const qint64 scaledStep = step * 1000;
+        qint64 quotient = shifted / scaledStep;
+        const qint64 remainder = shifted % scaledStep;
+        const qint64 twiceRest = 2 * (remainder < 0 ? -remainder : remainder);
+        if (twiceRest > scaledStep || (twiceRest == scaledStep && quotient % 2 != 0))
+            quotient += shifted < 0 ? -1 : 1;
+        return Amount(quotient * step);
+    }
     const Wide scaledStep = Wide(step) * 1000;
     const Wide offset = Wide(step) * 5;
     const Wide shifted = Wide(units_) * 1000 + (units_ > 0 ? offset : -offset);
