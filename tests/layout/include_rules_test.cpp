@@ -73,7 +73,8 @@ TEST(IncludeRules, EachOffenceIsNamedWithFileIncludeAndRule)
 }
 
 // The windows of a finished folder reach the store only through the
-// connection holder and the core's list models; gui/posting is not checked yet.
+// connection holder and the core's list models; the files still exempt are
+// named in windowStoreExempt().
 TEST(IncludeRules, WindowsReachTheBooksThroughTheCore)
 {
     const QStringList violations = windowStoreViolations(readIncludes(sourcePath(QStringLiteral("src"))));
@@ -108,6 +109,9 @@ TEST(IncludeRules, EachWindowOffenceIsNamedWithFileIncludeAndRule)
         {{"gui/accounts/tkontoansicht.cpp", "QSqlRecord", true}, ""},
         {{"gui/accounts/tkontoansicht.cpp", "accounts/classifiedaccountsmodel.h"}, ""},
         {{"gui/posting/tbu_suche.cpp", "store/database.h"}, ""},
+        {{"gui/posting/top_ver.cpp", "store/database.h"},
+         "gui/posting/top_ver.cpp: #include \"store/database.h\": gui/posting may include of the store only "
+         "store/querylistmodel.h, store/settingsstore.h, and the connection through gui/common/connectedwindow.h"},
         {{"core/accounts/accountsearch.cpp", "store/database.h"}, ""},
     };
     for (const Case& c : cases) {

@@ -44,8 +44,17 @@ const QMap<QString, QSet<QString>>& windowStoreRules()
         {"access", listsAndSettings}, {"accounts", listsAndSettings}, {"books", listsAndSettings},
         {"common", listsAndSettings}, {"report", listsAndSettings},   {"reports", listsAndSettings},
         {"shell", listsAndSettings},  {"vat", listsAndSettings},      {"yearend", listsAndSettings},
+        {"posting", listsAndSettings},
     };
     return rules;
+}
+
+const QSet<QString>& windowStoreExempt()
+{
+    // The posting search shows what may be most of a year, so it keeps a
+    // lazily fetched query of its own until the core hands out a paged one.
+    static const QSet<QString> exempt{"gui/posting/tbu_suche.cpp"};
+    return exempt;
 }
 
 const QMap<QString, QSet<QString>>& commandStoreRules()
@@ -202,7 +211,7 @@ QStringList windowStoreViolations(const QList<SourceInclude>& includes)
         if (!inc.file.startsWith(QLatin1String("gui/")))
             continue;
         const QString folder = inc.file.section(QLatin1Char('/'), 1, 1);
-        if (!rules.contains(folder))
+        if (!rules.contains(folder) || windowStoreExempt().contains(inc.file))
             continue;
         const QString where = inc.file + QStringLiteral(": #include ") + (inc.angled ? "<" : "\"") + inc.include
                               + (inc.angled ? ">" : "\"");

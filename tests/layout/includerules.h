@@ -20,9 +20,10 @@ const QMap<QString, QSet<QString>>& coreIncludeRules();
 // (store/querylistmodel.h); the workstation's settings file
 // (store/settingsstore.h) is no part of the books. Nor does a window include
 // the Qt classes that run statements (QSqlQuery, QSqlDatabase, the query and
-// table models). A gui folder without a row is not checked yet: gui/posting
-// follows.
+// table models). Every gui folder has its row; a new folder gets one.
 const QMap<QString, QSet<QString>>& windowStoreRules();
+// Window files not checked yet, each named with its reason.
+const QSet<QString>& windowStoreExempt();
 inline const QString kConnectionHolder = QStringLiteral("gui/common/connectedwindow.h");
 
 // What the files of src/cli may include of the store: a command reaches the

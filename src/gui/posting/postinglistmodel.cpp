@@ -1,7 +1,6 @@
 #include "postinglistmodel.h"
 
 #include "common/numbers.h"
-#include "store/database.h"
 
 #include <QFont>
 
@@ -69,11 +68,9 @@ void PostingListModel::refresh()
 {
     beginResetModel();
     rows_.clear();
-    if (db_.isOpen()) {
-        auto numbers = listPostingNumbers(db_, filter_, nullptr);
-        if (numbers)
-            rows_.showNumbers(std::move(*numbers));
-    }
+    // A year that is not open, or cannot be read, lists nothing.
+    if (auto numbers = listPostingNumbers(db_, filter_, nullptr))
+        rows_.showNumbers(std::move(*numbers));
     endResetModel();
 }
 

@@ -6,7 +6,6 @@
 #include "common/userquestions.h"
 #include "posting/postingaccount.h"
 #include "posting/postingtable.h"
-#include "store/database.h"
 
 #include <QDateEdit>
 #include <QFormLayout>

@@ -7,7 +7,6 @@
 #include "posting/openitemforposting.h"
 #include "report/reportfiles.h"
 #include "reports/openitemprints.h"
-#include "store/database.h"
 
 #include <QAction>
 #include <QApplication>

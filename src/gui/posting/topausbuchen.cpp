@@ -7,7 +7,6 @@
 #include "posting/postingaccount.h"
 #include "posting/postingengine.h"
 #include "posting/postingtable.h"
-#include "store/database.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
