@@ -90,6 +90,8 @@ QToolButton* accountSearchButton(const PostingWindowsContext& context, QLineEdit
         if (chosen.isEmpty())
             return;
         field->setText(chosen);
+        // The user's choice, as typing is (see the drop above).
+        Q_EMIT field->textEdited(chosen);
         field->setFocus(Qt::OtherFocusReason);
     });
     return b;

@@ -24,6 +24,7 @@
 #include "shell/windowplacement.h"
 
 #include <QCloseEvent>
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -199,6 +200,7 @@ void TSplittform::buildWidgets()
     for (QLineEdit* e : {fixed_, line_}) {
         // Leaving a field: the key the accounts preselect and the open items to settle.
         e->installEventFilter(this);
+        connect(e, &QLineEdit::textEdited, this, [this] { keyPending_ = true; });
         acceptAccountDrops(e);
     }
     fixedSearch_ = accountSearchButton(context_, fixed_, "SB_KontenSoll", this);
@@ -387,8 +389,25 @@ void TSplittform::showAccount(QLineEdit* field, QLabel* label, bool debit)
                        + QStringLiteral("  0.00 ") + currency_);
 }
 
+bool TSplittform::preselectKey()
+{
+    if (!keyPending_)
+        return false;
+    keyPending_ = false;
+    const bool debitFixed = group_->fixedSide() == FixedSide::Debit;
+    const qint64 soll = debitFixed ? fixedAccount() : lineAccount();
+    const qint64 haben = debitFixed ? lineAccount() : fixedAccount();
+    if (!soll && !haben)
+        return false;
+    const int before = vat_->currentIndex();
+    vat_->setCurrentIndex(
+        std::max(0, vat_->findData(preselectedVatKey(database(), context_.state.withoutVat(), soll, haben))));
+    return vat_->currentIndex() != before;
+}
+
 void TSplittform::showLine(const StoreRequest& r)
 {
+    keyPending_ = false;
     const PostingRecord& p = r.posting;
     const bool debitFixed = group_->fixedSide() == FixedSide::Debit;
     number_->setText(p.buchungsnummer);
@@ -475,6 +494,9 @@ bool TSplittform::storeLine()
                 typedAccountRefusal(debit ? kDebitAccountLabel : kCreditAccountLabel, field->text(), account));
         return false;
     }
+    // A key the accounts just preselected is shown before it is stored.
+    if (preselectKey())
+        return false;
     PostingRecord line = base_;
     line.buchNr = editing_;
     line.buchungsnummer = number_->text().trimmed();
@@ -533,12 +555,10 @@ void TSplittform::leftAccountField(QLineEdit* field)
 {
     if (picking_ || !field->isEnabled())
         return;
+    // Left for "&Buchen": the store preselects first and shows a changed key before storing it.
+    if (QApplication::focusWidget() != store_)
+        preselectKey();
     const bool debitFixed = group_->fixedSide() == FixedSide::Debit;
-    const qint64 soll = debitFixed ? fixedAccount() : lineAccount();
-    const qint64 haben = debitFixed ? lineAccount() : fixedAccount();
-    if (soll || haben)
-        vat_->setCurrentIndex(
-            std::max(0, vat_->findData(preselectedVatKey(database(), context_.state.withoutVat(), soll, haben))));
     const std::optional<MaskAccount> account = lookUpMaskAccount(database(), field->text());
     if (!account)
         return;

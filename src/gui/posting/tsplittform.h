@@ -88,6 +88,11 @@ private:
     int otherCurrency_ = 0;
     qint64 picked_ = 0;     // the open item the line in the mask settles
     bool picking_ = false;
+    // The user changed an account since its key was last preselected: a
+    // line shown from the group, a copy or a new line keeps the key shown.
+    bool keyPending_ = false;
+    // Preselects the key of the accounts when keyPending_; whether it changed.
+    bool preselectKey();
     bool closing_ = false;
 
     QRadioButton* habensplitt_;

@@ -66,6 +66,7 @@ TEST_F(SplitWindowAids, DebtorLinePicksItsOpenItemAndSettlesIt)
     });
     enter(&w, "THaben", "10000");
     ASSERT_TRUE(offered);
+    showActive(&w); // back from the open-item list, as the user is
     EXPECT_EQ(w.pickedOpenItem(), item);
     EXPECT_EQ(widget<QComboBox>(&w, "TText")->currentText(), "Rechnung 17");
     EXPECT_EQ(widget<QLineEdit>(&w, "Betrag")->text(), "119.00");
@@ -137,6 +138,7 @@ TEST_F(SplitWindowAids, AccountSearchAndDropFillTheFields)
         QTest::mouseClick(widget<QPushButton>(search, "BB_Auswaehlen"), Qt::LeftButton);
     });
     QTest::mouseClick(widget<QToolButton>(&w, "SB_KontenSoll"), Qt::LeftButton);
+    showActive(&w); // back from the search, as the user is
     EXPECT_EQ(widget<QLineEdit>(&w, "TSoll")->text(), "1200");
     EXPECT_TRUE(widget<QLabel>(&w, "Lb_Soll")->text().startsWith("Bank"));
     EXPECT_EQ(widget<QToolButton>(&w, "SB_KontenHaben")->toolTip(), "zeige Kontenliste");

@@ -214,6 +214,54 @@ TEST_F(SplitWindowFixture, LineAccountsTypedAsNamesAreLookedUpByExactName)
     expectBalancesReplay();
 }
 
+// What is stored is what the window shows: a line shown again from the
+// group keeps its key when its account field is only passed through, and a
+// key the accounts preselect while "&Buchen" is pressed is shown first.
+TEST_F(SplitWindowFixture, ALinesKeyChangesOnlyWhenTheUserChangesItsAccount)
+{
+    TSplittform w(context(), StoreRequest{});
+    showActive(&w);
+    enter(&w, "Gesamt", "300");
+    enter(&w, "DateEdit1", "30.06.2009");
+    enter(&w, "TSoll", "1200");
+    auto* vat = widget<QComboBox>(&w, "CB_MwSt");
+    enter(&w, "THaben", "8400");
+    ASSERT_EQ(vat->currentText(), "19% USt") << "a typed account preselects its key";
+    vat->setCurrentIndex(vat->findText("ohne"));
+    enterText(&w, "TText", "Erloes ohne Steuer");
+    enter(&w, "Betrag", "100");
+    press(&w, "BT_Buchen");
+    ASSERT_EQ(scalar("SELECT COUNT(*) FROM BUCHUNG").toInt(), 1) << ui.texts().join("|").toStdString();
+
+    auto* grid = widget<QTableWidget>(&w, "DBGrid1");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 0)).center());
+    widget<QLineEdit>(&w, "THaben")->setFocus();
+    QTest::keyClick(widget<QLineEdit>(&w, "THaben"), Qt::Key_Tab);
+    EXPECT_EQ(vat->currentText(), "ohne") << "passing the shown line's account keeps its key";
+    enter(&w, "Betrag", "120");
+    press(&w, "BT_Buchen");
+    EXPECT_EQ(scalar("SELECT USTBetrag FROM BUCHUNG").toDouble(), 0.0);
+    EXPECT_EQ(scalar("SELECT Brutto FROM BUCHUNG").toDouble(), 120.0);
+
+    // A new line: the account typed and "&Buchen" clicked at once.
+    auto* account = widget<QLineEdit>(&w, "THaben");
+    account->setFocus();
+    account->selectAll();
+    QTest::keyClicks(account, "8300");
+    enterText(&w, "TText", "Erloes 7");
+    enter(&w, "Betrag", "107");
+    account->setFocus();
+    account->selectAll();
+    QTest::keyClicks(account, "8400");
+    press(&w, "BT_Buchen");
+    EXPECT_EQ(vat->currentText(), "19% USt") << "the preselected key is shown";
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM BUCHUNG").toInt(), 1) << "and not stored unseen";
+    press(&w, "BT_Buchen");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM BUCHUNG").toInt(), 2);
+    EXPECT_EQ(scalar("SELECT USTBetrag FROM BUCHUNG WHERE Brutto = 107").toDouble(), 17.08);
+    expectBalancesReplay();
+}
+
 TEST_F(SplitWindowFixture, SplitWindowPicture)
 {
     TSplittform w(context(), StoreRequest{});
