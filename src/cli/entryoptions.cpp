@@ -79,8 +79,12 @@ int applyOptions(Context& c, Database& year, const EntryOptions& o, StoreRequest
             return c.fail(Usage, QStringLiteral("Das Datum ist ungültig (JJJJ-MM-TT oder TT.MM.JJJJ): ") + *o.date);
         r.inputs.dateText = *o.date;
     }
-    if (o.amount)
+    if (o.amount) {
+        // Text that is no amount is the caller's slip, as a bad date is.
+        if (!parseAmount(*o.amount))
+            return c.fail(Usage, QStringLiteral("--amount erwartet einen Betrag: ") + *o.amount);
         r.inputs.setTypedAmount(*o.amount);
+    }
     if (o.mode) {
         static const QStringList modes = {QStringLiteral("gross"), QStringLiteral("net"), QStringLiteral("tax")};
         const int m = int(modes.indexOf(*o.mode));

@@ -268,8 +268,10 @@ TEST_F(PostingCli, AmountsAboveTheLimitAndBadEntriesAreRefused)
     const QStringList invoice = {"--debit", "10000", "--credit", "8400", "--amount", "10"};
     for (const Case& c : {
              Case{sale + QStringList{"--amount", "10000000000000"}, 1, limit},
-             Case{sale + QStringList{"--amount", "1e13"}, 1, limit},
-             Case{sale + QStringList{"--amount", "1e300"}, 1, limit},
+             Case{sale + QStringList{"--amount", "1e13"}, 2, "--amount erwartet einen Betrag: 1e13"},
+             Case{sale + QStringList{"--amount", "1e300"}, 2, "--amount erwartet einen Betrag: 1e300"},
+             Case{sale + QStringList{"--amount", "zehn"}, 2, "--amount erwartet einen Betrag: zehn"},
+             Case{sale + QStringList{"--amount", ""}, 2, "--amount erwartet einen Betrag: "},
              Case{sale + QStringList{"--amount", "99999999999999999999"}, 1, limit},
              Case{sale + QStringList{"--amount", "5000000000000"}, 1, limit},
              Case{sale + QStringList{"--amount", "1000000000000"}, 1, limit},

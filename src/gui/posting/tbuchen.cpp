@@ -107,6 +107,10 @@ TBuchen::TBuchen(const PostingWindowsContext& context, int mode, qint64 cashAcco
 
     readPlacement();
     applyListFilter();
+    // A new filter of the list starts no entry in the dialog area (the list
+    // is not its cursor there), but the window opens ready to type into.
+    if (mode_ == Dialog)
+        startNewRecord();
 }
 
 void TBuchen::setLinks(const PostingWindowLinks& links)

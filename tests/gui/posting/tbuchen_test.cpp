@@ -164,6 +164,7 @@ TEST_F(TBuchenTest, DialogModeReversesTheChosenPostingAndStoresIt)
     TBuchen w(*context, TBuchen::Dialog);
     open(w);
     EXPECT_EQ(w.windowTitle(), "Dialogbuchen");
+    EXPECT_EQ(focused(), "DBEdit3") << "opens ready to type a new entry";
     EXPECT_FALSE(child<QAction>(&w, "DataSetDelete1")->isVisible());
     EXPECT_FALSE(child<QAction>(&w, "DataSetDelete1")->isEnabled());
     EXPECT_FALSE(child<QAction>(&w, "DataSetEdit1")->isEnabled());
