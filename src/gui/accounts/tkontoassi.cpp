@@ -65,7 +65,7 @@ TKontoAssi::TKontoAssi(const AccountWindowsContext& context, const QString& pres
     back_ = button(QStringLiteral("BB_Zurueck"), QStringLiteral("&zurück"), this);
     next_ = button(QStringLiteral("BB_Weiter"), QStringLiteral("&weiter"), this);
     create_ = button(QStringLiteral("BB_Anlegen"), QStringLiteral("&Anlegen"), this);
-    cancel_ = button(QStringLiteral("BB_Abbruch"), QStringLiteral("&Abbruch"), this);
+    cancel_ = button(QStringLiteral("BB_Abbruch"), QStringLiteral("Ab&bruch"), this);
     connect(back_, &QPushButton::clicked, this, &TKontoAssi::back);
     connect(next_, &QPushButton::clicked, this, &TKontoAssi::next);
     connect(create_, &QPushButton::clicked, this, &TKontoAssi::create);

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -95,6 +96,9 @@ void TOp_Anlegen::build()
     bezeichnung_->setMaxLength(80);
     betrag_ = new QLineEdit(fields);
     betrag_->setObjectName(QStringLiteral("E_Betrag"));
+    // An amount: digits, its separators and a sign; a letter never gets in.
+    betrag_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[+-]?[0-9.,]*")), betrag_));
     betrag_->setAlignment(Qt::AlignRight);
     skonto1_ = new QLineEdit(fields);
     skonto1_->setObjectName(QStringLiteral("E_Skonto1"));
@@ -129,7 +133,7 @@ void TOp_Anlegen::build()
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    speichern_ = new QPushButton(QStringLiteral("Speichern"), this);
+    speichern_ = new QPushButton(QStringLiteral("&Speichern"), this);
     speichern_->setObjectName(QStringLiteral("BB_Speichern"));
     speichern_->setDefault(true);
     abbruch_ = new QPushButton(QStringLiteral("&Abbruch"), this);

@@ -5,6 +5,7 @@
 #include "accounts/tkontoassi.h"
 #include "store/database.h"
 #include "gui/shell/modalhelper.h"
+#include "gui/accelerators.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -88,6 +89,7 @@ TEST_F(KontoAssiTest, KeepsItsSizeWhileTypingAndEnterGoesOn)
     QTest::keyClick(tree, Qt::Key_Return);
     ASSERT_EQ(wizard().currentPage(), 2) << "Enter on the tree page goes on";
     EXPECT_TRUE(button("BB_Anlegen")->isDefault());
+    EXPECT_EQ(test::clashingAccelerators(&wizard()), QStringList{}) << "Alt+letter reaches one control";
     EXPECT_FALSE(button("BB_Weiter")->isDefault());
     EXPECT_EQ(wizard().size(), before);
 }

@@ -1,5 +1,7 @@
 #include "openitemwindowfixture.h"
 
+#include "gui/accelerators.h"
+
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -34,6 +36,13 @@ TEST_F(OpenItemCreationWindow, CreatesTheItemWithTheAddressTermsByKeyboard)
         EXPECT_EQ(child<QDateEdit>(w, "DT_Termin3")->date(), QDate(2009, 7, 1));
         EXPECT_TRUE(labelText(w, "LB_Konto").startsWith("10000"));
         test::OpenItemWindowFixture::picture(w, "TOp_Anlegen.png");
+        EXPECT_EQ(test::clashingAccelerators(w), QStringList{});
+        // The amount takes no letter: Alt+S is "&Speichern", never an "s" in it.
+        auto* amount = child<QLineEdit>(w, "E_Betrag");
+        amount->setFocus();
+        QTest::keyClicks(amount, "s");
+        EXPECT_EQ(amount->text(), "119,00");
+        EXPECT_EQ(child<QPushButton>(w, "BB_Speichern")->text(), "&Speichern");
 
         // Enter walks the fields; from "Netto bis zum" to "Speichern",
         // Escape there goes back to the description.
