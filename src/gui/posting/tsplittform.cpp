@@ -340,10 +340,11 @@ void TSplittform::buildWidgets()
         previous = w;
     }
     EnterAsNext::install(this);
-    // The window's own filter runs before EnterAsNext: Enter in the mode and key combos goes to the amount.
-    for (QComboBox* c : {mode_, vat_}) {
-        c->removeEventFilter(this);
-        c->installEventFilter(this);
+    // The window's own filter runs before EnterAsNext: Enter in the mode and key combos goes to the amount,
+    // Enter in the amount past them to the cost centres and on to "&Buchen".
+    for (QWidget* w : std::initializer_list<QWidget*>{mode_, vat_, amount_}) {
+        w->removeEventFilter(this);
+        w->installEventFilter(this);
     }
     showEntryCurrency();
 }
@@ -540,6 +541,12 @@ bool TSplittform::eventFilter(QObject* watched, QEvent* event)
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             leftAccountField(static_cast<QLineEdit*>(watched));
+    } else if (event->type() == QEvent::KeyPress && watched == amount_) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            cost1_->setFocus(Qt::TabFocusReason);
+            return true;
+        }
     } else if (event->type() == QEvent::KeyPress && (watched == mode_ || watched == vat_)) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !static_cast<QComboBox*>(watched)->view()->isVisible()) {

@@ -262,6 +262,28 @@ TEST_F(SplitWindowFixture, ALinesKeyChangesOnlyWhenTheUserChangesItsAccount)
     expectBalancesReplay();
 }
 
+// A line typed by keyboard alone: Enter from the amount goes past the mode
+// and key (Tab reaches them) to the cost centres and on to "&Buchen".
+TEST_F(SplitWindowFixture, EnterFromTheAmountReachesBuchen)
+{
+    TSplittform w(context(), StoreRequest{});
+    showActive(&w);
+    enter(&w, "Gesamt", "100");
+    enter(&w, "DateEdit1", "30.06.2009");
+    enter(&w, "TSoll", "1200");
+    enter(&w, "THaben", "8400");
+    enterText(&w, "TText", "Verkauf");
+    auto* amount = widget<QLineEdit>(&w, "Betrag");
+    amount->setFocus();
+    QTest::keyClicks(amount, "100");
+    for (const char* next : {"DB_Kosten1", "DB_Kosten2", "BT_Buchen"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), next);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM BUCHUNG").toInt(), 1) << ui.texts().join("|").toStdString();
+}
+
 TEST_F(SplitWindowFixture, SplitWindowPicture)
 {
     TSplittform w(context(), StoreRequest{});
