@@ -1,5 +1,6 @@
 #include "tmacros.h"
 
+#include "vatkeychoice.h"
 #include "accountfield.h"
 #include "postingrowstable.h"
 #include "tbu_suche.h"
@@ -15,7 +16,6 @@
 #include "common/userquestions.h"
 #include "common/numbers.h"
 #include "posting/entrymask.h"
-#include "posting/keypreselection.h"
 #include "posting/numberranges.h"
 #include "posting/openitemdelete.h"
 #include "posting/postingamounts.h"
@@ -210,12 +210,7 @@ bool TMacros::preselectKey()
     keyPending_ = false;
     const qint64 soll = resolveTypedAccount(database(), debit_->text()).number;
     const qint64 haben = resolveTypedAccount(database(), credit_->text()).number;
-    if (!soll && !haben)
-        return false;
-    const int before = vat_->currentIndex();
-    vat_->setCurrentIndex(
-        std::max(0, vat_->findData(preselectedVatKey(database(), context_.state.withoutVat(), soll, haben))));
-    return vat_->currentIndex() != before;
+    return showPreselectedKey(vat_, database(), context_.state.withoutVat(), soll, haben);
 }
 
 void TMacros::newLine()

@@ -1,5 +1,6 @@
 #include "tsplittform.h"
 
+#include "vatkeychoice.h"
 #include "accountfield.h"
 #include "skontorechner.h"
 #include "top_ver.h"
@@ -13,7 +14,6 @@
 #include "common/userquestions.h"
 #include "common/numbers.h"
 #include "posting/currencyconversion.h"
-#include "posting/keypreselection.h"
 #include "posting/openitem.h"
 #include "posting/numberranges.h"
 #include "postingrowstable.h"
@@ -398,12 +398,7 @@ bool TSplittform::preselectKey()
     const bool debitFixed = group_->fixedSide() == FixedSide::Debit;
     const qint64 soll = debitFixed ? fixedAccount() : lineAccount();
     const qint64 haben = debitFixed ? lineAccount() : fixedAccount();
-    if (!soll && !haben)
-        return false;
-    const int before = vat_->currentIndex();
-    vat_->setCurrentIndex(
-        std::max(0, vat_->findData(preselectedVatKey(database(), context_.state.withoutVat(), soll, haben))));
-    return vat_->currentIndex() != before;
+    return showPreselectedKey(vat_, database(), context_.state.withoutVat(), soll, haben);
 }
 
 void TSplittform::showLine(const StoreRequest& r)
