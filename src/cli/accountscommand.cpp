@@ -48,6 +48,13 @@ QVariant valueOf(const Fields& f, const QString& name)
     return {};
 }
 
+// A place in the classification as account add --class takes it:
+// "Ebene0,Ebene1,Ebene2,Ebene3", 9999 for an unset level.
+QString classOption(const LevelKey& k)
+{
+    return QStringLiteral("%1,%2,%3,%4").arg(k.ebene0).arg(k.ebene1).arg(k.ebene2).arg(k.ebene3);
+}
+
 // The classification tree with each account below the node of its levels.
 void printTree(const Context& c, const ClassificationTree& tree, const QList<Fields>& accounts)
 {
@@ -70,6 +77,7 @@ void printTree(const Context& c, const ClassificationTree& tree, const QList<Fie
             const auto& node = tree.node(n);
             QJsonObject o{{QStringLiteral("Text"), node.text}};
             if (node.hasKey) {
+                o.insert(QStringLiteral("Klasse"), classOption(node.key));
                 o.insert(QStringLiteral("Ebene0"), node.key.ebene0);
                 o.insert(QStringLiteral("Ebene1"), node.key.ebene1);
                 o.insert(QStringLiteral("Ebene2"), node.key.ebene2);
@@ -95,7 +103,11 @@ void printTree(const Context& c, const ClassificationTree& tree, const QList<Fie
     QString text;
     std::function<void(int, int)> print = [&](int n, int depth) {
         const QString indent(depth * 2, QLatin1Char(' '));
-        text += indent + tree.node(n).text + QLatin1Char('\n');
+        const auto& node = tree.node(n);
+        text += indent + node.text;
+        if (node.hasKey && n != ClassificationTree::root())
+            text += QStringLiteral("  --class ") + classOption(node.key);
+        text += QLatin1Char('\n');
         for (int a : accountsAt(n))
             text += indent + QStringLiteral("  - ") + valueOf(accounts[a], QStringLiteral("Kontonummer")).toString()
                     + QLatin1Char(' ') + valueOf(accounts[a], QStringLiteral("Kontobezeichnung")).toString()

@@ -75,6 +75,26 @@ std::optional<CommandLine> parseCommandLine(const QStringList& args, const QSet<
     return out;
 }
 
+QStringList commandWords(const QStringList& args, const QSet<QString>& flagNames, const QSet<QString>& valueNames)
+{
+    static const QSet<QString> globalNames = {QStringLiteral("data"), QStringLiteral("format"),
+                                              QStringLiteral("password"), QStringLiteral("answer")};
+    QStringList words;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (!a.startsWith(QLatin1String("--")) || a == QLatin1String("--")) {
+            words.append(a);
+            continue;
+        }
+        const QString name = a.mid(2);
+        if (name.contains(QLatin1Char('=')) || flagNames.contains(name))
+            continue;
+        if (globalNames.contains(name) || valueNames.contains(name))
+            ++i; // its value
+    }
+    return words;
+}
+
 QString optionNameForField(const QString& field)
 {
     QString s = field.toLower();

@@ -38,6 +38,11 @@ struct CommandLine {
 std::optional<CommandLine> parseCommandLine(const QStringList& args, const QSet<QString>& flagNames, QString* problem,
                                             const QSet<QString>* valueNames = nullptr);
 
+// The words (command, sub-command, positional values) of a line that
+// parseCommandLine refused, read past the fault: an option it does not know
+// counts as one without a value. Names the help that fits the fault.
+QStringList commandWords(const QStringList& args, const QSet<QString>& flagNames, const QSet<QString>& valueNames);
+
 // The option name of a table field: lower case, "-" for blanks and "_"
 // ("EG Identnummer" -> "eg-identnummer", "F_Finanznr" -> "f-finanznr").
 QString optionNameForField(const QString& field);

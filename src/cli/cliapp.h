@@ -1,4 +1,6 @@
 #pragma once
+#include <QSet>
+#include <QString>
 #include <QStringList>
 
 namespace kx {
@@ -11,5 +13,9 @@ namespace kx::cli {
 // the system clock's, or the given clock's.
 int run(const QStringList& arguments);
 int run(const QStringList& arguments, const Clock& clock);
+
+// The options some command takes: those without a value, and those with one.
+QSet<QString> flagOptions();
+QSet<QString> valueOptions();
 
 } // namespace kx::cli

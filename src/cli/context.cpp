@@ -1,5 +1,7 @@
 #include "context.h"
 
+#include "commandhelp.h"
+
 #include "books/passwordupgrade.h"
 #include "store/fileops.h"
 #include "store/paths.h"
@@ -71,7 +73,11 @@ bool Context::signOnAtOpening()
 
 int Context::fail(int code, const QString& message)
 {
-    QTextStream(stderr) << "MELDUNG: " << message << Qt::endl;
+    QTextStream err(stderr);
+    err << "MELDUNG: " << message << Qt::endl;
+    // A usage error says where the help of this command is.
+    if (code == Usage)
+        err << usageHint(line_.words) << Qt::endl;
     return code;
 }
 
@@ -143,6 +149,24 @@ int Context::opened(const OpenedYear& result)
     default:
         return fail(DataError, result.problem);
     }
+}
+
+int Context::checkOutputTargets()
+{
+    const QString command = line_.words.value(0);
+    for (const auto& [name, value] : line_.options) {
+        if (value.isEmpty())
+            continue; // the command names the missing value itself
+        QString problem;
+        if (name == QLatin1String("pdf") || name == QLatin1String("html") || name == QLatin1String("xml")
+            || name == QLatin1String("csv") || (name == QLatin1String("png") && command == QLatin1String("chart")))
+            problem = outputFileProblem(value);
+        else if (name == QLatin1String("png") || (name == QLatin1String("dir") && command == QLatin1String("elster")))
+            problem = outputDirectoryProblem(value);
+        if (!problem.isEmpty())
+            return fail(DataError, problem);
+    }
+    return Success;
 }
 
 std::optional<QString> Context::option(const QString& name)

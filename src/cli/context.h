@@ -53,6 +53,12 @@ public:
     // A German message on stderr and the code to return.
     int fail(int code, const QString& message);
 
+    // Where the command writes its print or export (a file; a directory of
+    // page images or ELSTER data), checked before it works: DataError with
+    // the German reason when the target takes nothing, so that no work is
+    // done for it and nothing half-done is left.
+    int checkOutputTargets();
+
     // The value of an option, or empty; taken marks it as used.
     std::optional<QString> option(const QString& name);
     bool flag(const QString& name) const { return line_.flags.contains(name); }

@@ -4,8 +4,40 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Painting starts Qt's font and platform machinery, which wants the user's
+// private runtime directory and complains on stderr when the session names
+// none (cron, ssh, containers). The command line gives it one as a session
+// would: a directory of this user under the temporary directory, closed to
+// everyone else. A directory of that name that is not the user's own (or is
+// a link) is left alone, and Qt's own warning then reports a real fault.
+void provideRuntimeDirectory()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const QByteArray dir =
+        QFile::encodeName(QDir::tempPath() + QStringLiteral("/kontorix-runtime-") + QString::number(::getuid()));
+    if (::mkdir(dir.constData(), 0700) != 0 && errno != EEXIST)
+        return;
+    struct stat st {};
+    if (::lstat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return;
+    if ((st.st_mode & 07777) != 0700 && ::chmod(dir.constData(), 0700) != 0)
+        return;
+    qputenv("XDG_RUNTIME_DIR", dir);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -29,6 +61,7 @@ int main(int argc, char** argv)
     if (paints || png) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        provideRuntimeDirectory();
         if (chart && png)
             app = std::make_unique<QApplication>(argc, argv);
         else

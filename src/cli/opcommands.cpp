@@ -2,6 +2,7 @@
 #include "entryoptions.h"
 #include "reportoutput.h"
 
+#include "posting/entrymask.h"
 #include "posting/openitemforposting.h"
 #include "posting/openitemlist.h"
 #include "reports/openitemprints.h"
@@ -145,6 +146,17 @@ int runOp(Context& c)
         const auto settings = postingSettings(c, &rc);
         if (!settings)
             return rc;
+        // The mask as picking the item fills it; what the options give wins.
+        const auto fill = openItemFill(year, *n, &error);
+        if (!fill)
+            return error.isEmpty() ? c.fail(Refused, kOpenItemMissing) : c.fail(DataError, error);
+        std::optional<QString>& paymentSide = fill->accountOnDebitSide ? o.debit : o.credit;
+        if (!paymentSide)
+            paymentSide = QString::number(fill->account);
+        if (!o.text)
+            o.text = fill->text;
+        if (!o.amount)
+            o.amount = fill->amountText;
         StoreRequest r;
         if (const int bad = applyOptions(c, year, o, r); bad != Success)
             return bad;

@@ -5,18 +5,56 @@
 #include "common/errorlist.h"
 #include "posting/splitgroup.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
 namespace kx::cli {
 
 namespace {
 
+Fields groupFields(const SplitGroup& g)
+{
+    return {{QStringLiteral("Splittnummer"), g.number()},
+            {QStringLiteral("Gesamtbetrag"), g.total().round(2).toDouble()},
+            {QStringLiteral("Restbetrag"), g.remainder().round(2).toDouble()},
+            {QStringLiteral("Buchungen"), g.lineCount()},
+            {QStringLiteral("Festes Konto"),
+             g.fixedSide() == FixedSide::Debit ? QStringLiteral("Habensplitt") : QStringLiteral("Sollsplitt")}};
+}
+
 void printGroup(Context& c, const SplitGroup& g)
 {
-    c.out().record({{QStringLiteral("Splittnummer"), g.number()},
-                    {QStringLiteral("Gesamtbetrag"), g.total().round(2).toDouble()},
-                    {QStringLiteral("Restbetrag"), g.remainder().round(2).toDouble()},
-                    {QStringLiteral("Buchungen"), g.lineCount()},
-                    {QStringLiteral("Festes Konto"),
-                     g.fixedSide() == FixedSide::Debit ? QStringLiteral("Habensplitt") : QStringLiteral("Sollsplitt")}});
+    c.out().record(groupFields(g));
+}
+
+// The group and its stored lines, as the split window lists them: text
+// prints the group's fields, then the lines as a table; JSON one object
+// with the lines under "Zeilen".
+void printGroupWithLines(Context& c, const SplitGroup& g)
+{
+    if (c.out().json()) {
+        QJsonObject group;
+        for (const auto& [name, value] : groupFields(g))
+            group.insert(name, QJsonValue::fromVariant(value));
+        QJsonArray lines;
+        for (const PostingRecord& line : g.lines()) {
+            QJsonObject o;
+            for (const auto& [name, value] : postingFields(line))
+                o.insert(name, value.isValid() && !value.isNull() ? QJsonValue::fromVariant(value) : QJsonValue());
+            lines.append(o);
+        }
+        group.insert(QStringLiteral("Zeilen"), lines);
+        QTextStream(stdout) << QString::fromUtf8(QJsonDocument(group).toJson());
+        return;
+    }
+    c.out().record(groupFields(g));
+    QTextStream(stdout) << "\n" << Qt::flush;
+    ListWriter out(c.out(), postingColumns());
+    for (const PostingRecord& line : g.lines())
+        out.row(postingFields(line));
+    out.finish();
 }
 
 } // namespace
@@ -50,7 +88,7 @@ int runSplit(Context& c)
     if (total)
         group->setTotal(Amount::fromText(*total));
     if (sub == QLatin1String("show")) {
-        printGroup(c, *group);
+        printGroupWithLines(c, *group);
         return Success;
     }
     if (sub == QLatin1String("close")) {

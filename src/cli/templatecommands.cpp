@@ -33,9 +33,16 @@ int addTemplate(Context& c, Database& year, const EntryOptions& o, std::optional
     QString error;
     qint64 nr = 0;
     switch (storeTemplateLine(year, t, 0, c.clock().today(), &error, &nr)) {
-    case TemplateStore::Stored:
-        c.out().record({{QStringLiteral("BuchNr"), nr}});
+    case TemplateStore::Stored: {
+        // The stored line with the fields template list shows: what the
+        // options made of the amount, key and range is visible at once.
+        const auto stored = readTemplateLine(year, nr, &error);
+        if (!stored)
+            return c.fail(DataError, error.isEmpty() ? QStringLiteral("Die Macrobuchung %1 wurde nicht gefunden.").arg(nr)
+                                                     : error);
+        c.out().record(postingFields(*stored));
         return Success;
+    }
     case TemplateStore::Beep:
         return c.fail(Refused, QStringLiteral("Eine Macrobuchung braucht ein Konto oder einen Buchungstext."));
     case TemplateStore::Refused:

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace kx::test;
@@ -232,6 +233,27 @@ TEST(Cli, AccountGroupsAndTheClassificationTree)
     ASSERT_FALSE(node.isEmpty());
     EXPECT_EQ(node.value("Ebene3").toInt(), 19);
     EXPECT_EQ(node.value("Ebene0").toInt(), 1);
+
+    // Each place shows the code account add --class takes, and a new account
+    // put there with it lands beside 1200.
+    const QString place = node.value("Klasse").toString();
+    EXPECT_EQ(place, QString("%1,%2,%3,%4")
+                         .arg(node.value("Ebene0").toInt())
+                         .arg(node.value("Ebene1").toInt())
+                         .arg(node.value("Ebene2").toInt())
+                         .arg(node.value("Ebene3").toInt()));
+    const auto text = cli.run({"accounts", "--tree"});
+    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    const QStringList lines = text.out.split('\n');
+    const qsizetype bank = lines.indexOf(QRegularExpression("^\\s+- 1200 .*"));
+    ASSERT_GT(bank, 0) << text.out.toStdString();
+    qsizetype above = bank - 1;
+    while (above > 0 && lines[above].trimmed().startsWith("- "))
+        --above;
+    EXPECT_TRUE(lines[above].endsWith("  --class " + place)) << lines[above].toStdString();
+    const auto added = cli.run({"--format", "json", "account", "add", "1201", "--name", "Forderung neu", "--class", place});
+    ASSERT_EQ(added.exitCode, 0) << added.err.toStdString();
+    EXPECT_EQ(added.json().object().value("Ebene3").toInt(), 19);
 }
 
 // Companies and years left half created by older versions were all called

@@ -2,9 +2,11 @@
 #include "support/testenv.h"
 
 #include <QJsonDocument>
+#include <QMap>
 #include <QProcess>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace kx::test {
 
@@ -27,6 +29,10 @@ public:
     }
 
     const QString& data() const { return data_; }
+
+    // Variables the child's environment gains, or loses (value nullopt),
+    // over this process's environment.
+    void setEnvironment(const QString& name, std::optional<QString> value) { environment_[name] = std::move(value); }
     QString home() const { return home_.path(); }
 
     // Starts the CLI in P without waiting, for tests that kill it; inChild
@@ -41,6 +47,12 @@ public:
         env.insert("KONTORIX_HOME", home_.filePath("standard"));
         if (!env.contains("KONTORIX_SHARE"))
             env.insert("KONTORIX_SHARE", shareDir());
+        for (auto it = environment_.cbegin(); it != environment_.cend(); ++it) {
+            if (it.value())
+                env.insert(it.key(), *it.value());
+            else
+                env.remove(it.key());
+        }
         p.setProcessEnvironment(env);
         p.start(QString::fromUtf8(KONTORIX_CLI_PATH), withData ? QStringList{"--data", data_} + args : args);
     }
@@ -60,6 +72,7 @@ public:
 private:
     TempDir home_;
     QString data_;
+    QMap<QString, std::optional<QString>> environment_;
 };
 
 } // namespace kx::test

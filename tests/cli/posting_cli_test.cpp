@@ -229,6 +229,101 @@ TEST_F(PostingCli, TemplatesAndOpenItems)
     EXPECT_EQ(cli.run({"op", "remove", "999"}).exitCode, 1);
 }
 
+// Settling from the command line fills the mask as picking the item does:
+// the item's own account on its payment side, its text and its open amount;
+// what the options give wins.
+TEST_F(PostingCli, SettlingTakesTheItemsAccountTextAndOpenAmount)
+{
+    const QJsonObject invoice =
+        post({"--debit", "10000", "--credit", "8400", "--amount", "119", "--doc", "RE8", "--text", "Rechnung Meier"});
+    const int item = invoice.value("Offen").toInt();
+    ASSERT_GT(item, 0);
+    auto r = json({"op", "settle", QString::number(item), "--date", "2009-07-05", "--debit", "1200"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QJsonObject payment = r.json().object();
+    EXPECT_EQ(payment.value("Soll").toInt(), 1200);
+    EXPECT_EQ(payment.value("Haben").toInt(), 10000) << "a debtor's payment credits the debtor";
+    EXPECT_DOUBLE_EQ(payment.value("Brutto").toDouble(), 119);
+    EXPECT_EQ(payment.value("Buchungstext").toString(), "Rechnung Meier");
+    EXPECT_EQ(payment.value("OPAbgeschlossen").toInt(), item);
+    EXPECT_EQ(json({"op", "list", "--account", "10000"}).json().array().size(), 0);
+
+    // A creditor's bill, paid in part: the payment debits the creditor.
+    ASSERT_EQ(cli.run({"account", "add", "70000", "--name", "Lieferant Kraus", "--class", "5,9999,9999,9999"}).exitCode, 0);
+    const QJsonObject bill = post({"--debit", "3400", "--credit", "70000", "--amount", "238", "--text", "Ware Kraus"});
+    const int billItem = bill.value("Offen").toInt();
+    ASSERT_GT(billItem, 0);
+    r = json({"--answer", "Differenz=Differenzbetrag als offenen Posten weiterführen", "op", "settle",
+              QString::number(billItem), "--date", "2009-07-06", "--credit", "1200", "--amount", "100"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    payment = r.json().object();
+    EXPECT_EQ(payment.value("Soll").toInt(), 70000) << "a creditor's payment debits the creditor";
+    EXPECT_EQ(payment.value("Haben").toInt(), 1200);
+    EXPECT_DOUBLE_EQ(payment.value("Brutto").toDouble(), 100);
+    r = json({"op", "list", "--account", "70000"});
+    ASSERT_EQ(r.json().array().size(), 1);
+    EXPECT_DOUBLE_EQ(r.json().array().at(0).toObject().value("Offen").toDouble(), 138);
+
+    // Accounts given on both sides stay as given.
+    r = json({"op", "settle", QString::number(billItem), "--date", "2009-07-07", "--debit", "70000", "--credit", "1000"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.json().object().value("Haben").toInt(), 1000);
+    EXPECT_DOUBLE_EQ(r.json().object().value("Brutto").toDouble(), 138) << "the rest still open";
+    EXPECT_EQ(cli.run({"op", "settle", "999", "--debit", "1200"}).exitCode, 1);
+}
+
+// split show lists the group's stored lines below the group, in text and JSON.
+TEST_F(PostingCli, SplitShowListsTheGroupsLines)
+{
+    auto r = json({"split", "add", "0", "--total", "300", "--date", "2009-06-30", "--debit", "1200", "--credit", "8400",
+                   "--amount", "100", "--text", "Teil eins"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString group = QString::number(r.json().object().value("Splittnummer").toInt());
+    const int first = r.json().object().value("BuchNr").toInt();
+    r = json({"split", "add", group, "--total", "300", "--credit", "8300", "--amount", "200", "--text", "Teil zwei"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const int second = r.json().object().value("BuchNr").toInt();
+
+    r = json({"split", "show", group, "--total", "300"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject shown = r.json().object();
+    EXPECT_EQ(shown.value("Buchungen").toInt(), 2);
+    EXPECT_DOUBLE_EQ(shown.value("Restbetrag").toDouble(), 0);
+    const QJsonArray lines = shown.value("Zeilen").toArray();
+    ASSERT_EQ(lines.size(), 2) << r.out.toStdString();
+    EXPECT_EQ(lines.at(0).toObject().value("BuchNr").toInt(), first);
+    EXPECT_EQ(lines.at(0).toObject().value("Haben").toInt(), 8400);
+    EXPECT_DOUBLE_EQ(lines.at(0).toObject().value("Brutto").toDouble(), 100);
+    EXPECT_EQ(lines.at(1).toObject().value("BuchNr").toInt(), second);
+    EXPECT_EQ(lines.at(1).toObject().value("Soll").toInt(), 1200);
+    EXPECT_EQ(lines.at(1).toObject().value("Buchungstext").toString(), "Teil zwei");
+    EXPECT_EQ(lines.at(1).toObject().value("Datum").toString(), "2009-06-30");
+
+    r = cli.run({"split", "show", group});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith("Splittnummer: " + group + "\n")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("\nBuchNr\tBuchungsnummer\t")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QString::number(second) + "\t")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("\tTeil zwei\t")) << r.out.toStdString();
+}
+
+// template add shows the line it stored, as template list shows it.
+TEST_F(PostingCli, TemplateAddShowsTheStoredLine)
+{
+    auto r = json({"template", "add", "--debit", "4930", "--credit", "1200", "--amount", "100", "--mode", "net",
+                   "--vat-key", "4", "--text", "Büromaterial"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QJsonObject added = r.json().object();
+    EXPECT_EQ(added.value("Soll").toInt(), 4930);
+    EXPECT_EQ(added.value("Haben").toInt(), 1200);
+    EXPECT_DOUBLE_EQ(added.value("Netto").toDouble(), 100);
+    EXPECT_DOUBLE_EQ(added.value("Brutto").toDouble(), 119) << "the gross of the net amount";
+    EXPECT_EQ(added.value("Buchungstext").toString(), "Büromaterial");
+    r = json({"template", "list"});
+    ASSERT_EQ(r.json().array().size(), 1);
+    EXPECT_EQ(r.json().array().at(0).toObject(), added);
+}
+
 // The range editor's rules: a range draws its numbers after the last one
 // used, the default range keeps its empty prefix and cannot be deleted.
 TEST_F(PostingCli, NumberRangesFeedTheDocumentNumbers)

@@ -1,6 +1,8 @@
 #include "entrymask.h"
 
 #include "currencyconversion.h"
+#include "openitem.h"
+#include "postingamounts.h"
 #include "postingsettings.h"
 
 #include "common/numbers.h"
@@ -120,6 +122,28 @@ BalanceLabels balanceLabels(const std::optional<MaskAccount>& account, const Pos
 bool offersOpenItemPick(int ebene0, bool debitSide)
 {
     return debitSide ? ebene0 == 5 : ebene0 == 4;
+}
+
+std::optional<OpenItemFill> openItemFill(Database& year, qint64 nummer, QString* error)
+{
+    QString readError;
+    const std::optional<OpenItem> item = openitemtable::read(year, nummer, &readError);
+    if (error)
+        *error = readError;
+    if (!item)
+        return std::nullopt;
+    OpenItemFill fill{item->bezeichnung, fixedDecimalsText(item->offen, 2), item->kontonummer, false};
+    const auto account = lookUpMaskAccount(year, QString::number(item->kontonummer));
+    if (year.failed()) {
+        if (error)
+            *error = year.lastError();
+        return std::nullopt;
+    }
+    if (account && (account->ebene0 == 4 || account->ebene0 == 5))
+        fill.accountOnDebitSide = offersOpenItemPick(account->ebene0, true);
+    else
+        fill.accountOnDebitSide = item->kontonummer >= 70000;
+    return fill;
 }
 
 std::optional<bool> cashDirectionIsExpense(int ebene2)

@@ -72,6 +72,21 @@ std::optional<bool> cashDirectionIsExpense(int ebene2);
 // credit side: the payment side of a personal account.
 bool offersOpenItemPick(int ebene0, bool debitSide);
 
+// What picking an open item to settle puts into the entry mask: its
+// Bezeichnung as the posting text, its Offen as the amount, and its own
+// account for the payment side (a debtor's on the credit side, a creditor's
+// on the debit side, as offersOpenItemPick offers the pick). The kind is the
+// account's Ebene0 (4 debtor, 5 creditor), else its number range (10000 to
+// 69999 debtors, 70000 and above creditors). Nothing when the item cannot be
+// read: *error holds the database's text, or is empty for a missing item.
+struct OpenItemFill {
+    QString text;
+    QString amountText;
+    qint64 account = 0;
+    bool accountOnDebitSide = false;
+};
+std::optional<OpenItemFill> openItemFill(Database& year, qint64 nummer, QString* error);
+
 // The cash-book fields of a stored posting: Soll equal to the cash account
 // is "Einnahme" with Haben as counter account; otherwise "Ausgabe" with Soll.
 CashBookEntry cashBookEntryOf(const PostingRecord& posting, qint64 cashAccount);

@@ -202,4 +202,18 @@ std::optional<QList<PostingRecord>> listTemplateLines(Database& db, QString* err
     return rows;
 }
 
+std::optional<PostingRecord> readTemplateLine(Database& db, qint64 macroNr, QString* error)
+{
+    std::optional<PostingRecord> line;
+    if (error)
+        error->clear();
+    if (!db.forEachRow(QStringLiteral("SELECT ") + postingtable::kColumns + QStringLiteral(" FROM MACRO WHERE BuchNr = ?"),
+                       {macroNr}, [&](const QSqlQuery& r) { line = postingtable::fromRow(r); return false; })) {
+        if (error)
+            *error = db.lastError();
+        return std::nullopt;
+    }
+    return line;
+}
+
 } // namespace kx

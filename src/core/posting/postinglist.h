@@ -67,5 +67,8 @@ std::optional<QList<PostingRecord>> listPostings(Database& db, const PostingList
 // Every template line of MACRO in BuchNr order, whatever its kind; nullopt
 // on a read error (error set).
 std::optional<QList<PostingRecord>> listTemplateLines(Database& db, QString* error);
+// The template line macroNr as listTemplateLines reads it; nullopt when it
+// is missing (error empty) or on a read error (error set).
+std::optional<PostingRecord> readTemplateLine(Database& db, qint64 macroNr, QString* error);
 
 } // namespace kx

@@ -27,6 +27,61 @@ bool isDirectoryWritable(const QString& dir)
     return written && exists && removed;
 }
 
+namespace {
+
+QString cannotWrite(const QString& path, const QString& why)
+{
+    return QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+        .arg(QDir::toNativeSeparators(path), why);
+}
+
+} // namespace
+
+QString outputFileProblem(const QString& path)
+{
+    if (path.isEmpty())
+        return QStringLiteral("Es ist keine Datei angegeben.");
+    const QFileInfo target(path);
+    if (target.isDir())
+        return cannotWrite(path, QStringLiteral("Unter diesem Namen steht ein Verzeichnis."));
+    const QString dir = target.absolutePath();
+    if (!QFileInfo(dir).isDir())
+        return cannotWrite(path, QStringLiteral("Das Verzeichnis \"%1\" gibt es nicht.").arg(QDir::toNativeSeparators(dir)));
+    // The writers put the file beside its place and rename it over the old
+    // one, which they refuse for a write-protected file.
+    if (target.exists() && !target.isWritable())
+        return cannotWrite(path, QStringLiteral("Die Datei ist schreibgeschützt."));
+    if (!isDirectoryWritable(dir))
+        return cannotWrite(path, QStringLiteral("Im Verzeichnis \"%1\" darf keine Datei angelegt werden.")
+                                     .arg(QDir::toNativeSeparators(dir)));
+    return {};
+}
+
+QString outputDirectoryProblem(const QString& path)
+{
+    if (path.isEmpty())
+        return QStringLiteral("Es ist kein Verzeichnis angegeben.");
+    const auto cannotWriteDir = [&](const QString& why) {
+        return QStringLiteral("In das Verzeichnis \"%1\" kann nicht geschrieben werden: %2")
+            .arg(QDir::toNativeSeparators(path), why);
+    };
+    QFileInfo existing(QFileInfo(path).absoluteFilePath());
+    if (existing.exists() && !existing.isDir())
+        return cannotWriteDir(QStringLiteral("Unter diesem Namen steht eine Datei."));
+    while (!existing.exists()) {
+        const QString parent = existing.absolutePath();
+        if (parent == existing.absoluteFilePath())
+            break;
+        existing = QFileInfo(parent);
+    }
+    if (!existing.isDir())
+        return cannotWriteDir(QStringLiteral("\"%1\" ist kein Verzeichnis.").arg(QDir::toNativeSeparators(existing.absoluteFilePath())));
+    if (!isDirectoryWritable(existing.absoluteFilePath()))
+        return cannotWriteDir(QStringLiteral("Im Verzeichnis \"%1\" darf nichts angelegt werden.")
+                                  .arg(QDir::toNativeSeparators(existing.absoluteFilePath())));
+    return {};
+}
+
 void restrictNewFilesToOwnerAndGroup()
 {
     // Whatever the user's mask allows the owner and the group stays; others

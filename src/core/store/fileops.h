@@ -10,6 +10,14 @@ namespace kx {
 // Writes a one-byte probe under a new unique name (created exclusively),
 // checks that it is there and deletes it.
 bool isDirectoryWritable(const QString& dir);
+// Why a print or export cannot be written to the file, as a German sentence
+// naming it ("Die Datei ... kann nicht geschrieben werden: ..."); empty when
+// it can. Checked before the work starts, so that a long print does not end
+// at a target that takes no file, and nothing is created by the check.
+QString outputFileProblem(const QString& path);
+// The same for a directory that receives files; a missing one must be
+// creatable below its nearest existing parent.
+QString outputDirectoryProblem(const QString& path);
 // From now on this process creates files and directories without any access
 // for other users (the process mask gains "o-rwx"); owner and group keep what
 // the user's mask gives them, so an office shares the data root via its group.
