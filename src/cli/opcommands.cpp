@@ -153,6 +153,10 @@ int runOp(Context& c)
         std::optional<QString>& paymentSide = fill->accountOnDebitSide ? o.debit : o.credit;
         if (!paymentSide)
             paymentSide = QString::number(fill->account);
+        // The other side (bank, cash) is the user's: the item cannot know it.
+        if (!(fill->accountOnDebitSide ? o.credit : o.debit))
+            return c.fail(Usage, QStringLiteral("op settle braucht das Konto der Zahlung (Bank, Kasse): %1 KONTO.")
+                                     .arg(fill->accountOnDebitSide ? QStringLiteral("--credit") : QStringLiteral("--debit")));
         if (!o.text)
             o.text = fill->text;
         if (!o.amount)

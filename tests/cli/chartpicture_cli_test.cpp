@@ -87,9 +87,12 @@ TEST_F(ChartPicture, RefusesAnUnknownTypeAndAnUnwritableFile)
     EXPECT_TRUE(r.err.contains("--type erwartet line, bar, area oder pie")) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(file));
 
+    // Named before the chart is computed, with the reason.
     r = cli.run({"chart", "--kind", "gv", "--png", dir.filePath("fehlt/gv.png")});
     EXPECT_EQ(r.exitCode, 3);
-    EXPECT_TRUE(r.err.contains("Die Grafik konnte nicht gespeichert werden")) << r.err.toStdString();
+    EXPECT_EQ(r.err, "MELDUNG: Die Datei \"" + dir.filePath("fehlt/gv.png") + "\" kann nicht geschrieben werden: "
+                     "Das Verzeichnis \"" + dir.filePath("fehlt") + "\" gibt es nicht.\n")
+        << r.err.toStdString();
 }
 
 // The tests' own program has no widget application: there the command

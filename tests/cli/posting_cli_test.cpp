@@ -238,7 +238,12 @@ TEST_F(PostingCli, SettlingTakesTheItemsAccountTextAndOpenAmount)
         post({"--debit", "10000", "--credit", "8400", "--amount", "119", "--doc", "RE8", "--text", "Rechnung Meier"});
     const int item = invoice.value("Offen").toInt();
     ASSERT_GT(item, 0);
-    auto r = json({"op", "settle", QString::number(item), "--date", "2009-07-05", "--debit", "1200"});
+    // The paying account is the user's to name.
+    auto r = cli.run({"op", "settle", QString::number(item), "--date", "2009-07-05"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "MELDUNG: op settle braucht das Konto der Zahlung (Bank, Kasse): --debit KONTO.\n"
+                     "siehe: kontorix-cli op settle --help\n");
+    r = json({"op", "settle", QString::number(item), "--date", "2009-07-05", "--debit", "1200"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     QJsonObject payment = r.json().object();
     EXPECT_EQ(payment.value("Soll").toInt(), 1200);
