@@ -12,10 +12,10 @@ namespace {
 void printGroup(Context& c, const SplitGroup& g)
 {
     c.out().record({{QStringLiteral("Splittnummer"), g.number()},
-                    {QStringLiteral("Gesamtbetrag"), g.total().round(2).toDouble()},
-                    {QStringLiteral("Restbetrag"), g.remainder().round(2).toDouble()},
-                    {QStringLiteral("Buchungen"), g.lineCount()},
-                    {QStringLiteral("Festes Konto"),
+                    {QStringLiteral("Gesamtbetrag"), amountValue(g.total())},
+                    {QStringLiteral("Restbetrag"), amountValue(g.remainder())},
+                    {QStringLiteral("AnzahlBuchungen"), g.lineCount()},
+                    {QStringLiteral("FestesKonto"),
                      g.fixedSide() == FixedSide::Debit ? QStringLiteral("Habensplitt") : QStringLiteral("Sollsplitt")}});
 }
 
