@@ -22,6 +22,16 @@ QString centsText(Amount amount)
            + QString::number(magnitude % 100).rightJustified(2, QLatin1Char('0'));
 }
 
+// A number read from a REAL field, at the 15 significant digits a double
+// holds for sure. An amount the store wrote from millionths can be a
+// neighbour of the double nearest to its cents (711549243647.3999 for
+// 711549243647.40); at 15 digits it is its cents again, and a rate or a
+// conversion factor keeps its digits.
+double fieldNumber(double value)
+{
+    return QString::number(value, 'g', 15).toDouble();
+}
+
 } // namespace
 
 QVariant amountValue(Amount amount)
@@ -76,7 +86,7 @@ QJsonValue jsonValue(const QVariant& v)
     case QMetaType::ULongLong:
         return QJsonValue(v.toLongLong());
     case QMetaType::Double:
-        return QJsonValue(v.toDouble());
+        return QJsonValue(fieldNumber(v.toDouble()));
     case QMetaType::Bool:
         return QJsonValue(v.toBool());
     case QMetaType::QDate:
@@ -96,6 +106,8 @@ QString textValue(const QVariant& v)
         return QVariant(jsonAmount(v.value<Amount>()).toDouble()).toString();
     if (v.typeId() == QMetaType::QDate)
         return v.toDate().toString(Qt::ISODate);
+    if (v.typeId() == QMetaType::Double)
+        return QVariant(fieldNumber(v.toDouble())).toString();
     if (v.typeId() == QMetaType::Bool)
         return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     QString s = v.toString();

@@ -130,6 +130,10 @@ TEST_F(JsonSchemaCli, EveryCommandKeepsItsSchema)
         {"statements", {"statements", "--range", "1200-1200", "--month", "7"}},
         {"zm", {"zm"}},
         {"check", {"check"}},
+        {"init", {"init"}},
+        {"print", {"journal", "--pdf", cli.home() + "/journal.pdf"}},
+        {"chart-picture", {"chart", "--kind", "gv", "--png", cli.home() + "/gv.png"}},
+        {"zm-file", {"zm", "--csv", cli.home() + "/zm.csv"}},
         {"elster", {"elster", "check", "--quarter", "2", "--dir", cli.home() + "/elster"}},
         {"elster", {"elster", "extension", "check", "--amount", "12345", "--dir", cli.home() + "/elster"}},
         {"sql", {"sql", "SELECT Kontonummer, B_Saldo FROM KONTEN WHERE Kontonummer = 1200"}},
@@ -146,8 +150,12 @@ TEST_F(JsonSchemaCli, EveryCommandKeepsItsSchema)
     json("transfer-batch", {"--answer", "Stapel=Ausbuchen", "transfer-batch", "--all"});
     json("posting", {"reverse", "2", "--date", "2009-07-10"});
     json("range", {"range", "add", "RE"});
+    json("account", {"account", "add", "1205", "--name", "Postbank", "--class", "1,6,17,9999"});
+    json("account-delete", {"--answer", "gelöscht werden=Ja", "account", "delete", "1205"});
     json("year-close-month", {"year", "close-month", "1"});
     json("year-create", {"year", "create", "2010"});
+    json("year-align-next", {"year", "align-next"});
+    json("year-carry-forward", {"year", "carry-forward", "--carry-account", "9000", "--equity-account", "809"});
     json("year-open", {"year", "open", "2009"});
 
     const QString python = pythonWithJsonSchema();
@@ -192,8 +200,15 @@ TEST_F(JsonSchemaCli, AmountsAreTheirCentsWhateverTheirSize)
                                     "711549243647.40", "--text", "Grosser Betrag", "--kind", "dialog"});
     EXPECT_TRUE(r.out.contains(QRegularExpression("\"Brutto\": 711549243647.4,?\n"))) << r.out.toStdString();
     const auto journal = json("journal", {"journal", "--month", "8"});
-    EXPECT_TRUE(journal.out.contains(QRegularExpression("\"Gesamtbrutto\": 711549243647.4\n"))) << journal.out.toStdString();
+    EXPECT_TRUE(journal.out.contains(QRegularExpression("\"Gesamtbrutto\": 711549243647.4,?\n"))) << journal.out.toStdString();
     EXPECT_TRUE(journal.out.contains(QRegularExpression("\"Netto\": 711549243647.4,?\n"))) << journal.out.toStdString();
+    // The stored REAL fields as the table commands print them.
+    const auto account = json("account", {"account", "show", "1000"});
+    EXPECT_TRUE(account.out.contains(QRegularExpression("\"Saldo\": 711549243647.4,?\n"))) << account.out.toStdString();
+    const auto sql = json("sql", {"sql", "SELECT Brutto FROM BUCHUNG WHERE Datum = '2009-08-01'"});
+    EXPECT_TRUE(sql.out.contains(QRegularExpression("\"Brutto\": 711549243647.4\n"))) << sql.out.toStdString();
+    const auto text = cli.run({"account", "show", "1000"});
+    EXPECT_TRUE(text.out.contains("\nSaldo: 711549243647.4\n")) << text.out.toStdString();
 }
 
 } // namespace
