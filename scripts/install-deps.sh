@@ -11,7 +11,7 @@ PACKAGES=(
   libxkbcommon-dev
   pxlib-dev libshp-dev libarchive-dev
   sqlite3 libsqlite3-dev
-  xvfb xauth poppler-utils python3-stdnum
+  xvfb xauth poppler-utils python3-stdnum python3-jsonschema
   ca-certificates
   fonts-dejavu-core fonts-liberation2 fonts-urw-base35
 )

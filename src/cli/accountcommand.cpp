@@ -154,7 +154,7 @@ int remove(Context& c)
     QString problem;
     if (!deleteAccount(year, *number, c.state().Mandantverzeichnis, c.ui(), &problem))
         return problem.isEmpty() ? Refused : c.fail(DataError, problem);
-    c.out().record({{QStringLiteral("Kontonummer"), *number}, {QStringLiteral("geloescht"), true}});
+    c.out().record({{QStringLiteral("Kontonummer"), *number}, {QStringLiteral("Geloescht"), true}});
     return Success;
 }
 

@@ -32,37 +32,40 @@ std::optional<int> choice(Context& c, const QString& option, const QStringList& 
     return int(at);
 }
 
+// A line of the statement: the posting's date, number and text, the
+// counter account, whether the line is a VAT amount the posting carried
+// automatically, and the amount on its side (0 on the other).
 QJsonObject lineJson(const StatementLine& l)
 {
-    return {{QStringLiteral("date"), l.date.toString(Qt::ISODate)},
-            {QStringLiteral("document"), l.document},
-            {QStringLiteral("text"), l.text},
-            {QStringLiteral("counterAccount"), l.counterAccount},
-            {QStringLiteral("auto"), l.automatic ? QStringLiteral("X") : QString()},
-            {QStringLiteral("debit"), l.debitSide ? l.debit.toDouble() : 0.0},
-            {QStringLiteral("credit"), l.debitSide ? 0.0 : l.credit.toDouble()}};
+    return {{QStringLiteral("Datum"), jsonDate(l.date)},
+            {QStringLiteral("Buchungsnummer"), l.document},
+            {QStringLiteral("Buchungstext"), l.text},
+            {QStringLiteral("Gegenkonto"), l.counterAccount},
+            {QStringLiteral("Automatik"), l.automatic},
+            {QStringLiteral("Soll"), jsonAmount(l.debitSide ? l.debit : Amount())},
+            {QStringLiteral("Haben"), jsonAmount(l.debitSide ? Amount() : l.credit)}};
 }
 
 // The account's object with its lines left empty; they are written as read.
 QJsonObject accountJson(const AccountStatement& s)
 {
-    return {{QStringLiteral("account"), s.number},
-            {QStringLiteral("name"), s.name},
-            {QStringLiteral("openingBalance"), s.opening.toDouble()},
-            {QStringLiteral("lines"), QJsonArray()},
-            {QStringLiteral("totals"), QJsonObject{{QStringLiteral("debit"), s.debitTotal.toDouble()},
-                                                   {QStringLiteral("credit"), s.creditTotal.toDouble()},
-                                                   {QStringLiteral("newBalance"), s.newBalance.toDouble()}}}};
+    return {{QStringLiteral("Kontonummer"), s.number},
+            {QStringLiteral("Kontobezeichnung"), s.name},
+            {QStringLiteral("Anfangsbestand"), jsonAmount(s.opening)},
+            {QStringLiteral("Zeilen"), QJsonArray()},
+            {QStringLiteral("Summen"), QJsonObject{{QStringLiteral("Soll"), jsonAmount(s.debitTotal)},
+                                                   {QStringLiteral("Haben"), jsonAmount(s.creditTotal)},
+                                                   {QStringLiteral("SaldoNeu"), jsonAmount(s.newBalance)}}}};
 }
 
 // Account by account, line by line as the reader gives them: the JSON or
 // text of a year is never built whole. False with the reader's failure;
 // the JSON then stays open, so output cut short is not taken for the whole.
-bool writeJson(AccountStatementReader& reader, const QString& period)
+bool writeJson(AccountStatementReader& reader, const EvaluationPeriod& period)
 {
-    JsonObjectWriter writer({}, QStringLiteral("accounts"));
+    JsonObjectWriter writer({}, QStringLiteral("Konten"));
     while (reader.nextAccount()) {
-        writer.beginElement(accountJson(reader.account()), QStringLiteral("lines"));
+        writer.beginElement(accountJson(reader.account()), QStringLiteral("Zeilen"));
         while (reader.nextLine())
             writer.nestedElement(lineJson(reader.line()));
         if (!reader.error().isEmpty())
@@ -71,7 +74,7 @@ bool writeJson(AccountStatementReader& reader, const QString& period)
     }
     if (!reader.error().isEmpty())
         return false;
-    writer.finish({{QStringLiteral("period"), period}});
+    writer.finish({{QStringLiteral("Zeitraum"), jsonPeriod(period)}});
     return true;
 }
 
@@ -182,7 +185,7 @@ int runStatements(Context& c)
         return writeReportOutput(c, engine, path, std::nullopt, png, std::nullopt);
     }
     AccountStatementReader reader(c.state().Jahrverzeichnis, *result);
-    const bool written = c.out().json() ? writeJson(reader, period->text) : writeText(reader, period->text);
+    const bool written = c.out().json() ? writeJson(reader, *period) : writeText(reader, period->text);
     if (!written)
         return c.fail(DataError, reader.error());
     return Success;

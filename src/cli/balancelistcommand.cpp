@@ -10,7 +10,6 @@
 #include "reports/balancelist.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
 
@@ -143,31 +142,40 @@ int balanceList(Context& c)
         {QStringLiteral("Debitoren"), &totals->debtors},
         {QStringLiteral("Kreditoren"), &totals->creditors}};
     if (c.out().json()) {
-        QJsonArray array;
-        for (const Fields& row : std::as_const(listed)) {
-            QJsonObject o;
-            for (const auto& [name, value] : row)
-                o.insert(name, QJsonValue::fromVariant(value));
-            array.append(o);
+        QJsonArray accounts;
+        for (const BalanceListRow& row : *rows) {
+            const AccountPrintValues v = accountPrintValues(row);
+            const AccountColumnAmounts columnsOfRow = accountColumnAmounts(row);
+            accounts.append(QJsonObject{{QStringLiteral("Kontonummer"), row.kontonummer},
+                                        {QStringLiteral("Kontobezeichnung"), row.kontobezeichnung},
+                                        {QStringLiteral("B_VSaldo"), jsonAmount(row.vSaldo)},
+                                        {QStringLiteral("B_Soll"), jsonAmount(row.soll)},
+                                        {QStringLiteral("B_Haben"), jsonAmount(row.haben)},
+                                        {QStringLiteral("B_Saldo"), jsonAmount(row.saldo)},
+                                        {QStringLiteral("Klasse"), v.klasse},
+                                        {QStringLiteral("Habenkonto"), v.art == QLatin1String("1")},
+                                        {QStringLiteral("EB_Soll"), jsonAmount(columnsOfRow.ebSoll)},
+                                        {QStringLiteral("EB_Haben"), jsonAmount(columnsOfRow.ebHaben)},
+                                        {QStringLiteral("Saldo_Soll"), jsonAmount(columnsOfRow.saldoSoll)},
+                                        {QStringLiteral("Saldo_Haben"), jsonAmount(columnsOfRow.saldoHaben)}});
         }
         QJsonObject sums;
         for (const auto& [name, part] : parts) {
             QJsonObject o{{QStringLiteral("Anzahl"), part->accounts},
-                          {QStringLiteral("EB_Soll"), part->ebSoll.toDouble()},
-                          {QStringLiteral("EB_Haben"), part->ebHaben.toDouble()},
-                          {QStringLiteral("Soll"), part->soll.toDouble()},
-                          {QStringLiteral("Haben"), part->haben.toDouble()},
-                          {QStringLiteral("Saldo_Soll"), part->saldoSoll.toDouble()},
-                          {QStringLiteral("Saldo_Haben"), part->saldoHaben.toDouble()}};
+                          {QStringLiteral("EB_Soll"), jsonAmount(part->ebSoll)},
+                          {QStringLiteral("EB_Haben"), jsonAmount(part->ebHaben)},
+                          {QStringLiteral("Soll"), jsonAmount(part->soll)},
+                          {QStringLiteral("Haben"), jsonAmount(part->haben)},
+                          {QStringLiteral("Saldo_Soll"), jsonAmount(part->saldoSoll)},
+                          {QStringLiteral("Saldo_Haben"), jsonAmount(part->saldoHaben)}};
             if (part == &totals->generalLedger)
-                o.insert(QStringLiteral("ausgeglichen"), part->balanced());
+                o.insert(QStringLiteral("Ausgeglichen"), part->balanced());
             sums.insert(name, o);
         }
-        const QJsonObject root{{QStringLiteral("Zeitraum"), period->text},
-                               {QStringLiteral("rows"), array},
-                               {QStringLiteral("totals"), sums},
-                               {QStringLiteral("Hinweise"), QJsonArray::fromStringList(totals->notes)}};
-        QTextStream(stdout) << QJsonDocument(root).toJson(QJsonDocument::Indented);
+        printJson(QJsonObject{{QStringLiteral("Zeitraum"), jsonPeriod(*period)},
+                              {QStringLiteral("Konten"), accounts},
+                              {QStringLiteral("Summen"), sums},
+                              {QStringLiteral("Hinweise"), QJsonArray::fromStringList(totals->notes)}});
         return Success;
     }
     c.out().list(listed, columns);

@@ -7,7 +7,7 @@
 #include "reports/bwa.h"
 #include "reports/yearruns.h"
 
-#include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QTextStream>
 
@@ -57,14 +57,21 @@ int bwa(Context& c)
 
     const QStringList texts = result->table.texts();
     if (c.out().json()) {
-        QJsonObject entries;
-        for (int n = 0; n < texts.size(); ++n)
-            if (!texts[n].isEmpty())
-                entries.insert(QString::number(n), texts[n]);
-        QJsonObject top{{QStringLiteral("ZEITRAUM"), result->period},
-                        {QStringLiteral("AUSWERTUNG"), result->evaluation},
-                        {QStringLiteral("entries"), entries}};
-        QTextStream(stdout) << QString::fromUtf8(QJsonDocument(top).toJson(QJsonDocument::Indented));
+        // Every computed line with the period's amount and the amount from
+        // the fiscal year's first day to the period's end.
+        QJsonArray lines;
+        for (const int n : bwaComputedLines()) {
+            const auto inPeriod = result->table.entry(n);
+            const auto cumulative = result->table.entry(BwaTable::cumulativeOffset + n);
+            if (!inPeriod && !cumulative)
+                continue;
+            lines.append(QJsonObject{{QStringLiteral("Zeile"), n},
+                                     {QStringLiteral("Betrag"), jsonAmount(inPeriod.value_or(Amount()))},
+                                     {QStringLiteral("BetragKumuliert"), jsonAmount(cumulative.value_or(Amount()))}});
+        }
+        printJson(QJsonObject{{QStringLiteral("Zeitraum"), jsonPeriod(*period)},
+                              {QStringLiteral("Auswertung"), result->evaluation},
+                              {QStringLiteral("Zeilen"), lines}});
         return Success;
     }
     Fields fields{{QStringLiteral("ZEITRAUM"), result->period}, {QStringLiteral("AUSWERTUNG"), result->evaluation}};

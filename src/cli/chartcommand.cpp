@@ -59,13 +59,12 @@ int printSeries(Context& c, const ChartSeries& s, const Drawing& d)
     if (c.out().json()) {
         QJsonArray points;
         for (int i = 0; i < s.values.size(); ++i)
-            points.append(QJsonObject{{QStringLiteral("label"), s.labels.value(i)},
-                                      {QStringLiteral("value"), s.values[i].round(2).toDouble()}});
-        const QJsonObject top{{QStringLiteral("title"), s.title},
-                              {QStringLiteral("subtitle"), s.subtitle},
-                              {QStringLiteral("series"), s.name},
-                              {QStringLiteral("points"), points}};
-        QTextStream(stdout) << QString::fromUtf8(QJsonDocument(top).toJson(QJsonDocument::Indented));
+            points.append(QJsonObject{{QStringLiteral("Bezeichnung"), s.labels.value(i)},
+                                      {QStringLiteral("Betrag"), jsonAmount(s.values[i])}});
+        printJson(QJsonObject{{QStringLiteral("Titel"), s.title},
+                              {QStringLiteral("Untertitel"), s.subtitle},
+                              {QStringLiteral("Reihe"), s.name},
+                              {QStringLiteral("Punkte"), points}});
         return Success;
     }
     Fields fields{{QStringLiteral("Titel"), s.title}};

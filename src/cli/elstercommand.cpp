@@ -84,7 +84,7 @@ int readCommon(Context& c, Common& common)
 
 // What the filing wrote, for the output.
 struct Written {
-    QJsonObject period;
+    QJsonObject period; // "Zeitraum", "Zeitraumkennzahl" and for an extension "Sondervorauszahlung"
     Fields periodFields;
     QStringList files;
 };
@@ -126,23 +126,23 @@ int checkAndCommunicate(Context& c, Common& common, const ElsterFiler& filer, co
     if (c.out().json()) {
         QJsonArray faults;
         for (const ElsterFaultText& f : checked.faults)
-            faults.append(QJsonObject{{QStringLiteral("number"), static_cast<int>(f.fault)},
-                                      {QStringLiteral("text"), f.text}});
-        QJsonObject top{{QStringLiteral("ok"), checked.accepted() && (!com || com->number == 0)},
-                        {QStringLiteral("faults"), faults},
-                        {QStringLiteral("period"), written.period},
-                        {QStringLiteral("taxNumber"), filer.taxNumber13},
-                        {QStringLiteral("test"), common.test},
-                        {QStringLiteral("files"), QJsonArray::fromStringList(written.files)}};
+            faults.append(QJsonObject{{QStringLiteral("Nummer"), static_cast<int>(f.fault)},
+                                      {QStringLiteral("Text"), f.text}});
+        QJsonObject top = written.period;
+        top.insert(QStringLiteral("Fehlerfrei"), checked.accepted() && (!com || com->number == 0));
+        top.insert(QStringLiteral("Fehler"), faults);
+        top.insert(QStringLiteral("Steuernummer"), filer.taxNumber13);
+        top.insert(QStringLiteral("Testfall"), common.test);
+        top.insert(QStringLiteral("Dateien"), QJsonArray::fromStringList(written.files));
         if (com) {
-            top.insert(QStringLiteral("result"), QJsonObject{{QStringLiteral("number"), com->number},
-                                                              {QStringLiteral("text"), com->message}});
+            top.insert(QStringLiteral("Ergebnis"), QJsonObject{{QStringLiteral("Nummer"), com->number},
+                                                                {QStringLiteral("Text"), com->message}});
             if (!com->pdfPath.isEmpty())
-                top.insert(QStringLiteral("pdf"), com->pdfPath);
+                top.insert(QStringLiteral("PDF"), com->pdfPath);
             if (!com->ticket.isEmpty())
-                top.insert(QStringLiteral("ticket"), com->ticket);
+                top.insert(QStringLiteral("Transferticket"), com->ticket);
         }
-        QTextStream(stdout) << QString::fromUtf8(QJsonDocument(top).toJson(QJsonDocument::Indented));
+        printJson(top);
     } else {
         Fields fields = written.periodFields;
         fields.append({QStringLiteral("Steuernummer"), filer.taxNumber13});
@@ -213,9 +213,11 @@ int preReturn(Context& c, Action action)
     if (records.header.isEmpty())
         return c.fail(DataError, problem);
     Written written;
-    written.period = QJsonObject{{QStringLiteral("year"), p.year},
-                                 {QStringLiteral("text"), p.text},
-                                 {QStringLiteral("code"), p.code}};
+    written.period = QJsonObject{{QStringLiteral("Zeitraum"),
+                                  QJsonObject{{QStringLiteral("Von"), jsonDate(period->range.first)},
+                                              {QStringLiteral("Bis"), jsonDate(period->range.last)},
+                                              {QStringLiteral("Bezeichnung"), p.text}}},
+                                 {QStringLiteral("Zeitraumkennzahl"), p.code}};
     written.periodFields = {{QStringLiteral("ZEITRAUM"), p.text}};
     return checkAndCommunicate(c, common, *filer, records, preReturnXml(input), written);
 }
@@ -256,10 +258,12 @@ int extension(Context& c, Action action)
     const QString periodText = QStringLiteral("Dauerfristverlängerung %1").arg(year);
     const qint64 prepayment = input.specialPrepayment.units() / Amount::unitsPerOne;
     Written written;
-    written.period = QJsonObject{{QStringLiteral("year"), year},
-                                 {QStringLiteral("text"), periodText},
-                                 {QStringLiteral("code"), QStringLiteral("00")},
-                                 {QStringLiteral("specialPrepayment"), prepayment}};
+    written.period = QJsonObject{{QStringLiteral("Zeitraum"),
+                                  QJsonObject{{QStringLiteral("Von"), jsonDate(c.session().yearBounds().first)},
+                                              {QStringLiteral("Bis"), jsonDate(c.session().yearBounds().last)},
+                                              {QStringLiteral("Bezeichnung"), periodText}}},
+                                 {QStringLiteral("Zeitraumkennzahl"), QStringLiteral("00")},
+                                 {QStringLiteral("Sondervorauszahlung"), jsonAmount(input.specialPrepayment)}};
     written.periodFields = {{QStringLiteral("ZEITRAUM"), periodText},
                             {QStringLiteral("Sondervorauszahlung"), prepayment}};
     return checkAndCommunicate(c, common, *filer, records, {}, written);

@@ -19,20 +19,6 @@ namespace kx::cli {
 namespace {
 
 
-QJsonValue jsonOf(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return QJsonValue::Null;
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(Qt::ISODate);
-    return QJsonValue::fromVariant(v);
-}
-
-double cents(Amount a)
-{
-    return a.round(2).toDouble();
-}
-
 // A whole number option within bounds; Usage with the German text otherwise.
 std::optional<int> boundedOption(Context& c, const QString& name, int low, int high, int* rc)
 {
@@ -142,37 +128,42 @@ int runJournal(Context& c)
         return printJobToPdf(c, *job, *pdf);
     }
 
+    // The totals under the window's list: of the account, else of the list.
     const auto totalsOf = [](const JournalList& read) {
-        QList<QPair<QString, double>> totals;
+        QList<QPair<QString, Amount>> totals;
         if (read.totals) {
             if (read.totals->withAccount)
-                totals = {{QStringLiteral("Soll"), cents(read.totals->debit)},
-                          {QStringLiteral("Haben"), cents(read.totals->credit)},
-                          {QStringLiteral("Saldo"), cents(read.totals->balance)}};
+                totals = {{QStringLiteral("Soll"), read.totals->debit},
+                          {QStringLiteral("Haben"), read.totals->credit},
+                          {QStringLiteral("Saldo"), read.totals->balance}};
             else
-                totals = {{QStringLiteral("Gesamtbrutto"), cents(read.totals->gross)},
-                          {QStringLiteral("MwSt-Summe"), cents(read.totals->tax)}};
+                totals = {{QStringLiteral("Gesamtbrutto"), read.totals->gross},
+                          {QStringLiteral("MwStSumme"), read.totals->tax}};
         }
         return totals;
     };
     NullProgress progress;
     if (c.out().json()) {
-        QJsonObject head{{QStringLiteral("Zeitraum"), period->text}};
-        if (list->account)
-            head.insert(QStringLiteral("Konto"), list->accountText());
-        JsonObjectWriter writer(head, QStringLiteral("rows"));
+        // The postings come first in key order: everything else follows them.
+        JsonObjectWriter writer({}, QStringLiteral("Buchungen"));
         const bool read = streamJournal(db, *list, [&](const PostingRecord& p) {
             QJsonObject o;
             for (const auto& [name, value] : postingFields(p))
-                o.insert(name, jsonOf(value));
+                o.insert(name, jsonValue(value));
             writer.element(o);
         }, &progress, &problem);
         if (!read)
             return c.fail(DataError, problem);
         QJsonObject sums;
         for (const auto& [name, value] : totalsOf(*list))
-            sums.insert(name, value);
-        writer.finish({{QStringLiteral("totals"), sums}});
+            sums.insert(name, jsonAmount(value));
+        QJsonObject after{{QStringLiteral("Summen"), sums}, {QStringLiteral("Zeitraum"), jsonPeriod(*period)}};
+        // The account of an account journal, as KONTEN names it.
+        after.insert(QStringLiteral("Konto"),
+                     list->account ? QJsonValue(QJsonObject{{QStringLiteral("Kontonummer"), list->account->number},
+                                                            {QStringLiteral("Kontobezeichnung"), list->account->name}})
+                                   : QJsonValue());
+        writer.finish(after);
         return Success;
     }
     ListWriter rows(c.out(), postingColumns());
@@ -188,9 +179,9 @@ int runJournal(Context& c)
                                               {QStringLiteral("Haben"), QStringLiteral("Haben:")},
                                               {QStringLiteral("Saldo"), QStringLiteral("Saldo aus der Buchungsliste:")},
                                               {QStringLiteral("Gesamtbrutto"), QStringLiteral("Gesamtbrutto:")},
-                                              {QStringLiteral("MwSt-Summe"), QStringLiteral("MwSt-Summe:")}};
+                                              {QStringLiteral("MwStSumme"), QStringLiteral("MwSt-Summe:")}};
     for (const auto& [name, value] : totalsOf(*list))
-        out << captions.value(name) << " " << QString::number(value, 'f', 2) << "\n";
+        out << captions.value(name) << " " << QString::number(value.round(2).toDouble(), 'f', 2) << "\n";
     return Success;
 }
 

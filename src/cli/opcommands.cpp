@@ -19,10 +19,10 @@ Fields itemFields(const OpenItem& i)
             {QStringLiteral("Belegnummer"), i.belegnummer},
             {QStringLiteral("Bezeichnung"), i.bezeichnung},
             {QStringLiteral("OPDatum"), i.opDatum},
-            {QStringLiteral("Betrag"), i.betrag.toDouble()},
-            {QStringLiteral("Offen"), i.offen.toDouble()},
-            {QStringLiteral("Bezahlt"), i.bezahlt.toDouble()},
-            {QStringLiteral("SkontoBe"), i.skontoBe.toDouble()},
+            {QStringLiteral("Betrag"), amountValue(i.betrag)},
+            {QStringLiteral("Offen"), amountValue(i.offen)},
+            {QStringLiteral("Bezahlt"), amountValue(i.bezahlt)},
+            {QStringLiteral("SkontoBe"), amountValue(i.skontoBe)},
             {QStringLiteral("Skonto"), i.skonto},
             {QStringLiteral("Termin1"), i.termin1},
             {QStringLiteral("Termin3"), i.termin3},
@@ -41,13 +41,23 @@ int list(Context& c, Database& year, OpenItemView view, qint64 account, OpenItem
     QList<Fields> rows;
     for (const OpenItem& i : *items)
         rows.append(itemFields(i));
+    // The items with the window's sum line ("Summe:").
+    if (c.out().json()) {
+        QJsonArray listed;
+        for (const Fields& row : std::as_const(rows)) {
+            QJsonObject o;
+            for (const auto& [name, value] : row)
+                o.insert(name, jsonValue(value));
+            listed.append(o);
+        }
+        printJson(QJsonObject{{QStringLiteral("OffenePosten"), listed}, {QStringLiteral("Summe"), jsonAmount(*sum)}});
+        return Success;
+    }
     QStringList columns;
     for (const auto& [name, value] : itemFields(OpenItem{}))
         columns.append(name);
     c.out().list(rows, columns);
-    // The sum line of the window ("Summe:"); JSON keeps to the list.
-    if (!c.out().json())
-        c.out().record({{QStringLiteral("Summe"), sum->toDouble()}});
+    c.out().record({{QStringLiteral("Summe"), amountValue(*sum)}});
     return Success;
 }
 

@@ -12,10 +12,73 @@ namespace kx::cli {
 
 namespace {
 
+// The cents of an amount as decimal text: "-1234.05".
+QString centsText(Amount amount)
+{
+    const qint64 units = amount.round(2).units();
+    const qint64 cents = units / (Amount::unitsPerOne / 100);
+    const quint64 magnitude = cents < 0 ? quint64(0) - quint64(cents) : quint64(cents);
+    return (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) + QLatin1Char('.')
+           + QString::number(magnitude % 100).rightJustified(2, QLatin1Char('0'));
+}
+
+// A number read from a REAL field, at the 15 significant digits a double
+// holds for sure. An amount the store wrote from millionths can be a
+// neighbour of the double nearest to its cents (711549243647.3999 for
+// 711549243647.40); at 15 digits it is its cents again, and a rate or a
+// conversion factor keeps its digits.
+double fieldNumber(double value)
+{
+    return QString::number(value, 'g', 15).toDouble();
+}
+
+} // namespace
+
+QVariant amountValue(Amount amount)
+{
+    return QVariant::fromValue(amount.round(2));
+}
+
+QJsonValue jsonAmount(Amount amount)
+{
+    // Read back from its own decimal text, the double is the one nearest to
+    // the cents; an amount has at most 15 significant digits, so the
+    // writer's shortest form of that double is the same decimal text.
+    return QJsonValue(centsText(amount).toDouble());
+}
+
+QJsonValue jsonDate(const QDate& date)
+{
+    return date.isValid() ? QJsonValue(date.toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonObject jsonPeriod(const EvaluationPeriod& period)
+{
+    return {{QStringLiteral("Von"), jsonDate(period.range.first)},
+            {QStringLiteral("Bis"), jsonDate(period.range.last)},
+            {QStringLiteral("Bezeichnung"), period.text}};
+}
+
+void printJson(const QJsonObject& object)
+{
+    QTextStream out(stdout);
+    out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    out.flush();
+}
+
+void printJson(const QJsonArray& array)
+{
+    QTextStream out(stdout);
+    out << QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
+    out.flush();
+}
+
 QJsonValue jsonValue(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())
         return QJsonValue::Null;
+    if (v.metaType() == QMetaType::fromType<Amount>())
+        return jsonAmount(v.value<Amount>());
     switch (v.typeId()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
@@ -23,22 +86,28 @@ QJsonValue jsonValue(const QVariant& v)
     case QMetaType::ULongLong:
         return QJsonValue(v.toLongLong());
     case QMetaType::Double:
-        return QJsonValue(v.toDouble());
+        return QJsonValue(fieldNumber(v.toDouble()));
     case QMetaType::Bool:
         return QJsonValue(v.toBool());
     case QMetaType::QDate:
-        return QJsonValue(v.toDate().toString(Qt::ISODate));
+        return jsonDate(v.toDate());
     default:
         return QJsonValue(v.toString());
     }
 }
 
+namespace {
+
 QString textValue(const QVariant& v)
 {
     if (v.isNull() || !v.isValid())
         return {};
+    if (v.metaType() == QMetaType::fromType<Amount>())
+        return QVariant(jsonAmount(v.value<Amount>()).toDouble()).toString();
     if (v.typeId() == QMetaType::QDate)
         return v.toDate().toString(Qt::ISODate);
+    if (v.typeId() == QMetaType::Double)
+        return QVariant(fieldNumber(v.toDouble())).toString();
     if (v.typeId() == QMetaType::Bool)
         return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     QString s = v.toString();

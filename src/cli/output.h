@@ -1,4 +1,9 @@
 #pragma once
+#include "common/amount.h"
+#include "reports/evaluationperiod.h"
+
+#include <QDate>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QPair>
@@ -14,6 +19,30 @@ namespace kx::cli {
 using Fields = QList<QPair<QString, QVariant>>;
 
 Fields fieldsOf(const QSqlRecord& record, const QStringList& leaveOut = {});
+
+// An amount as a field value: JSON gives it as a number of exactly its
+// cents, text as the plain decimal number.
+QVariant amountValue(Amount amount);
+
+// An amount as a JSON number: rounded to cents, the number whose shortest
+// form is the decimal text of those cents (12345678901.23, not the nearest
+// binary fraction's 17 digits), whatever the amount's size.
+QJsonValue jsonAmount(Amount amount);
+
+// A date as "YYYY-MM-DD", null when there is none.
+QJsonValue jsonDate(const QDate& date);
+
+// A period of an evaluation: {"Von", "Bis", "Bezeichnung"}, its first and
+// last day and the text the prints show ("Juni 2009", "Gesamtjahr 2009").
+QJsonObject jsonPeriod(const EvaluationPeriod& period);
+
+// A field value as JSON: amounts and numbers as numbers, dates as
+// "YYYY-MM-DD", empty values as null.
+QJsonValue jsonValue(const QVariant& value);
+
+// One JSON document to stdout, indented.
+void printJson(const QJsonObject& object);
+void printJson(const QJsonArray& array);
 
 // Writes results to stdout. JSON: an object per record, an array for a list,
 // amounts as numbers, dates as YYYY-MM-DD. Text: "Name: value" lines for one

@@ -11,7 +11,7 @@ QVariant number(qint64 v)
 
 QVariant money(Amount a)
 {
-    return a.toDouble();
+    return amountValue(a);
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "posting/splitgroup.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
 
@@ -17,10 +16,10 @@ namespace {
 Fields groupFields(const SplitGroup& g)
 {
     return {{QStringLiteral("Splittnummer"), g.number()},
-            {QStringLiteral("Gesamtbetrag"), g.total().round(2).toDouble()},
-            {QStringLiteral("Restbetrag"), g.remainder().round(2).toDouble()},
-            {QStringLiteral("Buchungen"), g.lineCount()},
-            {QStringLiteral("Festes Konto"),
+            {QStringLiteral("Gesamtbetrag"), amountValue(g.total())},
+            {QStringLiteral("Restbetrag"), amountValue(g.remainder())},
+            {QStringLiteral("AnzahlBuchungen"), g.lineCount()},
+            {QStringLiteral("FestesKonto"),
              g.fixedSide() == FixedSide::Debit ? QStringLiteral("Habensplitt") : QStringLiteral("Sollsplitt")}};
 }
 
@@ -37,16 +36,16 @@ void printGroupWithLines(Context& c, const SplitGroup& g)
     if (c.out().json()) {
         QJsonObject group;
         for (const auto& [name, value] : groupFields(g))
-            group.insert(name, QJsonValue::fromVariant(value));
+            group.insert(name, jsonValue(value));
         QJsonArray lines;
         for (const PostingRecord& line : g.lines()) {
             QJsonObject o;
             for (const auto& [name, value] : postingFields(line))
-                o.insert(name, value.isValid() && !value.isNull() ? QJsonValue::fromVariant(value) : QJsonValue());
+                o.insert(name, jsonValue(value));
             lines.append(o);
         }
         group.insert(QStringLiteral("Zeilen"), lines);
-        QTextStream(stdout) << QString::fromUtf8(QJsonDocument(group).toJson());
+        printJson(group);
         return;
     }
     c.out().record(groupFields(g));

@@ -16,7 +16,6 @@
 #include "reports/yearruns.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
 
@@ -33,9 +32,17 @@ void printLines(const QStringList& lines)
         out << line << '\n';
 }
 
-void printJson(const QJsonObject& object)
+// The lines of a statement as values: depth, text, the account of an
+// account line (null otherwise) and the amount.
+QJsonArray entriesJson(const QList<StatementEntry>& entries)
 {
-    QTextStream(stdout) << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    QJsonArray out;
+    for (const StatementEntry& e : entries)
+        out.append(QJsonObject{{QStringLiteral("Ebene"), e.level},
+                               {QStringLiteral("Text"), e.text},
+                               {QStringLiteral("Kontonummer"), e.account ? QJsonValue(e.account) : QJsonValue()},
+                               {QStringLiteral("Betrag"), jsonAmount(e.amount)}});
+    return out;
 }
 
 // balance-sheet | pl | cash-basis [period] [--depth 1..3] [--all-accounts] [--pdf FILE] [--euro]
@@ -104,21 +111,27 @@ int statement(Context& c, Statement kind)
             buildBalanceSheet(data, options, statementTemplate(values, s.Programmverzeichnis, kBalanceSheetTemplate));
         lines = sheet.lines;
         title = QStringLiteral("Bilanz");
-        json.insert(QStringLiteral("Summe der Aktiva"), sheet.assets.round(2).toDouble());
-        json.insert(QStringLiteral("Summe der Passiva"), sheet.liabilities.round(2).toDouble());
+        json.insert(QStringLiteral("Aktiva"), QJsonObject{{QStringLiteral("Summe"), jsonAmount(sheet.assets)},
+                                                          {QStringLiteral("Zeilen"), entriesJson(sheet.assetEntries)}});
+        json.insert(QStringLiteral("Passiva"),
+                    QJsonObject{{QStringLiteral("Summe"), jsonAmount(sheet.liabilities)},
+                                {QStringLiteral("Zeilen"), entriesJson(sheet.liabilityEntries)}});
     } else {
         const auto mode = kind == Statement::CashBasis ? ProfitAndLossMode::CashBasisForm : ProfitAndLossMode::Statement;
         const ProfitAndLoss pl = buildProfitAndLoss(
             data, options, mode, statementTemplate(values, s.Programmverzeichnis, kProfitAndLossTemplate));
         lines = pl.lines;
         title = profitAndLossTitle(mode);
-        json.insert(QStringLiteral("Jahresüberschuß"), pl.result.round(2).toDouble());
+        json.insert(QStringLiteral("Jahresueberschuss"), jsonAmount(pl.result));
+        json.insert(QStringLiteral("Zeilen"), entriesJson(pl.entries));
         if (kind == Statement::CashBasis) {
             values.cashBasis = cashBasisLines(data);
-            QJsonObject entries;
+            // The form's lines that are not zero, by their number.
+            QJsonArray formLines;
             for (const auto& [line, amount] : cashBasisEntries(values.cashBasis))
-                entries.insert(QString::number(line), amount.round(2).toDouble());
-            json.insert(QStringLiteral("EAR"), entries);
+                formLines.append(QJsonObject{{QStringLiteral("Zeile"), line},
+                                             {QStringLiteral("Betrag"), jsonAmount(amount)}});
+            json.insert(QStringLiteral("Formularzeilen"), formLines);
         }
     }
 
@@ -140,7 +153,8 @@ int statement(Context& c, Statement kind)
         return printJobToPdf(c, *job, *pdf);
     }
     if (c.out().json()) {
-        json.insert(QStringLiteral("lines"), QJsonArray::fromStringList(lines));
+        // The balance sheet is always of the whole fiscal year.
+        json.insert(QStringLiteral("Zeitraum"), jsonPeriod(*period));
         printJson(json);
     } else {
         printLines(lines);

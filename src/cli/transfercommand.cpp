@@ -67,7 +67,7 @@ int runTransferBatch(Context& c)
         if (moved < 0)
             return c.fail(changedMeanwhile ? Refused : DataError, error);
     }
-    c.out().record({{QStringLiteral("uebernommen"), moved}});
+    c.out().record({{QStringLiteral("Uebernommen"), moved}});
     return Success;
 }
 

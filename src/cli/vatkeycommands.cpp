@@ -40,7 +40,8 @@ int rateOnDate(Context& c, Database& year, int number, const QDate& date)
         {QStringLiteral("Name"), keys.current()->name},
         {QStringLiteral("Datum"), date},
         {QStringLiteral("UST_Art"), int(keys.method())},
-        {QStringLiteral("MwSt"), rate * 100},
+        // The percentage as the key holds it (7, not 7.000000000000001).
+        {QStringLiteral("MwSt"), amountValue(Amount::fromDouble(rate * 100))},
         {QStringLiteral("Steuerkonto"), keys.taxAccountOn(date)},
         {QStringLiteral("IST_Steuerkonto"), keys.cashBasisTaxAccountOn(date)},
     });

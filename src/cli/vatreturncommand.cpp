@@ -15,7 +15,6 @@
 
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
 
@@ -123,33 +122,29 @@ int vatReturn(Context& c)
     const int sumIndexes[] = {1, 5, 10, 15, 20};
 
     if (json) {
-        const auto number = [&](Amount a, int decimals) {
-            return zeroBlank && a.isZero() ? QJsonValue(QString()) : QJsonValue(a.round(decimals).toDouble());
-        };
-        QJsonObject lines;
+        // Amounts stay numbers: --zero-blank only leaves the printed boxes empty.
+        QJsonArray lines;
         for (size_t n = 0; n < size_t(VatReturnTables::lines); ++n)
             if (lineUsed(v, n))
-                lines.insert(QString::number(n), QJsonObject{{QStringLiteral("N"), number(v.base[n], 0)},
-                                                              {QStringLiteral("T"), number(v.tax[n], 2)},
-                                                              {QStringLiteral("N0"), number(v.secondBase[n], 2)},
-                                                              {QStringLiteral("T0"), number(v.secondTax[n], 2)}});
+                lines.append(QJsonObject{{QStringLiteral("Zeile"), int(n)},
+                                         {QStringLiteral("Bemessungsgrundlage"), jsonAmount(v.base[n].round(0))},
+                                         {QStringLiteral("Steuer"), jsonAmount(v.tax[n])},
+                                         {QStringLiteral("BemessungsgrundlageGebucht"), jsonAmount(v.secondBase[n])},
+                                         {QStringLiteral("SteuerGebucht"), jsonAmount(v.secondTax[n])}});
         QJsonObject sums;
         for (int i : sumIndexes)
-            sums.insert(QStringLiteral("S%1").arg(i), number(v.sums[size_t(i)], 2));
-        QJsonArray findings;
-        for (const QString& line : hints.lines())
-            findings.append(line);
-        QJsonObject top{{QStringLiteral("lines"), lines},
-                        {QStringLiteral("sums"), sums},
-                        {QStringLiteral("result"), result.payable.round(2).toDouble()},
-                        {QStringLiteral("period"), QJsonObject{{QStringLiteral("year"), p.year},
-                                                               {QStringLiteral("text"), p.text},
-                                                               {QStringLiteral("code"), p.code}}},
-                        {QStringLiteral("corrected"), corrected},
-                        {QStringLiteral("documents"), documents},
-                        {QStringLiteral("aborted"), result.aborted},
-                        {QStringLiteral("hints"), findings}};
-        QTextStream(stdout) << QString::fromUtf8(QJsonDocument(top).toJson(QJsonDocument::Indented));
+            sums.insert(QStringLiteral("Summe%1").arg(i), jsonAmount(v.sums[size_t(i)]));
+        printJson(QJsonObject{{QStringLiteral("Zeitraum"), QJsonObject{{QStringLiteral("Von"), jsonDate(period->range.first)},
+                                                                       {QStringLiteral("Bis"), jsonDate(period->range.last)},
+                                                                       {QStringLiteral("Bezeichnung"), p.text}}},
+                              {QStringLiteral("Zeitraumkennzahl"), p.code},
+                              {QStringLiteral("Zeilen"), lines},
+                              {QStringLiteral("Summen"), sums},
+                              {QStringLiteral("Umsatzsteuerueberschuss"), jsonAmount(result.payable)},
+                              {QStringLiteral("BerichtigteAnmeldung"), corrected},
+                              {QStringLiteral("BelegeGesondert"), documents},
+                              {QStringLiteral("Abgebrochen"), result.aborted},
+                              {QStringLiteral("Hinweise"), QJsonArray::fromStringList(vatReturnFindings(hints))}});
         return Success;
     }
 

@@ -174,9 +174,9 @@ int carryForwardCommand(Context& c)
     if (!r.ok)
         return Refused;
     c.out().record({{QStringLiteral("Folgejahr"), c.state().AktJahr + 1},
-                    {QStringLiteral("Buchungen"), r.postings},
-                    {QStringLiteral("OffenePosten"), r.openItems},
-                    {QStringLiteral("Ergebnis"), r.result.toDouble()}});
+                    {QStringLiteral("AnzahlBuchungen"), r.postings},
+                    {QStringLiteral("AnzahlOffenePosten"), r.openItems},
+                    {QStringLiteral("Ergebnis"), amountValue(r.result)}});
     return Success;
 }
 

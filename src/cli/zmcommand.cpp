@@ -74,9 +74,7 @@ int runZm(Context& c)
         if (!saveRecapFile(path, text, &problem))
             return c.fail(DataError, problem);
         if (c.out().json()) {
-            QTextStream(stdout) << QJsonDocument(QJsonObject{{QStringLiteral("Datei"), path},
-                                                             {QStringLiteral("Zeilen"), int(rows->size())}})
-                                       .toJson(QJsonDocument::Indented);
+            printJson(QJsonObject{{QStringLiteral("Datei"), path}, {QStringLiteral("AnzahlZeilen"), int(rows->size())}});
         } else {
             QTextStream(stdout) << recapSavedMessage(path) << "\n";
         }
@@ -95,19 +93,16 @@ int runZm(Context& c)
         for (const RecapRow& r : *rows) {
             QJsonObject o;
             for (const auto& [name, value] : postingFields(r.posting))
-                o.insert(name, value.typeId() == QMetaType::QDate ? QJsonValue(value.toDate().toString(Qt::ISODate))
-                                                                   : QJsonValue::fromVariant(value));
+                o.insert(name, jsonValue(value));
             o.insert(QStringLiteral("EG_ID"), r.egId);
             o.insert(QStringLiteral("SUSTPOS"), r.sollPos ? QJsonValue(*r.sollPos) : QJsonValue());
             o.insert(QStringLiteral("HUSTPOS"), r.habenPos ? QJsonValue(*r.habenPos) : QJsonValue());
             o.insert(QStringLiteral("Laenderkennzeichen"), r.countryCode());
-            o.insert(QStringLiteral("USt-IdNr"), r.idNumber());
+            o.insert(QStringLiteral("UStIdNr"), r.idNumber());
             o.insert(QStringLiteral("Dreiecksgeschaeft"), r.triangular());
             array.append(o);
         }
-        QTextStream(stdout) << QJsonDocument(QJsonObject{{QStringLiteral("Zeitraum"), period->text},
-                                                         {QStringLiteral("rows"), array}})
-                                   .toJson(QJsonDocument::Indented);
+        printJson(QJsonObject{{QStringLiteral("Zeitraum"), jsonPeriod(*period)}, {QStringLiteral("Buchungen"), array}});
         return Success;
     }
     QStringList columns = postingColumns();

@@ -41,21 +41,21 @@ struct AccountStatementCli : ::testing::Test {
         // Written account by account and line by line, yet the bytes of the
         // whole document.
         EXPECT_EQ(r.out.toUtf8(), r.json().toJson(QJsonDocument::Indented)) << options.join(' ').toStdString();
-        return r.json().object().value("accounts").toArray();
+        return r.json().object().value("Konten").toArray();
     }
 };
 
 QString linesOf(const QJsonObject& account)
 {
     QStringList lines;
-    for (const QJsonValue& v : account.value("lines").toArray()) {
+    for (const QJsonValue& v : account.value("Zeilen").toArray()) {
         const QJsonObject l = v.toObject();
         lines << QStringLiteral("%1 %2 %3 %4/%5%6")
-                     .arg(l.value("date").toString(), l.value("document").toString())
-                     .arg(l.value("counterAccount").toInteger())
-                     .arg(l.value("debit").toDouble())
-                     .arg(l.value("credit").toDouble())
-                     .arg(l.value("auto").toString().isEmpty() ? QString() : QStringLiteral(" X"));
+                     .arg(l.value("Datum").toString(), l.value("Buchungsnummer").toString())
+                     .arg(l.value("Gegenkonto").toInteger())
+                     .arg(l.value("Soll").toDouble())
+                     .arg(l.value("Haben").toDouble())
+                     .arg(l.value("Automatik").toBool() ? QStringLiteral(" X") : QString());
     }
     return lines.join(" | ");
 }
@@ -65,13 +65,13 @@ TEST_F(AccountStatementCli, JsonGivesOpeningLinesAndTotalsPerAccount)
     const QJsonArray june = accounts({"--month", "6", "--range", "1400-1400"});
     ASSERT_EQ(june.size(), 1);
     const QJsonObject receivables = june.first().toObject();
-    EXPECT_EQ(receivables.value("account").toInteger(), 1400);
-    EXPECT_EQ(receivables.value("openingBalance").toDouble(), 119.0);
+    EXPECT_EQ(receivables.value("Kontonummer").toInteger(), 1400);
+    EXPECT_EQ(receivables.value("Anfangsbestand").toDouble(), 119.0);
     EXPECT_EQ(linesOf(receivables), "2009-06-20 Z1 1200 0/119");
-    const QJsonObject totals = receivables.value("totals").toObject();
-    EXPECT_EQ(totals.value("debit").toDouble(), 0.0);
-    EXPECT_EQ(totals.value("credit").toDouble(), 119.0);
-    EXPECT_EQ(totals.value("newBalance").toDouble(), 0.0);
+    const QJsonObject totals = receivables.value("Summen").toObject();
+    EXPECT_EQ(totals.value("Soll").toDouble(), 0.0);
+    EXPECT_EQ(totals.value("Haben").toDouble(), 119.0);
+    EXPECT_EQ(totals.value("SaldoNeu").toDouble(), 0.0);
 
     const QJsonArray separate = accounts({"--range", "1400-1400", "--vat-separate"});
     ASSERT_EQ(separate.size(), 1);
@@ -82,14 +82,14 @@ TEST_F(AccountStatementCli, JsonGivesOpeningLinesAndTotalsPerAccount)
     const QJsonArray tax = accounts({"--range", "1776-1776", "--order", "date", "--scope", "batch"});
     ASSERT_EQ(tax.size(), 1);
     EXPECT_EQ(linesOf(tax.first().toObject()), "2009-03-10 R1 1400 0/19 X");
-    EXPECT_EQ(tax.first().toObject().value("totals").toObject().value("newBalance").toDouble(), 19.0);
+    EXPECT_EQ(tax.first().toObject().value("Summen").toObject().value("SaldoNeu").toDouble(), 19.0);
 
     // The command line stores batch postings: there are no dialog postings.
     EXPECT_TRUE(accounts({"--range", "1200-1200", "--scope", "dialog"}).isEmpty());
     // Sachkonten without the zero accounts: exactly the ones that moved.
     QList<qint64> moved;
     for (const QJsonValue& a : accounts({"--group", "1", "--quarter", "2"}))
-        moved << a.toObject().value("account").toInteger();
+        moved << a.toObject().value("Kontonummer").toInteger();
     EXPECT_EQ(moved, (QList<qint64>{1200, 1400, 1576, 1776, 4210, 8400, 9000}));
 }
 
@@ -113,7 +113,7 @@ TEST_F(AccountStatementCli, RefusedOptionsAndARangeThatIsNoNumber)
         EXPECT_EQ(r.exitCode, c.exitCode) << c.options.join(' ').toStdString() << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.inError))) << r.err.toStdString();
         if (c.exitCode == 0)
-            EXPECT_TRUE(r.json().object().value("accounts").toArray().isEmpty());
+            EXPECT_TRUE(r.json().object().value("Konten").toArray().isEmpty());
     }
 }
 
@@ -159,21 +159,21 @@ TEST_F(AccountStatementCli, AYearsLinesStreamUnderAMemoryLimit)
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QJsonDocument doc = r.json();
     EXPECT_EQ(r.out.toUtf8(), doc.toJson(QJsonDocument::Indented));
-    const QJsonArray accounts = doc.object().value("accounts").toArray();
+    const QJsonArray accounts = doc.object().value("Konten").toArray();
     ASSERT_EQ(accounts.size(), 1);
     const QJsonObject bank = accounts.first().toObject();
     // By document number: the rent (E1), the new postings (M...), the payment (Z1).
-    const QJsonArray lines = bank.value("lines").toArray();
+    const QJsonArray lines = bank.value("Zeilen").toArray();
     ASSERT_EQ(lines.size(), postings + 2);
-    EXPECT_EQ(lines.first().toObject().value("document").toString(), "E1");
-    EXPECT_EQ(lines[1].toObject().value("document").toString(), "M1");
-    EXPECT_EQ(lines[postings].toObject().value("document").toString(), "M50000");
-    EXPECT_EQ(lines.last().toObject().value("document").toString(), "Z1");
-    const QJsonObject totals = bank.value("totals").toObject();
-    EXPECT_EQ(bank.value("openingBalance").toDouble(), 5000.0);
-    EXPECT_EQ(totals.value("debit").toDouble(), 50119.0);
-    EXPECT_EQ(totals.value("credit").toDouble(), 119.0);
-    EXPECT_EQ(totals.value("newBalance").toDouble(), 55000.0);
+    EXPECT_EQ(lines.first().toObject().value("Buchungsnummer").toString(), "E1");
+    EXPECT_EQ(lines[1].toObject().value("Buchungsnummer").toString(), "M1");
+    EXPECT_EQ(lines[postings].toObject().value("Buchungsnummer").toString(), "M50000");
+    EXPECT_EQ(lines.last().toObject().value("Buchungsnummer").toString(), "Z1");
+    const QJsonObject totals = bank.value("Summen").toObject();
+    EXPECT_EQ(bank.value("Anfangsbestand").toDouble(), 5000.0);
+    EXPECT_EQ(totals.value("Soll").toDouble(), 50119.0);
+    EXPECT_EQ(totals.value("Haben").toDouble(), 119.0);
+    EXPECT_EQ(totals.value("SaldoNeu").toDouble(), 55000.0);
 }
 
 } // namespace

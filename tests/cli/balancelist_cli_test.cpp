@@ -31,7 +31,7 @@ struct BalanceListCli : ::testing::Test {
         const auto r = cli.run(QStringList{"--format", "json", "balance-list"} + args);
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         QMap<int, QJsonObject> rows;
-        for (const auto& v : r.json().object().value("rows").toArray())
+        for (const auto& v : r.json().object().value("Konten").toArray())
             rows.insert(v.toObject().value("Kontonummer").toInt(), v.toObject());
         return rows;
     }
@@ -49,14 +49,17 @@ TEST_F(BalanceListCli, MonthCarriesEarlierPostingsAndSplitsByNature)
     EXPECT_DOUBLE_EQ(bank["B_Soll"].toDouble(), 0);
     EXPECT_DOUBLE_EQ(bank["B_Haben"].toDouble(), 119);
     EXPECT_DOUBLE_EQ(bank["B_Saldo"].toDouble(), 0);
-    EXPECT_EQ(bank["KONTO.EB_SOLL"].toString(), "119.00");
-    EXPECT_EQ(bank["KONTO.KLASSE"].toString(), "01");
+    EXPECT_DOUBLE_EQ(bank["EB_Soll"].toDouble(), 119);
+    EXPECT_TRUE(bank["EB_Haben"].isDouble()) << "0 as a number, not the text \"0\"";
+    EXPECT_EQ(bank["Klasse"].toString(), "01");
+    EXPECT_FALSE(bank["Habenkonto"].toBool());
     const QJsonObject revenue = rows[8400];
     EXPECT_EQ(revenue["Kontobezeichnung"].toString().isEmpty(), false);
-    EXPECT_EQ(revenue["KONTO.ART"].toString(), "1");
-    EXPECT_EQ(revenue["KONTO.EB_HABEN"].toString(), "100.00");
-    EXPECT_EQ(revenue["KONTO.SALDO_SOLL"].toString(), "0");
-    EXPECT_EQ(revenue["KONTO.SALDO_HABEN"].toString(), "100.00");
+    EXPECT_TRUE(revenue["Habenkonto"].toBool());
+    EXPECT_DOUBLE_EQ(revenue["EB_Haben"].toDouble(), 100);
+    EXPECT_TRUE(revenue["Saldo_Soll"].isDouble());
+    EXPECT_DOUBLE_EQ(revenue["Saldo_Soll"].toDouble(), 0);
+    EXPECT_DOUBLE_EQ(revenue["Saldo_Haben"].toDouble(), 100);
     EXPECT_DOUBLE_EQ(rows[4200]["B_Soll"].toDouble(), 100);
 
     // Only balances: the bank, back at 0, drops out; with the carry-forward it stays.
@@ -67,7 +70,7 @@ TEST_F(BalanceListCli, MonthCarriesEarlierPostingsAndSplitsByNature)
     const auto r = cli.run({"--format", "json", "balance-list", "--only-balance", "--order", "saldo"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     QList<int> order;
-    for (const auto& v : r.json().object().value("rows").toArray())
+    for (const auto& v : r.json().object().value("Konten").toArray())
         order.append(v.toObject()["Kontonummer"].toInt());
     EXPECT_EQ(order, (QList<int>{1576, 1776, 4200, 8400}));
 }
@@ -107,10 +110,11 @@ TEST_F(BalanceListCli, TotalsKeepTheGeneralLedgerBalancedAndThePersonalAccountsA
     const auto r = cli.run({"--format", "json", "balance-list", "--month", "3"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QJsonObject root = r.json().object();
-    EXPECT_EQ(root["Zeitraum"].toString(), "März 2009");
-    const QJsonObject totals = root["totals"].toObject();
+    EXPECT_EQ(root["Zeitraum"].toObject(),
+              (QJsonObject{{"Von", "2009-03-01"}, {"Bis", "2009-03-31"}, {"Bezeichnung", "März 2009"}}));
+    const QJsonObject totals = root["Summen"].toObject();
     const QJsonObject ledger = totals["Sachkonten"].toObject();
-    EXPECT_TRUE(ledger["ausgeglichen"].toBool());
+    EXPECT_TRUE(ledger["Ausgeglichen"].toBool());
     // March: 119 + 238 on 1400 and 3400/1576, the payment of 50, the rent of 119.
     EXPECT_DOUBLE_EQ(ledger["Soll"].toDouble(), 119 + 50 + 238 + 119);
     EXPECT_DOUBLE_EQ(ledger["Haben"].toDouble(), ledger["Soll"].toDouble());

@@ -28,11 +28,20 @@ struct BwaCli : ::testing::Test {
         }
     }
 
+    // The computed lines by entry: n the period, 100 + n the year to date.
     QJsonObject entries(const QStringList& args)
     {
         const auto r = cli.run(QStringList{"--format", "json", "bwa"} + args);
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-        return r.json().object().value("entries").toObject();
+        QJsonObject byEntry;
+        for (const QJsonValue& v : r.json().object().value("Zeilen").toArray()) {
+            const QJsonObject line = v.toObject();
+            EXPECT_TRUE(line.value("Betrag").isDouble() && line.value("BetragKumuliert").isDouble());
+            const int n = line.value("Zeile").toInt();
+            byEntry.insert(QString::number(n), line.value("Betrag"));
+            byEntry.insert(QString::number(100 + n), line.value("BetragKumuliert"));
+        }
+        return byEntry;
     }
 };
 
@@ -41,34 +50,35 @@ struct BwaCli : ::testing::Test {
 TEST_F(BwaCli, PeriodsGiveThePeriodAndTheYearToDate)
 {
     const QJsonObject march = entries({"--month", "3"});
-    EXPECT_EQ(march.value("1").toString(), "100.00");
-    EXPECT_EQ(march.value("7").toString(), "0.00");
-    EXPECT_EQ(march.value("101").toString(), "100.00");
-    EXPECT_EQ(march.value("107").toString(), "50.00");
-    EXPECT_EQ(march.value("187").toString(), "50.00");
+    EXPECT_EQ(march.value("1").toDouble(), 100.00);
+    EXPECT_EQ(march.value("7").toDouble(), 0.00);
+    EXPECT_EQ(march.value("101").toDouble(), 100.00);
+    EXPECT_EQ(march.value("107").toDouble(), 50.00);
+    EXPECT_EQ(march.value("187").toDouble(), 50.00);
     EXPECT_FALSE(march.contains("0"));
     EXPECT_FALSE(march.contains("20")) << "lines that are not computed stay out";
     EXPECT_FALSE(march.contains("100"));
 
     const QJsonObject second = entries({"--quarter", "2"});
-    EXPECT_EQ(second.value("3").toString(), "-200.00");
-    EXPECT_EQ(second.value("185").toString(), "-100.00");
+    EXPECT_EQ(second.value("3").toDouble(), -200.00);
+    EXPECT_EQ(second.value("185").toDouble(), -100.00);
 
     const QJsonObject year = entries({});
     EXPECT_EQ(year, entries({"--year", "2009"}));
-    EXPECT_EQ(year.value("85").toString(), "-100.00");
-    EXPECT_EQ(year.value("185").toString(), "-100.00");
+    EXPECT_EQ(year.value("85").toDouble(), -100.00);
+    EXPECT_EQ(year.value("185").toDouble(), -100.00);
 
     const QJsonObject free = entries({"--from", "2009-03-01", "--to", "2009-04-30"});
-    EXPECT_EQ(free.value("85").toString(), "-100.00");
-    EXPECT_EQ(free.value("187").toString(), "50.00");
+    EXPECT_EQ(free.value("85").toDouble(), -100.00);
+    EXPECT_EQ(free.value("187").toDouble(), 50.00);
 
     const auto text = cli.run({"--format", "json", "bwa", "--month", "3", "--euro"});
     ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
-    EXPECT_EQ(text.json().object().value("ZEITRAUM").toString(), "März 2009");
-    EXPECT_EQ(text.json().object().value("AUSWERTUNG").toString(), "Auswertung in DM");
+    EXPECT_EQ(text.json().object().value("Zeitraum").toObject().value("Bezeichnung").toString(), "März 2009");
+    EXPECT_EQ(text.json().object().value("Auswertung").toString(), "Auswertung in DM");
     // 100 EUR are 195.58 DM.
-    EXPECT_EQ(text.json().object().value("entries").toObject().value("1").toString(), "195.58");
+    EXPECT_EQ(text.json().object().value("Zeilen").toArray().first().toObject().value("Zeile").toInt(), 1);
+    EXPECT_EQ(text.json().object().value("Zeilen").toArray().first().toObject().value("Betrag").toDouble(), 195.58);
 }
 
 TEST_F(BwaCli, RefusesContradictoryPeriodsAndPrintsThePdf)
@@ -99,26 +109,26 @@ TEST_F(BwaCli, ChartValuesOfAnAccountAndOfTheProfitAndLoss)
     auto r = cli.run({"--format", "json", "chart", "--kind", "saldo", "--account", "1200"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     QJsonObject o = r.json().object();
-    EXPECT_EQ(o.value("title").toString(), "Diagramm von Konto : 1200 Bank");
-    EXPECT_EQ(o.value("series").toString(), "Buchjahr");
-    const QJsonArray running = o.value("points").toArray();
+    EXPECT_EQ(o.value("Titel").toString(), "Diagramm von Konto : 1200 Bank");
+    EXPECT_EQ(o.value("Reihe").toString(), "Buchjahr");
+    const QJsonArray running = o.value("Punkte").toArray();
     ASSERT_EQ(running.size(), 12);
-    EXPECT_EQ(running[0].toObject().value("label").toString(), "Jan");
-    EXPECT_DOUBLE_EQ(running[0].toObject().value("value").toDouble(), -59.5);
-    EXPECT_DOUBLE_EQ(running[2].toObject().value("value").toDouble(), 59.5);
-    EXPECT_DOUBLE_EQ(running[11].toObject().value("value").toDouble(), -178.5);
+    EXPECT_EQ(running[0].toObject().value("Bezeichnung").toString(), "Jan");
+    EXPECT_DOUBLE_EQ(running[0].toObject().value("Betrag").toDouble(), -59.5);
+    EXPECT_DOUBLE_EQ(running[2].toObject().value("Betrag").toDouble(), 59.5);
+    EXPECT_DOUBLE_EQ(running[11].toObject().value("Betrag").toDouble(), -178.5);
 
     r = cli.run({"--format", "json", "chart", "--kind", "gv"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    const QJsonArray year = r.json().object().value("points").toArray();
+    const QJsonArray year = r.json().object().value("Punkte").toArray();
     ASSERT_EQ(year.size(), 3);
-    EXPECT_EQ(year[2].toObject().value("label").toString(), "Verlust");
-    EXPECT_DOUBLE_EQ(year[2].toObject().value("value").toDouble(), 150); // 100 revenue, 50 rent, 200 goods
+    EXPECT_EQ(year[2].toObject().value("Bezeichnung").toString(), "Verlust");
+    EXPECT_DOUBLE_EQ(year[2].toObject().value("Betrag").toDouble(), 150); // 100 revenue, 50 rent, 200 goods
 
     r = cli.run({"--format", "json", "chart", "--kind", "ausgaben", "--view", "monat"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.json().object().value("title").toString(), "Ausgaben (Monatsverlauf)");
-    EXPECT_DOUBLE_EQ(r.json().object().value("points").toArray()[3].toObject().value("value").toDouble(), 200);
+    EXPECT_EQ(r.json().object().value("Titel").toString(), "Ausgaben (Monatsverlauf)");
+    EXPECT_DOUBLE_EQ(r.json().object().value("Punkte").toArray()[3].toObject().value("Betrag").toDouble(), 200);
 
     for (const QStringList& wrong : {QStringList{"--kind", "saldo"}, QStringList{"--kind", "torte"},
                                      QStringList{"--kind", "gv", "--view", "gesamt"},

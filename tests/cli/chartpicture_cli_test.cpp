@@ -76,7 +76,7 @@ TEST_F(ChartPicture, DrawsTheChartAsPngOfTheFixedSize)
     // Without --png the values stay as they were.
     const auto r = cli.run({"--format", "json", "chart", "--kind", "gv", "--type", "line"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.json().object().value("series").toString(), "Buchjahr");
+    EXPECT_EQ(r.json().object().value("Reihe").toString(), "Buchjahr");
 }
 
 TEST_F(ChartPicture, RefusesAnUnknownTypeAndAnUnwritableFile)

@@ -120,7 +120,7 @@ TEST_F(TwoWorkstations, DeleteAndTransferOfOnePosting)
         const auto [del, moved] =
             atOnce({"--answer", kDelete, "posting", "delete", n}, {"--answer", "Stapel=Ausbuchen", "transfer-batch", n});
         const QVariant art = scalar("SELECT Art FROM BUCHUNG WHERE BuchNr = ?", {n});
-        const bool transferred = moved.exitCode == 0 && moved.json().object().value("uebernommen").toInt() == 1;
+        const bool transferred = moved.exitCode == 0 && moved.json().object().value("Uebernommen").toInt() == 1;
         EXPECT_NE(del.exitCode == 0, transferred) << "trial " << trial << ": " << both(del, moved);
         EXPECT_EQ(del.exitCode == 0, !art.isValid()) << both(del, moved);
         EXPECT_EQ(transferred, art.isValid() && art.toInt() == 1) << both(del, moved);
@@ -137,7 +137,7 @@ TEST_F(TwoWorkstations, ChangeAndTransferOfOnePosting)
         const QString n = QString::number(post({"--debit", "1200", "--credit", "8400", "--amount", "119"}).value("BuchNr").toInt());
         const auto [changed, moved] =
             atOnce({"posting", "change", n, "--amount", "238"}, {"--answer", "Stapel=Ausbuchen", "transfer-batch", n});
-        const bool transferred = moved.exitCode == 0 && moved.json().object().value("uebernommen").toInt() == 1;
+        const bool transferred = moved.exitCode == 0 && moved.json().object().value("Uebernommen").toInt() == 1;
         EXPECT_TRUE(changed.exitCode == 0 || transferred) << both(changed, moved);
         EXPECT_TRUE(moved.exitCode != 0 || transferred) << both(changed, moved);
         EXPECT_EQ(scalar("SELECT Art FROM BUCHUNG WHERE BuchNr = ?", {n}).toInt(), transferred ? 1 : 0)

@@ -91,9 +91,9 @@ TEST(ElsterCheckCli, ValidReturnWritesCheckedFilesIntoANewDirectory)
     r = e.cli.run({"--format", "json", "elster", "check", "--year", "2009", "--dir", e.dir});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QJsonObject o = r.json().object();
-    EXPECT_TRUE(o.value("ok").toBool());
-    EXPECT_TRUE(o.value("faults").toArray().isEmpty());
-    EXPECT_EQ(o.value("period").toObject().value("code").toString(), "0919");
+    EXPECT_TRUE(o.value("Fehlerfrei").toBool());
+    EXPECT_TRUE(o.value("Fehler").toArray().isEmpty());
+    EXPECT_EQ(o.value("Zeitraumkennzahl").toString(), "0919");
     EXPECT_EQ(fileContent(e.dir + "/KOPFSATZ.TXT").mid(256, 9), "000000000");
 }
 
@@ -108,10 +108,10 @@ TEST(ElsterCheckCli, FaultsOfTheCheckAreListedWithExitOne)
 
     r = e.cli.run({"--format", "json", "elster", "check", "--month", "3", "--dir", e.dir});
     EXPECT_EQ(r.exitCode, 1);
-    const QJsonArray faults = r.json().object().value("faults").toArray();
+    const QJsonArray faults = r.json().object().value("Fehler").toArray();
     ASSERT_FALSE(faults.isEmpty());
-    EXPECT_EQ(faults.first().toObject().value("number").toInt(), 303);
-    EXPECT_FALSE(faults.first().toObject().value("text").toString().isEmpty());
+    EXPECT_EQ(faults.first().toObject().value("Nummer").toInt(), 303);
+    EXPECT_FALSE(faults.first().toObject().value("Text").toString().isEmpty());
 }
 
 // Line 81 of two revenue accounts, each far inside the range, sums past it:
@@ -186,9 +186,9 @@ TEST(ElsterCli, ExtensionWritesTheSpecialPrepayment)
                         e.dir});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     const QJsonObject o = r.json().object();
-    EXPECT_TRUE(o.value("ok").toBool());
-    EXPECT_EQ(o.value("period").toObject().value("specialPrepayment").toInt(), 1122);
-    EXPECT_EQ(o.value("period").toObject().value("code").toString(), "00");
+    EXPECT_TRUE(o.value("Fehlerfrei").toBool());
+    EXPECT_EQ(o.value("Sondervorauszahlung").toDouble(), 1122);
+    EXPECT_EQ(o.value("Zeitraumkennzahl").toString(), "00");
     const QByteArray eust = fileContent(e.dir + "/EUST.TXT");
     EXPECT_TRUE(eust.contains("2312034567890580900")) << "tax number, fiscal year 2009, period 00";
     EXPECT_TRUE(eust.endsWith("08381122" "05291\r\n")) << eust.right(40).constData();
@@ -212,7 +212,7 @@ TEST(ElsterCli, PreviewWritesThePdfOfTheCheckedReturn)
     ElsterCli e;
     const auto r = e.cli.run({"--format", "json", "elster", "preview", "--month", "3", "--dir", e.dir});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
-    const QString pdf = r.json().object().value("pdf").toString();
+    const QString pdf = r.json().object().value("PDF").toString();
     EXPECT_EQ(pdf, e.dir + "/ElsterPrintPreview_1.pdf");
     const QString text = pdfText(pdf).simplified();
     for (const char* part : {"Vorschau", "2312034567890", "März 2009", "Steuer & Co", "81 ", "100", "19,00"})
@@ -233,9 +233,9 @@ TEST(ElsterCli, SendGoesToTheEndpointAndWritesTheReceipt)
     qunsetenv("KONTORIX_ELSTER_TOKEN");
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     const QJsonObject o = r.json().object();
-    EXPECT_TRUE(o.value("ok").toBool());
-    EXPECT_EQ(o.value("ticket").toString(), "cli-4711");
-    EXPECT_EQ(o.value("pdf").toString(), e.dir + "/EUST_1.pdf");
+    EXPECT_TRUE(o.value("Fehlerfrei").toBool());
+    EXPECT_EQ(o.value("Transferticket").toString(), "cli-4711");
+    EXPECT_EQ(o.value("PDF").toString(), e.dir + "/EUST_1.pdf");
     ASSERT_EQ(server.requests().size(), 1);
     EXPECT_EQ(server.requests().first().headers.value("authorization"), "Bearer cli-token-93");
     const QJsonObject body = QJsonDocument::fromJson(server.requests().first().body).object();

@@ -47,7 +47,7 @@ struct JournalCli : ::testing::Test {
     static QStringList texts(const QJsonObject& o)
     {
         QStringList out;
-        for (const QJsonValue& row : o.value("rows").toArray())
+        for (const QJsonValue& row : o.value("Buchungen").toArray())
             out.append(row.toObject().value("Buchungstext").toString());
         return out;
     }
@@ -57,19 +57,22 @@ TEST_F(JournalCli, ListsWithTotalsOfTheAccountOrOfTheWholeList)
 {
     const QJsonObject all = json({});
     EXPECT_EQ(texts(all), (QStringList{"Verkauf A", "Verkauf B", "Miete"}));
-    EXPECT_EQ(all.value("Zeitraum").toString(), "Gesamtjahr 2009");
-    const QJsonObject gross = all.value("totals").toObject();
+    EXPECT_EQ(all.value("Zeitraum").toObject(),
+              (QJsonObject{{"Von", "2009-01-01"}, {"Bis", "2009-12-31"}, {"Bezeichnung", "Gesamtjahr 2009"}}));
+    EXPECT_TRUE(all.value("Konto").isNull()) << "no account journal";
+    const QJsonObject gross = all.value("Summen").toObject();
     EXPECT_DOUBLE_EQ(gross.value("Gesamtbrutto").toDouble(), 1928.0);
     // the rent carries 79.83 input tax
-    EXPECT_DOUBLE_EQ(gross.value("MwSt-Summe").toDouble(), 307.83);
-    const QJsonObject row = all.value("rows").toArray().at(0).toObject();
+    EXPECT_DOUBLE_EQ(gross.value("MwStSumme").toDouble(), 307.83);
+    const QJsonObject row = all.value("Buchungen").toArray().at(0).toObject();
     EXPECT_EQ(row.value("Datum").toString(), "2009-06-10");
     EXPECT_DOUBLE_EQ(row.value("Netto").toDouble(), 1000.0);
 
     const QJsonObject bank = json({"--account", "1200", "--month", "6", "--order", "Brutto"});
     EXPECT_EQ(texts(bank), (QStringList{"Verkauf B", "Verkauf A"}));
-    EXPECT_EQ(bank.value("Zeitraum").toString(), "Juni 2009");
-    const QJsonObject totals = bank.value("totals").toObject();
+    EXPECT_EQ(bank.value("Zeitraum").toObject().value("Bezeichnung").toString(), "Juni 2009");
+    EXPECT_EQ(bank.value("Konto").toObject().value("Kontonummer").toInteger(), 1200);
+    const QJsonObject totals = bank.value("Summen").toObject();
     EXPECT_DOUBLE_EQ(totals.value("Soll").toDouble(), 1428.0);
     EXPECT_DOUBLE_EQ(totals.value("Haben").toDouble(), 0.0);
     EXPECT_DOUBLE_EQ(totals.value("Saldo").toDouble(), 1428.0);
@@ -77,11 +80,11 @@ TEST_F(JournalCli, ListsWithTotalsOfTheAccountOrOfTheWholeList)
     // The output tax account is never debit or credit: its tax is listed.
     const QJsonObject vat = json({"--mode", "1", "--account", "1776", "--quarter", "2"});
     EXPECT_EQ(texts(vat), (QStringList{"Verkauf A", "Verkauf B"}));
-    EXPECT_DOUBLE_EQ(vat.value("totals").toObject().value("Saldo").toDouble(), 228.0);
+    EXPECT_DOUBLE_EQ(vat.value("Summen").toObject().value("Saldo").toDouble(), 228.0);
 
     EXPECT_EQ(texts(json({"--scope", "batch", "--from", "01.07.2009", "--to", "2009-07-31"})), QStringList{"Miete"});
     EXPECT_EQ(texts(json({"--mode", "2", "--cost", "100"})), QStringList{"Verkauf A"});
-    EXPECT_TRUE(json({"--scope", "batch", "--month", "1"}).value("totals").toObject().isEmpty());
+    EXPECT_TRUE(json({"--scope", "batch", "--month", "1"}).value("Summen").toObject().isEmpty());
 }
 
 TEST_F(JournalCli, PrintsThePdfAndRefusesWhatCannotBeRun)

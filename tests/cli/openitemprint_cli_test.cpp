@@ -35,7 +35,7 @@ TEST(OpenItemPrintCli, DunningPrintsTheLetterAndTheListPrintsTheShownItems)
     EXPECT_TRUE(r.out.contains("MAHN2.LST")) << r.out.toStdString();
     EXPECT_EQ(head(letter), "%PDF-");
     r = cli.run({"--format", "json", "op", "list", "--account", "10000"});
-    EXPECT_EQ(r.json().array().at(0).toObject().value("Status").toInt(), 2) << "raised before the letter";
+    EXPECT_EQ(r.json().object().value("OffenePosten").toArray().at(0).toObject().value("Status").toInt(), 2) << "raised before the letter";
 
     const QString list = cli.home() + "/opliste.pdf";
     r = cli.run({"op", "list", "--view", "debtors", "--pdf", list});

@@ -57,5 +57,32 @@ TEST(CliOutput, AStreamedObjectIsTheJsonOfTheWholeObject)
     }
 }
 
+// An amount is written as its cents, whatever its size: read from millionths
+// as a double, 711,549,243,647.40 would be written 711549243647.3999.
+TEST(CliOutput, AnAmountIsWrittenAsItsCents)
+{
+    const struct {
+        qint64 units;
+        const char* written;
+    } cases[] = {
+        {711'549'243'647'400'000, "711549243647.4"},
+        {6'409'655'322'280'850'000, "6409655322280.85"},
+        {-5'318'017'019'250'270'000, "-5318017019250.27"},
+        {9'223'372'036'854'770'000, "9223372036854.77"},
+        {1'000'000'000, "1000"},
+        {-70'000, "-0.07"},
+        {123'456, "0.12"}, // rounded to cents
+        {0, "0"},
+    };
+    for (const auto& c : cases) {
+        const Amount amount = Amount::fromUnits(c.units);
+        const QByteArray json = QJsonDocument(QJsonArray{jsonAmount(amount)}).toJson(QJsonDocument::Compact);
+        EXPECT_EQ(json.toStdString(), "[" + std::string(c.written) + "]") << c.units;
+        // A field value takes the same way.
+        const QByteArray field = QJsonDocument(QJsonArray{jsonValue(amountValue(amount))}).toJson(QJsonDocument::Compact);
+        EXPECT_EQ(field, json) << c.units;
+    }
+}
+
 } // namespace
 } // namespace kx::cli

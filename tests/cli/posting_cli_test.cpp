@@ -147,7 +147,7 @@ TEST_F(PostingCli, ChangeDeleteReverseAndTransfer)
     const int batch = post({"--debit", "1200", "--credit", "8400", "--amount", "119"}).value("BuchNr").toInt();
     r = json({"--answer", "Stapel=Ausbuchen", "transfer-batch", QString::number(batch)});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.json().object().value("uebernommen").toInt(), 1);
+    EXPECT_EQ(r.json().object().value("Uebernommen").toInt(), 1);
     EXPECT_EQ(cli.run({"--answer", "wirklich=Entfernen", "posting", "delete", QString::number(batch)}).exitCode, 1)
         << "a dialog posting is final";
 
@@ -212,14 +212,17 @@ TEST_F(PostingCli, TemplatesAndOpenItems)
     const int item = invoice.value("Offen").toInt();
     ASSERT_GT(item, 0);
     r = json({"op", "list", "--account", "10000"});
-    ASSERT_EQ(r.json().array().size(), 1);
-    EXPECT_DOUBLE_EQ(r.json().array().at(0).toObject().value("Offen").toDouble(), 119);
+    const QJsonArray items = r.json().object().value("OffenePosten").toArray();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_DOUBLE_EQ(items.at(0).toObject().value("Offen").toDouble(), 119);
+    EXPECT_DOUBLE_EQ(r.json().object().value("Summe").toDouble(), 119) << "the window's sum line";
 
     r = json({"--answer", "Differenz=als Skonto verbuchen", "op", "settle", QString::number(item), "--date", "2009-07-05",
               "--debit", "1200", "--credit", "10000", "--amount", "116,62"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     r = json({"op", "list", "--account", "10000"});
-    EXPECT_EQ(r.json().array().size(), 0) << "settled with the discount";
+    EXPECT_EQ(r.json().object().value("OffenePosten").toArray().size(), 0) << "settled with the discount";
+    EXPECT_DOUBLE_EQ(r.json().object().value("Summe").toDouble(), 0);
     r = json({"postings", "--account", "8736"});
     ASSERT_EQ(r.json().array().size(), 1) << r.out.toStdString();
     EXPECT_DOUBLE_EQ(r.json().array().at(0).toObject().value("Brutto").toDouble(), 2.38);
@@ -398,7 +401,7 @@ TEST_F(PostingCli, AmountsAboveTheLimitAndBadEntriesAreRefused)
         EXPECT_TRUE(r.err.contains(c.message)) << what << "\n" << r.err.toStdString();
     }
     EXPECT_EQ(json({"postings"}).json().array().size(), 0);
-    EXPECT_EQ(json({"op", "list"}).json().array().size(), 0);
+    EXPECT_EQ(json({"op", "list"}).json().object().value("OffenePosten").toArray().size(), 0);
     for (int account : {1200, 8400, 10000, 1776})
         EXPECT_DOUBLE_EQ(balance(account).value("Saldo").toDouble(), 0) << account;
 
@@ -416,10 +419,10 @@ TEST_F(PostingCli, AmountsAboveTheLimitAndBadEntriesAreRefused)
         const auto r = cli.run({"op", "create", buchNr, "--op-amount", itemAmount});
         EXPECT_EQ(r.exitCode, exitCode) << itemAmount << "\n" << r.err.toStdString();
     }
-    EXPECT_EQ(json({"op", "list"}).json().array().size(), 0);
+    EXPECT_EQ(json({"op", "list"}).json().object().value("OffenePosten").toArray().size(), 0);
     const auto created = json({"op", "create", buchNr, "--op-amount", "8"});
     ASSERT_EQ(created.exitCode, 0) << created.err.toStdString();
-    EXPECT_EQ(json({"op", "list"}).json().array().size(), 1);
+    EXPECT_EQ(json({"op", "list"}).json().object().value("OffenePosten").toArray().size(), 1);
 }
 
 // A balance built up by postings under the limit: the posting that would

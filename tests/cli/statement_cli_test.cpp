@@ -44,11 +44,30 @@ TEST_F(StatementCli, StatementsAnswerWithTheirLinesAndTotals)
 {
     const QJsonObject sheet = json({"balance-sheet"});
     // Bank 5890 + input VAT 47.90 against capital 5000, output VAT 190 and the profit 747.90.
-    EXPECT_DOUBLE_EQ(sheet["Summe der Aktiva"].toDouble(), 5937.90);
-    EXPECT_DOUBLE_EQ(sheet["Summe der Passiva"].toDouble(), 5937.90);
-    const QJsonArray lines = sheet["lines"].toArray();
-    EXPECT_TRUE(lines.contains(QString("Summe der Aktiva : 5.937,90")));
-    EXPECT_TRUE(lines.contains(QString("  Zeitraum: Gesamtjahr 2009"))) << "the template is filled";
+    const QJsonObject assets = sheet["Aktiva"].toObject();
+    const QJsonObject liabilities = sheet["Passiva"].toObject();
+    EXPECT_DOUBLE_EQ(assets["Summe"].toDouble(), 5937.90);
+    EXPECT_DOUBLE_EQ(liabilities["Summe"].toDouble(), 5937.90);
+    EXPECT_EQ(sheet["Zeitraum"].toObject().value("Bezeichnung").toString(), "Gesamtjahr 2009");
+    // The lines as values: the bank's account line and the year's result
+    // the statement adds among the equity accounts.
+    const auto find = [](const QJsonObject& side, const auto& test) {
+        for (const QJsonValue& v : side["Zeilen"].toArray())
+            if (test(v.toObject()))
+                return v.toObject();
+        return QJsonObject();
+    };
+    const QJsonObject bank = find(assets, [](const QJsonObject& l) { return l["Kontonummer"].toInt() == 1200; });
+    EXPECT_EQ(bank["Ebene"].toInt(), 4);
+    EXPECT_DOUBLE_EQ(bank["Betrag"].toDouble(), 5890);
+    const QJsonObject profit =
+        find(liabilities, [](const QJsonObject& l) { return l["Text"].toString() == "Jahresüberschuß / Jahresfehlbetrag"; });
+    EXPECT_TRUE(profit["Kontonummer"].isNull());
+    EXPECT_DOUBLE_EQ(profit["Betrag"].toDouble(), 747.90);
+    EXPECT_EQ(assets["Zeilen"].toArray().first().toObject()["Ebene"].toInt(), 1) << "a side starts with a position";
+    const auto sheetText = cli.run({"balance-sheet"});
+    EXPECT_TRUE(sheetText.out.contains("Summe der Aktiva : 5.937,90\n"));
+    EXPECT_TRUE(sheetText.out.contains("  Zeitraum: Gesamtjahr 2009\n")) << "the template is filled";
 
     const struct {
         QStringList period;
@@ -56,7 +75,7 @@ TEST_F(StatementCli, StatementsAnswerWithTheirLinesAndTotals)
     } cases[] = {{{}, 747.90}, {{"--month", "6"}, 1000}, {{"--quarter", "3"}, -252.10},
                  {{"--from", "2009-07-01", "--to", "2009-12-31"}, -252.10}, {{"--year", "2009"}, 747.90}};
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(json(QStringList{"pl"} + c.period)["Jahresüberschuß"].toDouble(), c.result)
+        EXPECT_DOUBLE_EQ(json(QStringList{"pl"} + c.period)["Jahresueberschuss"].toDouble(), c.result)
             << c.period.join(' ').toStdString();
 
     // The text output is the statement itself; the coarse one lists no accounts.
@@ -70,13 +89,15 @@ TEST_F(StatementCli, CashBasisGivesTheFormLinesAndPrintsTheFormPages)
 {
     const QJsonObject cash = json({"cash-basis"});
     // Output VAT counts as a receipt and input VAT as a payment.
-    EXPECT_DOUBLE_EQ(cash["Jahresüberschuß"].toDouble(), 890);
-    const QJsonObject ear = cash["EAR"].toObject();
+    EXPECT_DOUBLE_EQ(cash["Jahresueberschuss"].toDouble(), 890);
+    QJsonObject ear;
+    for (const QJsonValue& v : cash["Formularzeilen"].toArray())
+        ear.insert(QString::number(v.toObject()["Zeile"].toInt()), v.toObject()["Betrag"]);
     EXPECT_DOUBLE_EQ(ear["112"].toDouble(), 1000);
     EXPECT_DOUBLE_EQ(ear["140"].toDouble(), 190);
     EXPECT_DOUBLE_EQ(ear["159"].toDouble(), 1190);
     EXPECT_DOUBLE_EQ(ear["219"].toDouble(), 890);
-    EXPECT_TRUE(cash["lines"].toArray().contains(QString("  Einnahme - Ausgaberechnung")));
+    EXPECT_TRUE(cli.run({"cash-basis"}).out.contains("\n  Einnahme - Ausgaberechnung\n"));
 
     const QString pdf = QDir(cli.home()).filePath("ear.pdf");
     const auto form = cli.run({"--format", "json", "cash-basis", "--pdf", pdf});

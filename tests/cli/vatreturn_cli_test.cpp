@@ -50,31 +50,45 @@ QString pdfText(const QString& file)
 
 } // namespace
 
+// The return line n of a JSON return, empty when the return leaves it out.
+QJsonObject lineOf(const QJsonObject& vatReturn, int n)
+{
+    for (const QJsonValue& v : vatReturn.value("Zeilen").toArray())
+        if (v.toObject().value("Zeile").toInt() == n)
+            return v.toObject();
+    return {};
+}
+
 TEST_F(VatReturnCli, LinesSumsResultAndPeriod)
 {
     const QJsonObject first = json({"--quarter", "1"});
-    const QJsonObject lines = first.value("lines").toObject();
-    EXPECT_EQ(lines.value("81").toObject(), (QJsonObject{{"N", 100}, {"T", 19}, {"N0", 100}, {"T0", 19}}));
-    EXPECT_FALSE(lines.contains("66")) << "April is outside the first quarter";
-    EXPECT_FALSE(lines.contains("0"));
-    EXPECT_EQ(first.value("result").toDouble(), 19);
-    EXPECT_EQ(first.value("sums").toObject().value("S1").toDouble(), 19);
-    EXPECT_EQ(first.value("period").toObject(),
-              (QJsonObject{{"year", 2009}, {"text", "I. Quartal 2009"}, {"code", "0941"}}));
-    EXPECT_EQ(first.value("hints").toArray().first().toString(), "Umsatzsteuervoranmeldung:");
+    EXPECT_EQ(lineOf(first, 81), (QJsonObject{{"Zeile", 81},
+                                              {"Bemessungsgrundlage", 100},
+                                              {"Steuer", 19},
+                                              {"BemessungsgrundlageGebucht", 100},
+                                              {"SteuerGebucht", 19}}));
+    EXPECT_TRUE(lineOf(first, 66).isEmpty()) << "April is outside the first quarter";
+    EXPECT_TRUE(lineOf(first, 0).isEmpty());
+    EXPECT_EQ(first.value("Umsatzsteuerueberschuss").toDouble(), 19);
+    EXPECT_EQ(first.value("Summen").toObject().value("Summe1").toDouble(), 19);
+    EXPECT_EQ(first.value("Zeitraum").toObject(),
+              (QJsonObject{{"Von", "2009-01-01"}, {"Bis", "2009-03-31"}, {"Bezeichnung", "I. Quartal 2009"}}));
+    EXPECT_EQ(first.value("Zeitraumkennzahl").toString(), "0941");
+    // The list's heading is no hint: without faulty postings there is none.
+    EXPECT_EQ(first.value("Hinweise").toArray(), QJsonArray());
 
     const QJsonObject year = json({});
     EXPECT_EQ(year, json({"--year", "2009"}));
-    EXPECT_EQ(year.value("lines").toObject().value("66").toObject().value("T").toDouble(), 38);
-    EXPECT_EQ(year.value("result").toDouble(), -19) << "the input tax exceeds the output tax: a refund";
-    EXPECT_EQ(year.value("sums").toObject().value("S10").toDouble(), -19);
-    EXPECT_EQ(year.value("period").toObject().value("code").toString(), "0919");
+    EXPECT_EQ(lineOf(year, 66).value("Steuer").toDouble(), 38);
+    EXPECT_EQ(year.value("Umsatzsteuerueberschuss").toDouble(), -19) << "the input tax exceeds the output tax: a refund";
+    EXPECT_EQ(year.value("Summen").toObject().value("Summe10").toDouble(), -19);
+    EXPECT_EQ(year.value("Zeitraumkennzahl").toString(), "0919");
 
     const QJsonObject april = json({"--from", "2009-04-01", "--to", "2009-04-30", "--zero-blank"});
-    EXPECT_EQ(april.value("period").toObject().value("code").toString(), "");
-    EXPECT_EQ(april.value("lines").toObject().value("66").toObject().value("N0").toDouble(), 200);
-    EXPECT_EQ(april.value("lines").toObject().value("83").toObject().value("N").toString(), "")
-        << "zero values blank";
+    EXPECT_EQ(april.value("Zeitraumkennzahl").toString(), "");
+    EXPECT_EQ(lineOf(april, 66).value("BemessungsgrundlageGebucht").toDouble(), 200);
+    const QJsonValue zero = lineOf(april, 83).value("Bemessungsgrundlage");
+    EXPECT_TRUE(zero.isDouble() && zero.toDouble() == 0) << "--zero-blank blanks the text, JSON keeps the number";
 }
 
 TEST_F(VatReturnCli, TextOutputAndRefusals)

@@ -77,8 +77,8 @@ TEST(YearCli, CreateCloseMonthAndCarryForward)
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains("Filter ist leider nicht möglich!"));
     const QJsonObject done = r.json().object();
-    EXPECT_EQ(done.value("Buchungen").toInt(), 2); // the profit of 250 and the bank's 1250
-    EXPECT_EQ(done.value("OffenePosten").toInt(), 1);
+    EXPECT_EQ(done.value("AnzahlBuchungen").toInt(), 2); // the profit of 250 and the bank's 1250
+    EXPECT_EQ(done.value("AnzahlOffenePosten").toInt(), 1);
     EXPECT_EQ(done.value("Ergebnis").toDouble(), 250.0);
 
     r = cli.run({"year", "carry-forward", "--carry-account", "9000", "--equity-account", "809"});

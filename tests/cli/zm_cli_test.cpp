@@ -39,11 +39,13 @@ TEST_F(ZmCli, ListsTheQuarterAndWritesBothFiles)
     auto r = cli.run({"--format", "json", "zm", "--quarter", "1"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QJsonObject o = r.json().object();
-    EXPECT_EQ(o.value("Zeitraum").toString(), "I. Quartal 2009");
-    const QJsonArray rows = o.value("rows").toArray();
+    EXPECT_EQ(o.value("Zeitraum").toObject().value("Bezeichnung").toString(), "I. Quartal 2009");
+    const QJsonArray rows = o.value("Buchungen").toArray();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.at(0).toObject().value("EG_ID").toString(), "AT U1234");
     EXPECT_EQ(rows.at(0).toObject().value("HUSTPOS").toInt(), 41);
+    EXPECT_EQ(rows.at(0).toObject().value("UStIdNr").toString(), "U1234");
+    EXPECT_EQ(rows.at(0).toObject().value("Brutto").toDouble(), 100.6);
 
     const QString csv = cli.home() + "/zm.csv";
     r = cli.run({"zm", "--quarter", "1", "--csv", csv});

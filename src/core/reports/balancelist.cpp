@@ -274,6 +274,17 @@ AccountPrintValues accountPrintValues(const BalanceListRow& row)
     return accountPrintValues(row.kontonummer, row.ebene0, creditNaturedRow(row), row.vSaldo, row.saldo);
 }
 
+AccountColumnAmounts accountColumnAmounts(const BalanceListRow& row)
+{
+    const bool creditNatured = creditNaturedRow(row);
+    const SplitValue carry = splitByNature(creditNatured, row.vSaldo);
+    const SplitValue balance = splitByNature(creditNatured, row.saldo);
+    AccountColumnAmounts out;
+    (carry.toDebit ? out.ebSoll : out.ebHaben) = carry.amount;
+    (balance.toDebit ? out.saldoSoll : out.saldoHaben) = balance.amount;
+    return out;
+}
+
 BalanceListPart balanceListPartOf(const BalanceListRow& row, const CollectiveAccounts& collectives)
 {
     if (row.kontonummer == collectives.receivables || row.kontonummer == collectives.payables)

@@ -82,6 +82,14 @@ AccountPrintValues accountPrintValues(qint64 kontonummer, int ebene0, bool credi
 AccountPrintValues accountPrintValues(const BalanceListRow& row);
 void setAccountPrintValues(NameList& names, const AccountPrintValues& values);
 
+// The carry-forward and the balance of a row each in the column its sign
+// and the account's nature give it, as amounts (the other column 0): the
+// values behind KONTO.EB_SOLL .. KONTO.SALDO_HABEN.
+struct AccountColumnAmounts {
+    Amount ebSoll, ebHaben, saldoSoll, saldoHaben;
+};
+AccountColumnAmounts accountColumnAmounts(const BalanceListRow& row);
+
 // Where an account's sums go. A collective account stands in the general
 // ledger for its personal accounts, whatever its own level says; the
 // personal accounts (Ebene0 4 and 5) are summed apart, so no movement is

@@ -12,6 +12,8 @@ struct BalanceSheet {
     QStringList lines;
     Amount assets;      // "Summe der Aktiva"
     Amount liabilities; // "Summe der Passiva"
+    // The lines of each side as values.
+    QList<StatementEntry> assetEntries, liabilityEntries;
 };
 
 BalanceSheet buildBalanceSheet(const StatementData& data, const StatementOptions& options,

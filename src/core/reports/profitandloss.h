@@ -18,6 +18,7 @@ inline bool isCashBasis(ProfitAndLossMode mode) { return mode != ProfitAndLossMo
 struct ProfitAndLoss {
     QStringList lines;
     Amount result; // "Jahresüberschuß"
+    QList<StatementEntry> entries; // the lines as values
 };
 
 ProfitAndLoss buildProfitAndLoss(const StatementData& data, const StatementOptions& options, ProfitAndLossMode mode,

@@ -148,29 +148,32 @@ public:
                 continue;
             anyPosition = true;
             QStringList children;
+            QList<StatementEntry> childEntries;
             Amount amount;
             bool hasChildren = false;
             for (const StatementNode& k : data_.kinds) {
                 if (k.parent != p.key)
                     continue;
                 hasChildren = true;
-                amount += kind(k, children);
+                amount += kind(k, children, childEntries);
             }
             if (!hasChildren)
-                amount = block({1, p.key}, children, true);
+                amount = block({1, p.key}, children, childEntries, true);
             out.lines << QString() << statementline::position(p.text, amount) << children;
+            out.entries << StatementEntry{1, p.text, 0, amount} << childEntries;
             out.total += amount;
         }
         if (!anyPosition)
-            out.total = block({0, art}, out.lines, true);
+            out.total = block({0, art}, out.lines, out.entries, true);
         return out;
     }
 
 private:
-    Amount kind(const StatementNode& k, QStringList& lines)
+    Amount kind(const StatementNode& k, QStringList& lines, QList<StatementEntry>& entries)
     {
         const bool shown = options_.depth >= 2;
         QStringList children;
+        QList<StatementEntry> childEntries;
         Amount amount;
         bool hasChildren = false;
         for (const StatementNode& u : data_.subKinds) {
@@ -178,20 +181,25 @@ private:
                 continue;
             hasChildren = true;
             QStringList accountLines;
-            const Amount sub = block({3, u.key}, accountLines, options_.depth >= 3);
-            if (options_.depth >= 3)
+            QList<StatementEntry> accountEntries;
+            const Amount sub = block({3, u.key}, accountLines, accountEntries, options_.depth >= 3);
+            if (options_.depth >= 3) {
                 children << QString() << statementline::subKind(u.text, sub) << accountLines;
+                childEntries << StatementEntry{3, u.text, 0, sub} << accountEntries;
+            }
             amount += sub;
         }
         if (!hasChildren)
-            amount = block({2, k.key}, children, shown);
-        if (shown)
+            amount = block({2, k.key}, children, childEntries, shown);
+        if (shown) {
             lines << QString() << statementline::kind(k.text, amount) << children;
+            entries << StatementEntry{2, k.text, 0, amount} << childEntries;
+        }
         return amount;
     }
 
     // The block's amount; its account and item lines go to lines when shown.
-    Amount block(const BlockKey& key, QStringList& lines, bool shown)
+    Amount block(const BlockKey& key, QStringList& lines, QList<StatementEntry>& entries, bool shown)
     {
         QList<const StatementAccount*> members;
         const auto& accounts = data_.accounts();
@@ -208,10 +216,14 @@ private:
             QStringList blockLines;
             const bool all = options_.depth >= 3 && options_.allAccounts;
             for (const StatementAccount* a : members)
-                if (all || !a->amount.isZero())
+                if (all || !a->amount.isZero()) {
                     blockLines << statementline::account(*a);
-            for (const BlockItem& item : outcome.items)
+                    entries << StatementEntry{4, a->name, a->number, a->amount};
+                }
+            for (const BlockItem& item : outcome.items) {
                 blockLines << statementline::item(item.text, item.amount);
+                entries << StatementEntry{4, item.text, 0, item.amount};
+            }
             if (!blockLines.isEmpty())
                 lines << QString() << blockLines;
         }

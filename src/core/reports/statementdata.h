@@ -87,9 +87,21 @@ struct StatementOptions {
     bool allAccounts = false; // also accounts with amount 0 (depth 3 only)
 };
 
+// A line of a statement as values, for those who read the figures rather
+// than the text: its depth (1 position, 2 kind, 3 sub-kind, 4 an account or
+// an item the statement adds among the accounts), its text, the account of
+// an account line (0 otherwise) and its amount.
+struct StatementEntry {
+    int level = 0;
+    QString text;
+    qint64 account = 0;
+    Amount amount;
+};
+
 struct SideResult {
     Amount total;
     QStringList lines;
+    QList<StatementEntry> entries; // the lines with an amount, in their order
 };
 
 // One side of a statement (BILANZ rows of one Art) with its lines.

@@ -16,6 +16,11 @@ bool hasVatReturnFindings(const ErrorList& hints)
     return hints.lines().size() > 2;
 }
 
+QStringList vatReturnFindings(const ErrorList& hints)
+{
+    return hints.lines().mid(2);
+}
+
 std::optional<VatReturnRun> runVatReturn(const CompanyState& state, const EvaluationPeriod& period, ErrorList& hints,
                                          UserQuestions& ui, Progress& progress, QString* error, bool* noVat)
 {

@@ -29,6 +29,8 @@ QString noVatMessage();
 // Whether the hints of a run hold more than their headline: lines the hint
 // window has to show.
 bool hasVatReturnFindings(const ErrorList& hints);
+// The findings alone, without the list's heading and its underline.
+QStringList vatReturnFindings(const ErrorList& hints);
 
 struct PostingSettings;
 

@@ -60,6 +60,52 @@ TEST(BalanceSheet, LinesFollowTheClassificationWithTheirFixedLayout)
     EXPECT_EQ(sheet.lines.at(sub + 1), QString());
 }
 
+// The lines as values (the command line's JSON) are the printed lines: the
+// same rows in the same order, at every depth and account choice.
+TEST(BalanceSheet, TheEntriesAreThePrintedLines)
+{
+    const auto printed = [](const QList<StatementEntry>& entries) {
+        QStringList out;
+        for (const StatementEntry& e : entries) {
+            if (e.level == 1)
+                out << statementline::position(e.text, e.amount);
+            else if (e.level == 2)
+                out << statementline::kind(e.text, e.amount);
+            else if (e.level == 3)
+                out << statementline::subKind(e.text, e.amount);
+            else if (e.account) {
+                StatementAccount a;
+                a.number = e.account;
+                a.name = e.text;
+                a.amount = e.amount;
+                out << statementline::account(a);
+            } else
+                out << statementline::item(e.text, e.amount);
+        }
+        return out;
+    };
+    const auto nonEmpty = [](const QStringList& lines) {
+        QStringList out;
+        for (const QString& l : lines)
+            if (!l.isEmpty())
+                out << l;
+        return out;
+    };
+    StatementChart chart;
+    for (const int depth : {1, 2, 3})
+        for (const bool all : {false, true}) {
+            const BalanceSheet sheet = buildBalanceSheet(chart.data(), {depth, all}, {});
+            // Heading, blank, total, blank, then the side's lines up to the rule.
+            const int rule = sheet.lines.indexOf(QString(78, QLatin1Char('-')));
+            ASSERT_GT(rule, 4);
+            EXPECT_EQ(printed(sheet.assetEntries), nonEmpty(sheet.lines.mid(4, rule - 4)))
+                << "depth " << depth << " all " << all;
+            EXPECT_EQ(printed(sheet.liabilityEntries), nonEmpty(sheet.lines.mid(rule + 5)))
+                << "depth " << depth << " all " << all;
+            EXPECT_FALSE(sheet.assetEntries.isEmpty());
+        }
+}
+
 TEST(BalanceSheet, DepthAndAccountChoiceDecideWhichLinesShow)
 {
     struct Case {
