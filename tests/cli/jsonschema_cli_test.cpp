@@ -82,7 +82,7 @@ struct JsonSchemaCli : ::testing::Test {
         splitGroup = QString::number(split.json().object().value("Splittnummer").toInt());
         json("posting", {"split", "add", splitGroup, "--kind", "dialog", "--date", "2009-06-30", "--debit", "1200",
                          "--credit", "8300", "--amount", "119", "--text", "Splitt 2"});
-        json("template-add", {"template", "add", "--group", "7", "--debit", "1200", "--credit", "8400", "--amount", "10",
+        json("posting", {"template", "add", "--group", "7", "--debit", "1200", "--credit", "8400", "--amount", "10",
                          "--text", "Vorlage"});
     }
 

@@ -254,7 +254,7 @@ TEST_F(PostingCli, SettlingTakesTheItemsAccountTextAndOpenAmount)
     EXPECT_DOUBLE_EQ(payment.value("Brutto").toDouble(), 119);
     EXPECT_EQ(payment.value("Buchungstext").toString(), "Rechnung Meier");
     EXPECT_EQ(payment.value("OPAbgeschlossen").toInt(), item);
-    EXPECT_EQ(json({"op", "list", "--account", "10000"}).json().array().size(), 0);
+    EXPECT_EQ(json({"op", "list", "--account", "10000"}).json().object().value("OffenePosten").toArray().size(), 0);
 
     // A creditor's bill, paid in part: the payment debits the creditor.
     ASSERT_EQ(cli.run({"account", "add", "70000", "--name", "Lieferant Kraus", "--class", "5,9999,9999,9999"}).exitCode, 0);
@@ -269,8 +269,9 @@ TEST_F(PostingCli, SettlingTakesTheItemsAccountTextAndOpenAmount)
     EXPECT_EQ(payment.value("Haben").toInt(), 1200);
     EXPECT_DOUBLE_EQ(payment.value("Brutto").toDouble(), 100);
     r = json({"op", "list", "--account", "70000"});
-    ASSERT_EQ(r.json().array().size(), 1);
-    EXPECT_DOUBLE_EQ(r.json().array().at(0).toObject().value("Offen").toDouble(), 138);
+    const QJsonArray items = r.json().object().value("OffenePosten").toArray();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_DOUBLE_EQ(items.at(0).toObject().value("Offen").toDouble(), 138);
 
     // Accounts given on both sides stay as given.
     r = json({"op", "settle", QString::number(billItem), "--date", "2009-07-07", "--debit", "70000", "--credit", "1000"});
@@ -295,7 +296,7 @@ TEST_F(PostingCli, SplitShowListsTheGroupsLines)
     r = json({"split", "show", group, "--total", "300"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QJsonObject shown = r.json().object();
-    EXPECT_EQ(shown.value("Buchungen").toInt(), 2);
+    EXPECT_EQ(shown.value("AnzahlBuchungen").toInt(), 2);
     EXPECT_DOUBLE_EQ(shown.value("Restbetrag").toDouble(), 0);
     const QJsonArray lines = shown.value("Zeilen").toArray();
     ASSERT_EQ(lines.size(), 2) << r.out.toStdString();
