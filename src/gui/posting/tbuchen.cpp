@@ -2,6 +2,7 @@
 #include "tbuchen_parts.h"
 
 #include "accountfield.h"
+#include "bookschanges.h"
 #include "postinglistmodel.h"
 #include "skontorechner.h"
 #include "tbu_suche.h"
@@ -111,6 +112,8 @@ TBuchen::TBuchen(const PostingWindowsContext& context, int mode, qint64 cashAcco
     // is not its cursor there), but the window opens ready to type into.
     if (mode_ == Dialog)
         startNewRecord();
+    followBooksChanges(this, BooksChanges::Postings | BooksChanges::OpenItems | BooksChanges::Accounts,
+                       [this] { booksChangedElsewhere(); });
 }
 
 void TBuchen::setLinks(const PostingWindowLinks& links)

@@ -119,6 +119,11 @@ private:
     qint64 listBuchNr() const;
     void listRowChanged();
     void refreshList();
+    // Another window changed the books: the list and the balances beside
+    // the account fields are read again.
+    void booksChangedElsewhere();
+    // Tells the other windows that this one wrote postings.
+    void announcePostings();
     void updateActions();
 
     PostingWindowsContext ctx_;

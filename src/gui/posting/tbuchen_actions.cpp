@@ -175,7 +175,7 @@ void TBuchen::discountCalculator()
 {
     Skontorechner calc(Amount::fromText(betrag_->text()), this);
     const bool ok = calc.exec() == QDialog::Accepted;
-    betrag_->setText(fixedDecimalsText(ok ? calc.result() : Amount::fromText(betrag_->text()).round(2), 2));
+    betrag_->setText(fieldAmountText(ok ? calc.result() : Amount::fromText(betrag_->text()).round(2), 2));
 }
 
 void TBuchen::splitPosting()
@@ -189,6 +189,7 @@ void TBuchen::splitPosting()
     showNormal();
     setEnabled(true);
     refreshList();
+    announcePostings();
     startNewRecord();
 }
 
@@ -200,6 +201,8 @@ void TBuchen::applyTemplate()
     // as a split posting by the template window itself.
     const std::optional<StoreRequest> single = links_.applyTemplate(this, mode_ == Dialog ? 1 : 0);
     refreshList();
+    if (!single)
+        announcePostings();
     if (single)
         fillMaskFrom(*single, true);
     else
@@ -241,6 +244,7 @@ void TBuchen::createOpenItem()
     if (current_)
         showPosting(nr);
     refreshList();
+    announcePostings();
 }
 
 void TBuchen::editOpenItem()
@@ -271,6 +275,7 @@ void TBuchen::removeOpenItem()
     if (current_)
         showPosting(nr);
     refreshList();
+    announcePostings();
 }
 
 void TBuchen::followAccount(const QString& typed)

@@ -125,7 +125,7 @@ void TBuchen::showPosting(qint64 buchNr)
         const Amount bound = shown.inputs.mode == EntryMode::Tax ? stored->ustBetrag : stored->brutto;
         const Conversion c =
             convertCurrency(settings_.currencies, settings_.euroCurrency, settings_.bookCurrency, entryCurrency_, bound);
-        betrag_->setText(fixedDecimalsText(c.amount, 2));
+        betrag_->setText(fieldAmountText(c.amount, 2));
     } else {
         if (!stored->brutto.isZero()) {
             entryCurrency_ = settings_.bookCurrency;
@@ -300,7 +300,7 @@ void TBuchen::pickOpenItemFor(qint64 account)
     if (!item)
         return;
     text_->setEditText(item->bezeichnung);
-    betrag_->setText(fixedDecimalsText(item->offen, 2));
+    betrag_->setText(fieldAmountText(item->offen, 2));
     pickedOpenItem_ = *picked;
 }
 
@@ -323,7 +323,7 @@ void TBuchen::switchCurrency()
         convertCurrency(settings_.currencies, settings_.euroCurrency, entryCurrency_, otherCurrency_, typed);
     std::swap(entryCurrency_, otherCurrency_);
     if (!betrag_->text().trimmed().isEmpty())
-        betrag_->setText(fixedDecimalsText(c.amount.round(2), 2));
+        betrag_->setText(fieldAmountText(c.amount.round(2), 2));
     updatePreview();
 }
 
@@ -435,6 +435,7 @@ void TBuchen::store()
     if (mode_ == CashBook)
         lastExpense_ = cbArt_->currentIndex() == 1;
     refreshList();
+    announcePostings();
     if (wasNew || mode_ != Batch || atEnd)
         startNewRecord();
     else

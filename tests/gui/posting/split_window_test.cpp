@@ -122,7 +122,7 @@ TEST_F(SplitWindowFixture, OneLineGroupBecomesASinglePosting)
     current.inputs.vatKey = 1;
     TSplittform w(context(), current);
     showActive(&w);
-    EXPECT_EQ(widget<QLineEdit>(&w, "Gesamt")->text(), "119.00");
+    EXPECT_EQ(widget<QLineEdit>(&w, "Gesamt")->text(), "119,00");
     EXPECT_EQ(widget<QLineEdit>(&w, "THaben")->text(), "8400");
     EXPECT_EQ(widget<QComboBox>(&w, "CB_MwSt")->currentIndex(), 1);
     press(&w, "BT_Buchen");
@@ -297,4 +297,24 @@ TEST_F(SplitWindowFixture, SplitWindowPicture)
     w.resize(1000, 640);
     picture(&w);
     ui.addAnswer(1);
+}
+
+// The posting window hands over its date as stored (ISO) and its amount as
+// typed: the split window shows the date, the total and the remainder the
+// German way, and an unknown account with "0,00" ("2009-11-15" and "919.00"
+// beside "919,00" before).
+TEST_F(SplitWindowFixture, DatesAndAmountsAreShownTheGermanWay)
+{
+    StoreRequest current;
+    current.posting.soll = 1200;
+    current.posting.buchungstext = "Sammelrechnung";
+    current.inputs.amountText = "919";
+    current.inputs.dateText = "2009-11-15";
+    TSplittform w(context(), current);
+    showActive(&w);
+    EXPECT_EQ(widget<QLineEdit>(&w, "DateEdit1")->text(), "15.11.2009");
+    EXPECT_EQ(widget<QLineEdit>(&w, "Gesamt")->text(), "919,00");
+    EXPECT_EQ(widget<QLabel>(&w, "Lb_Rest")->text(), "919,00");
+    widget<QLineEdit>(&w, "THaben")->setText("4711");
+    EXPECT_EQ(widget<QLabel>(&w, "Lb_Haben")->text(), "unbekanntes Habenkonto  0,00 EUR");
 }

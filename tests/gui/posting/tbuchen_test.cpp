@@ -82,7 +82,7 @@ TEST_F(TBuchenTest, UnknownAccountShowsItsLabelsAndAccountsAreFoundByName)
     open(w);
     child<QLineEdit>(&w, "TSoll")->setText("4711");
     EXPECT_EQ(child<QLabel>(&w, "Lb_Soll")->text(), "unbekanntes Konto");
-    EXPECT_TRUE(child<QLabel>(&w, "LB_Sollsaldo")->text().startsWith("0.00 "));
+    EXPECT_EQ(child<QLabel>(&w, "LB_Sollsaldo")->text(), "0,00 EUR");
     child<QLineEdit>(&w, "THaben")->setText("erlöse");
     EXPECT_EQ(child<QLabel>(&w, "Lb_Haben")->text(), "Erlöse");
     child<QLineEdit>(&w, "TSoll")->setText("Kasse");
@@ -173,7 +173,7 @@ TEST_F(TBuchenTest, DialogModeReversesTheChosenPostingAndStoresIt)
     EXPECT_EQ(w.currentBuchNr(), 0) << "dialog postings are not loaded for a change";
     child<QAction>(&w, "Action_BuchungStornieren")->trigger();
     EXPECT_EQ(child<QComboBox>(&w, "TText")->currentText(), "<Storno von Beleg:RE7> Beleg");
-    EXPECT_EQ(child<QLineEdit>(&w, "Betrag")->text(), "-119.00");
+    EXPECT_EQ(child<QLineEdit>(&w, "Betrag")->text(), "-119,00");
     EXPECT_EQ(child<QComboBox>(&w, "CB_Br_Ne")->currentText(), "Bruttobetrag");
     child<QAction>(&w, "Action_Buchen")->trigger();
     ASSERT_EQ(count(), 2) << ui.texts().join(" | ").toStdString();
@@ -192,7 +192,7 @@ TEST_F(TBuchenTest, BatchChangeOfAStoredPostingKeepsItAndDeleteGoesThroughTheEng
     grid->selectRow(0);
     const qint64 first = w.listModel()->buchNr(0);
     EXPECT_EQ(w.currentBuchNr(), first);
-    EXPECT_EQ(child<QLineEdit>(&w, "Betrag")->text(), "100.00");
+    EXPECT_EQ(child<QLineEdit>(&w, "Betrag")->text(), "100,00");
     child<QLineEdit>(&w, "Betrag")->setText("150");
     child<QAction>(&w, "Action_Buchen")->trigger();
     EXPECT_EQ(year->scalar("SELECT Brutto FROM BUCHUNG WHERE BuchNr = ?", {first}).toDouble(), 150.0);
@@ -341,7 +341,7 @@ TEST_F(TBuchenTest, CurrencySwitchConvertsTheTypedAmountAndStoresItsCurrency)
     EXPECT_EQ(child<QLabel>(&w, "Label10")->text(), "EUR");
     amount->setText("100");
     child<QAction>(&w, "Action_EURLand")->trigger();
-    EXPECT_EQ(amount->text(), "195.58");
+    EXPECT_EQ(amount->text(), "195,58");
     EXPECT_EQ(child<QLabel>(&w, "Label10")->text(), "DM");
     child<QLineEdit>(&w, "TSoll")->setText("4200");
     child<QLineEdit>(&w, "THaben")->setText("1200");

@@ -59,7 +59,7 @@ TEST_F(TemplateWindows, TemplateWindowStoresNetAndRefusesBlankLines)
     // Chosen in the list, changed and stored again: still one line.
     auto* list = widget<QTableWidget>(&w, "DBGrid1");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0, 0)).center());
-    EXPECT_EQ(widget<QLineEdit>(&w, "Betrag")->text(), "100.00");
+    EXPECT_EQ(widget<QLineEdit>(&w, "Betrag")->text(), "100,00");
     EXPECT_EQ(widget<QComboBox>(&w, "CB_Br_Ne")->currentIndex(), 1);
     enter(&w, "Betrag", "200");
     press(&w, "BT_Buchen");
@@ -99,7 +99,7 @@ TEST_F(TemplateWindows, SingleTemplateFillsTheMaskAndDrawsFromItsRange)
     EXPECT_EQ(mask->posting.haben, 8400);
     EXPECT_EQ(mask->posting.buchungsnummer, "");
     EXPECT_EQ(mask->inputs.rangeName, "RE");
-    EXPECT_EQ(mask->inputs.amountFieldText(), "119.00");
+    EXPECT_EQ(mask->inputs.amountFieldText(), "119,00");
     EXPECT_EQ(mask->inputs.vatKey, 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM BUCHUNG").toInt(), 0) << "a single template is not stored";
     EXPECT_EQ(settings.readString("WINPOS\\MACRO", "SORT"), "3");
@@ -195,10 +195,10 @@ TEST_F(TemplateWindows, SingleTemplateInThePostingWindowKeepsRangeCurrencyAndRun
                            widget<QLineEdit>(&w, "Betrag")->text(), widget<QComboBox>(&w, "CB_MwSt")->currentText()};
     };
 
-    EXPECT_EQ(apply("Miete ohne"), (QStringList{"", "EUR", "50.00", "ohne"})) << "the template's own key stays";
-    EXPECT_EQ(apply("Zahlung Meier"), (QStringList{"", "EUR", "10.00", "19% USt"}));
+    EXPECT_EQ(apply("Miete ohne"), (QStringList{"", "EUR", "50,00", "ohne"})) << "the template's own key stays";
+    EXPECT_EQ(apply("Zahlung Meier"), (QStringList{"", "EUR", "10,00", "19% USt"}));
     EXPECT_EQ(offered, QList<qint64>{10000}) << "the debtor's items, as on leaving Habenkonto";
-    EXPECT_EQ(apply("Miete DM"), (QStringList{"RE", "DM", "195.58", "19% Vorsteuer"}))
+    EXPECT_EQ(apply("Miete DM"), (QStringList{"RE", "DM", "195,58", "19% Vorsteuer"}))
         << "no key in the template: the rent account's";
 
     enter(&w, "DateEdit1", "30.06.2009");
