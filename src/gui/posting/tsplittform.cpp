@@ -17,6 +17,7 @@
 #include "common/numbers.h"
 #include "common/plausibledates.h"
 #include "posting/currencyconversion.h"
+#include "posting/documentnumbers.h"
 #include "posting/openitem.h"
 #include "posting/numberranges.h"
 #include "postingrowstable.h"
@@ -188,15 +189,9 @@ void TSplittform::buildWidgets()
 
     // Leaving a field that numbers come from: the proposal of the range, the
     // account's name and balance, the key the accounts preselect.
-    const auto propose = [this] {
-        if (!number_->text().trimmed().isEmpty())
-            return;
-        // The range's next number is drawn again under the lock when the line is stored.
-        number_->setPlaceholderText(range_->currentText());
-    };
-    connect(range_, &QComboBox::activated, this, [this, propose] {
+    connect(range_, &QComboBox::activated, this, [this] {
         number_->clear();
-        propose();
+        showNumberProposal();
     });
     connect(fixed_, &QLineEdit::textChanged, this, [this] { showAccount(fixed_, fixedName_, group_->fixedSide() == FixedSide::Debit); });
     connect(line_, &QLineEdit::textChanged, this, [this] { showAccount(line_, lineName_, group_->fixedSide() != FixedSide::Debit); });
@@ -429,7 +424,21 @@ void TSplittform::showLine(const StoreRequest& r)
     const bool first = group_->lineCount() == 0;
     for (QWidget* w : std::initializer_list<QWidget*>{fixed_, fixedSearch_, habensplitt_, sollsplitt_})
         w->setEnabled(first);
+    showNumberProposal();
     showEntryMode();
+}
+
+void TSplittform::showNumberProposal()
+{
+    if (!number_->text().trimmed().isEmpty()) {
+        number_->setPlaceholderText({});
+        return;
+    }
+    QString error;
+    const QString next = nextDocumentNumber(database(), range_->currentText(), &error);
+    if (next.isEmpty() && !error.isEmpty())
+        context_.ui.error(error);
+    number_->setPlaceholderText(next);
 }
 
 void TSplittform::startNewLine()

@@ -318,3 +318,21 @@ TEST_F(SplitWindowFixture, DatesAndAmountsAreShownTheGermanWay)
     widget<QLineEdit>(&w, "THaben")->setText("4711");
     EXPECT_EQ(widget<QLabel>(&w, "Lb_Haben")->text(), "unbekanntes Habenkonto  0,00 EUR");
 }
+
+// The first line's document number field showed the range's name, and
+// only after the range was chosen again: it shows the number the range
+// gives next, and the following lines the number the store drew.
+TEST_F(SplitWindowFixture, TheDocumentNumberFieldShowsTheNextNumber)
+{
+    TSplittform w(context(), StoreRequest{});
+    showActive(&w);
+    auto* number = widget<QLineEdit>(&w, "DBEdit3");
+    EXPECT_EQ(number->text(), "");
+    EXPECT_EQ(number->placeholderText(), "1");
+    enter(&w, "Gesamt", "200");
+    enter(&w, "DateEdit1", "30.06.2009");
+    enter(&w, "TSoll", "1200");
+    typeLine(&w, "8400", "Erloes A", "119");
+    EXPECT_EQ(scalar("SELECT Buchungsnummer FROM BUCHUNG").toString(), "1");
+    EXPECT_EQ(number->text(), "1") << "the next line belongs to the same document";
+}

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QToolButton>
 
 namespace kx::gui {
 namespace {
@@ -388,7 +389,7 @@ TEST_F(TBuchenTest, ATemplatesKeyStaysWhenSollkontoIsLeftByPressingBuchen)
     TBuchen w(*context, TBuchen::Batch);
     open(w);
     PostingWindowLinks links;
-    links.applyTemplate = [&](QWidget*, int area) -> std::optional<StoreRequest> {
+    links.applyTemplate = [&](QWidget*, int area, qint64) -> std::optional<StoreRequest> {
         QString error;
         const auto app = applyTemplate(*year, macroNr, EntryMode::Gross, area, &error);
         EXPECT_TRUE(app) << error.toStdString();
@@ -480,6 +481,71 @@ TEST_F(TBuchenTest, DroppedAccountNumberFillsTheField)
     QDropEvent other(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(soll, &other);
     EXPECT_EQ(soll->text(), "1200");
+}
+
+// "Buchung kopieren" dropped a change typed into the shown posting and
+// kept the copied accounts from their leave logic: the change is stored
+// first, and the copy's debtor on the credit side offers its open items.
+TEST_F(TBuchenTest, CopyStoresAPendingChangeAndTakesTheCopiedAccountsAsLeft)
+{
+    ASSERT_EQ(store(request(1200, 10000, "100")).status, StoreStatus::Stored);
+    ASSERT_EQ(store(request(4200, 1200, "50")).status, StoreStatus::Stored);
+    TBuchen w(*context, TBuchen::Batch);
+    open(w);
+    qint64 offered = -1;
+    PostingWindowLinks links;
+    links.pickOpenItem = [&](QWidget*, qint64 account) -> std::optional<qint64> {
+        offered = account;
+        return std::nullopt;
+    };
+    w.setLinks(links);
+    child<QTableView>(&w, "DBGrid1")->selectRow(0);
+    ASSERT_GT(w.currentBuchNr(), 0);
+    child<QComboBox>(&w, "TText")->setEditText("Zahlung Meier");
+    child<QAction>(&w, "Action_Kopieren")->trigger();
+    EXPECT_EQ(year->scalar("SELECT Buchungstext FROM BUCHUNG WHERE Haben = 10000").toString(), "Zahlung Meier");
+    EXPECT_EQ(count(), 2) << "nothing stored but the change";
+    EXPECT_EQ(offered, 10000) << "the copied debtor's items, as on leaving Habenkonto";
+    EXPECT_EQ(w.currentBuchNr(), 0) << "the copy is a new entry";
+    EXPECT_EQ(child<QComboBox>(&w, "TText")->currentText(), "Zahlung Meier");
+    EXPECT_EQ(child<QLineEdit>(&w, "Betrag")->text(), "100,00");
+    EXPECT_EQ(focused(), "Betrag");
+}
+
+// A reversal took the reversed posting's date; it is a new entry and is
+// dated as the mask's new entry is.
+TEST_F(TBuchenTest, AReversalIsDatedWithTheNewEntrysDate)
+{
+    StoreRequest first = request(1200, 8400, "119", 1);
+    first.area = 1;
+    ASSERT_EQ(store(first).status, StoreStatus::Stored);
+    TBuchen w(*context, TBuchen::Dialog);
+    open(w);
+    child<QTableView>(&w, "DBGrid1")->selectRow(0);
+    child<QLineEdit>(&w, "DateEdit1")->setText("15.08.2009");
+    child<QAction>(&w, "Action_BuchungStornieren")->trigger();
+    EXPECT_EQ(child<QLineEdit>(&w, "DateEdit1")->text(), "15.08.2009");
+    child<QAction>(&w, "Action_Buchen")->trigger();
+    ASSERT_EQ(count(), 2) << ui.texts().join(" | ").toStdString();
+    EXPECT_EQ(year->scalar("SELECT Datum FROM BUCHUNG WHERE Brutto < 0").toString(), "2009-08-15");
+}
+
+// "Kostenstelle leeren" had no place in the window: a button beside each
+// cost field runs it.
+TEST_F(TBuchenTest, CostFieldsAreEmptiedByTheButtonsBesideThem)
+{
+    TBuchen w(*context, TBuchen::Batch);
+    open(w);
+    for (const auto& [field, button] :
+         {std::pair{"DB_Kosten1", "SB_Kosten1Leeren"}, std::pair{"DB_Kosten2", "SB_Kosten2Leeren"}}) {
+        auto* box = child<QComboBox>(&w, field);
+        box->setEditText("K100");
+        auto* clear = child<QToolButton>(&w, button);
+        ASSERT_TRUE(clear->isVisible()) << button;
+        EXPECT_EQ(clear->toolTip(), "Kostenstelle leeren");
+        QTest::mouseClick(clear, Qt::LeftButton);
+        EXPECT_EQ(box->currentText(), "") << field;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "splitwindowfixture.h"
 
 #include <QAction>
+#include <QCheckBox>
 
 #include "posting/tbuchen.h"
 #include "posting/tmacro_li.h"
@@ -175,7 +176,9 @@ TEST_F(TemplateWindows, SingleTemplateInThePostingWindowKeepsRangeCurrencyAndRun
     showActive(&w);
     QList<qint64> offered;
     gui::PostingWindowLinks links;
-    links.applyTemplate = [this](QWidget* parent, int area) { return gui::applyTemplateWindow(context(), parent, area); };
+    links.applyTemplate = [this](QWidget* parent, int area, qint64 account) {
+        return gui::applyTemplateWindow(context(), parent, area, account);
+    };
     links.pickOpenItem = [&](QWidget*, qint64 account) -> std::optional<qint64> {
         offered.append(account);
         return std::nullopt;
@@ -278,4 +281,35 @@ TEST_F(TemplateWindows, Pictures)
     EXPECT_EQ(widget<QCheckBox>(&list, "CB_NurKonto")->text(), "nur Konto 1200");
     EXPECT_EQ(widget<QTableWidget>(&list, "DBGrid1")->rowCount(), 1) << "only the templates with 1200";
     picture(&list);
+}
+
+// The cash book opened the template picker without its account, so "nur
+// Konto <n>" was never offered: it is, checked, and lists only the
+// templates of the cash account until it is cleared.
+TEST_F(TemplateWindows, TheCashBookOffersOnlyTheTemplatesOfItsAccount)
+{
+    insert("MACRO", {"Soll", "Haben", "Buchungstext", "Brutto", "Art"},
+           {{4200, 1000, "Porto bar", 5, 0}, {4200, 1200, "Miete", 800, 0}});
+    gui::TBuchen w(context(), gui::TBuchen::CashBook, 1000, "Kasse~#~");
+    gui::PostingWindowLinks links;
+    links.applyTemplate = [this](QWidget* parent, int area, qint64 account) {
+        return gui::applyTemplateWindow(context(), parent, area, account);
+    };
+    w.setLinks(links);
+    QString offered;
+    int listed = -1;
+    int listedAll = -1;
+    whenModal("TMacro_li", [&](QWidget* list) {
+        auto* only = widget<QCheckBox>(list, "CB_NurKonto");
+        offered = only->isVisible() && only->isChecked() ? only->text() : QString();
+        listed = widget<QTableWidget>(list, "DBGrid1")->rowCount();
+        only->setChecked(false);
+        QTest::qWait(400); // the list follows after its timer
+        listedAll = widget<QTableWidget>(list, "DBGrid1")->rowCount();
+        QTest::mouseClick(widget<QPushButton>(list, "BT_Abbruch"), Qt::LeftButton);
+    });
+    widget<QAction>(&w, "Action_Marco")->trigger();
+    EXPECT_EQ(offered, "nur Konto 1000");
+    EXPECT_EQ(listed, 1);
+    EXPECT_EQ(listedAll, 2);
 }
