@@ -39,7 +39,7 @@ void followBooksChanges(Receiver* receiver, BooksChanges::Kinds kinds, Refresh r
 {
     QObject::connect(&booksChanges(), &BooksChanges::changed, receiver,
                      [receiver, kinds, refresh](BooksChanges::Kinds changed, const QObject* source) {
-                         if (source != receiver && (changed & kinds))
+                         if (source != receiver && changed.testAnyFlags(kinds))
                              refresh();
                      });
 }
