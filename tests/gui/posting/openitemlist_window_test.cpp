@@ -196,6 +196,7 @@ TEST_F(OpenItemListWindow, FollowsAnItemRemovedInAPostingWindow)
     invoice("119,00");
     invoice("81,00", 10010, "Rechnung Schmidt");
     TOP_Ver list(ctx, OpenItemListKind::ManageAll);
+    child<QRadioButton>(&list, "RB_AlleOP")->click();
     auto* grid = child<QTableWidget>(&list, "DBGrid_OP");
     ASSERT_EQ(grid->rowCount(), 2);
     TBuchen posting(ctx, TBuchen::Batch);
