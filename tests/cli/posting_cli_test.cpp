@@ -131,6 +131,18 @@ TEST_F(PostingCli, TaxSideQuestionIsAnsweredFromTheCommandLine)
     EXPECT_TRUE(p.value("MwSt").isNull());
 }
 
+// The chart's 1000 Kasse is a cash box: a payment it cannot cover is
+// stored, and the command says so as the posting window does.
+TEST_F(PostingCli, APaymentThatTakesTheCashBoxBelowZeroIsStoredWithAWarning)
+{
+    const auto r = cli.run({"post", "--date", "2009-06-30", "--debit", "4200", "--credit", "1000", "--amount", "50"});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("HINWEIS: Der Kassenbestand wird negativ! Konto 1000 Kasse: -50,00")) << r.err.toStdString();
+    EXPECT_DOUBLE_EQ(balance(1000).value("Saldo").toDouble(), -50);
+    const auto bank = cli.run({"post", "--date", "2009-06-30", "--debit", "4200", "--credit", "1200", "--amount", "50"});
+    EXPECT_FALSE(bank.err.contains("Kassenbestand")) << "a bank may be overdrawn";
+}
+
 TEST_F(PostingCli, ChangeDeleteReverseAndTransfer)
 {
     const int n = post({"--debit", "1200", "--credit", "8400", "--amount", "119"}).value("BuchNr").toInt();

@@ -18,6 +18,7 @@ std::optional<AccountUse> findAccountUse(Database& db, qint64 kontonummer)
     static const Check checks[] = {
         {AccountUse::PostingSide, "BUCHUNG", "Soll", "Haben"},
         {AccountUse::PostingTax, "BUCHUNG", "USTSollKonto", "USTHabenKonto"},
+        {AccountUse::OpenItem, "OP", "Kontonummer", "Gegenkonto"},
         {AccountUse::TemplateSide, "MACRO", "Soll", "Haben"},
         {AccountUse::TemplateTax, "MACRO", "USTSollKonto", "USTHabenKonto"},
         {AccountUse::VatKeyTax, "MWST", "Steuerkonto", "NSteuerkonto"},
@@ -47,6 +48,40 @@ bool isCollectiveAccount(const QString& companyDir, qint64 kontonummer)
            && (kontonummer == company.SammelkontoVerbindlichkeiten || kontonummer == company.SammelkontoForderungen);
 }
 
+namespace {
+
+QString useReason(AccountUse use)
+{
+    switch (use) {
+    case AccountUse::PostingSide:
+        return QStringLiteral("Es gibt Buchungen auf diesem Konto.");
+    case AccountUse::PostingTax:
+        return QStringLiteral("Es ist das Steuerkonto gespeicherter Buchungen.");
+    case AccountUse::OpenItem:
+        return QStringLiteral("Es gibt offene Posten zu diesem Konto.");
+    case AccountUse::TemplateSide:
+        return QStringLiteral("Es wird in Macrobuchungen verwendet.");
+    case AccountUse::TemplateTax:
+        return QStringLiteral("Es ist das Steuerkonto von Macrobuchungen.");
+    case AccountUse::VatKeyTax:
+        return QStringLiteral("Es ist das Steuerkonto eines MwSt-Satzes.");
+    case AccountUse::VatKeyDiscount:
+        return QStringLiteral("Es ist das Skonto- oder Minderungskonto eines MwSt-Satzes.");
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<QString> accountDeleteRefusal(Database& db, qint64 kontonummer, const QString& companyDir)
+{
+    if (isCollectiveAccount(companyDir, kontonummer))
+        return kAccountInUseMessage + QStringLiteral("\nEs ist ein Sammelkonto des Mandanten.");
+    if (const std::optional<AccountUse> use = findAccountUse(db, kontonummer))
+        return kAccountInUseMessage + QLatin1Char('\n') + useReason(*use);
+    return std::nullopt;
+}
+
 bool deleteAccount(Database& db, qint64 kontonummer, const QString& companyDir, UserQuestions& ui, QString* problem)
 {
     if (!db.scalar(QStringLiteral("SELECT 1 FROM KONTEN WHERE Kontonummer=?"), {kontonummer}).isValid()) {
@@ -54,21 +89,32 @@ bool deleteAccount(Database& db, qint64 kontonummer, const QString& companyDir, 
             *problem = db.lastError();
         return false;
     }
+    // A used account is refused before the user is asked to confirm a
+    // delete that cannot happen.
+    std::optional<QString> refusal = accountDeleteRefusal(db, kontonummer, companyDir);
+    if (db.failed()) {
+        if (problem)
+            *problem = db.lastError();
+        return false;
+    }
+    if (refusal) {
+        ui.warning(*refusal);
+        return false;
+    }
     if (!ui.askYesNo(QStringLiteral("Frage"),
                      QStringLiteral("Soll das Konto ") + QString::number(kontonummer) + QStringLiteral(" gelöscht werden?")))
         return false;
-    bool used = isCollectiveAccount(companyDir, kontonummer);
     {
-        // The use is looked for under the write lock, so a posting stored a
-        // moment ago on another workstation is seen.
+        // The use is looked for again under the write lock, so a posting
+        // stored meanwhile on another workstation is seen.
         Transaction t(db);
         if (!t.isActive()) {
             if (problem)
                 *problem = db.lastError();
             return false;
         }
-        used = used || findAccountUse(db, kontonummer).has_value();
-        if (!used) {
+        refusal = accountDeleteRefusal(db, kontonummer, companyDir);
+        if (!refusal) {
             if (db.failed() || !db.exec(QStringLiteral("DELETE FROM KONTEN WHERE Kontonummer=?"), {kontonummer})
                 || !t.commit()) {
                 if (problem)
@@ -78,7 +124,7 @@ bool deleteAccount(Database& db, qint64 kontonummer, const QString& companyDir, 
             return true;
         }
     }
-    ui.warning(kAccountInUseMessage);
+    ui.warning(*refusal);
     return false;
 }
 

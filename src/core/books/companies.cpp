@@ -180,7 +180,7 @@ const QStringList& federalStates()
         QStringLiteral("Brandenburg"), QStringLiteral("Bremen"), QStringLiteral("Hamburg"), QStringLiteral("Hessen"),
         QStringLiteral("Mecklenburg-Vorpommern"), QStringLiteral("Niedersachsen"), QStringLiteral("Nordrhein-Westfalen"),
         QStringLiteral("Rheinland-Pfalz"), QStringLiteral("Saarland"), QStringLiteral("Sachsen"),
-        QStringLiteral("Sachsen-Anhalt"), QStringLiteral("Schleswig-Hollstein"), QStringLiteral("Thüringen"),
+        QStringLiteral("Sachsen-Anhalt"), QStringLiteral("Schleswig-Holstein"), QStringLiteral("Thüringen"),
         QStringLiteral("Österreich"), QStringLiteral("Schweiz"), QStringLiteral("sonstiges")};
     return states;
 }

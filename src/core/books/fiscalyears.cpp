@@ -200,7 +200,7 @@ NewYearResult createFiscalYear(const CompanyState& state, int year, UserQuestion
     DirectoryBuild build(state.Mandantverzeichnis, dirName, locks);
     if (!build.isValid())
         return fail(build.error());
-    progress.setHeadline(QStringLiteral("neues Buchungjahr anlegen"));
+    progress.setHeadline(QStringLiteral("neues Buchungsjahr anlegen"));
     QString problem;
     if (!seedFromTemplate(build.workDir(), QDir(state.Programmverzeichnis).filePath(QStringLiteral("start_jahr")),
                           &problem))

@@ -107,8 +107,8 @@ BalanceLabels balanceLabels(const std::optional<MaskAccount>& account, const Pos
     BalanceLabels l;
     if (!account) {
         l.name = kUnknownAccount;
-        l.balance = QStringLiteral("0.00 ") + shortName(s, s.bookCurrency);
-        l.balance2 = QStringLiteral("0.00 ") + shortName(s, s.otherCurrency);
+        l.balance = amountText(2, 0) + QLatin1Char(' ') + shortName(s, s.bookCurrency);
+        l.balance2 = amountText(2, 0) + QLatin1Char(' ') + shortName(s, s.otherCurrency);
         return l;
     }
     l.name = account->name;

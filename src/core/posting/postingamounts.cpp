@@ -171,6 +171,11 @@ QString fixedDecimalsText(Amount value, int decimals)
     return fixedText(digitsOf(value), decimals);
 }
 
+QString fieldAmountText(Amount value, int decimals)
+{
+    return fixedDecimalsText(value, decimals).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 Amount fixedDecimalsAmount(Amount value, int decimals)
 {
     decimals = std::clamp(decimals, 0, Amount::places);

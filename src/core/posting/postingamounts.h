@@ -21,6 +21,11 @@ enum class EntryMode { Gross = 0, Net = 1, Tax = 2 };
 // Read back with readNumber (common/numbers.h).
 QString fixedDecimalsText(Amount value, int decimals);
 QString fixedDecimalsText(double value, int decimals);
+// An amount as a window writes it into an amount field the user reads and
+// may type over: the digits of fixedDecimalsText with the German decimal
+// comma (1234.5 -> "1234,50", -3 -> "-3,00"). No thousands separator, so
+// the field reads back (readNumber) as the same value.
+QString fieldAmountText(Amount value, int decimals);
 // The value fixedDecimalsText(value, decimals) shows, as an Amount (halves
 // away from zero on the decimal value; decimals taken in 0..6).
 Amount fixedDecimalsAmount(Amount value, int decimals);

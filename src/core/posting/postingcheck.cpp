@@ -37,7 +37,7 @@ QString CheckInputs::amountFieldText() const
 {
     if (!amountText.trimmed().isEmpty() || !amount)
         return amountText;
-    return fixedDecimalsText(*amount, 2);
+    return fieldAmountText(*amount, 2);
 }
 
 QString openItemAmountProblem(Amount item, const PostingRecord& posting)

@@ -73,7 +73,7 @@ struct CheckInputs {
     // else `amount`, or 0.
     Amount enteredAmount() const;
     // What an amount field shows for it: the typed text, or the amount with
-    // two decimals.
+    // two decimals and the German decimal comma (fieldAmountText).
     QString amountFieldText() const;
 };
 

@@ -1,5 +1,6 @@
 #include "postingengine.h"
 
+#include "cashbalance.h"
 #include "documentnumbers.h"
 #include "openitem.h"
 #include "openitemcreation.h"
@@ -309,12 +310,25 @@ StoreResult PostingEngine::store(const StoreRequest& request)
             PostingWriter writer(db_, settings_.receivables, settings_.payables, errors_);
             written = t.isActive() && drawGroup({&*prepared}, &error) && write(*prepared, writer, &error) && t.commit();
         }
+        if (written)
+            warnOfCashBelowZero({prepared->posting});
         return outcome(r, *prepared, written, error);
     } catch (const AmountOverflow& overflow) {
         // A figure or a balance beyond Amount's range: the transaction has
         // rolled back on the way out, nothing is stored.
         return refusedByOverflow(r, overflow);
     }
+}
+
+void PostingEngine::warnOfCashBelowZero(const QList<PostingRecord>& stored)
+{
+    QStringList warnings;
+    for (const PostingRecord& p : stored)
+        for (const QString& w : cashBelowZeroWarnings(db_, p))
+            if (!warnings.contains(w))
+                warnings.append(w);
+    for (const QString& w : warnings)
+        errors_.add(w);
 }
 
 StoreResult PostingEngine::refusedByOverflow(StoreResult r, const AmountOverflow& overflow)
@@ -367,9 +381,11 @@ GroupStoreResult PostingEngine::storeGroupLines(const QList<StoreRequest>& lines
     const StoreResult r = outcome(StoreResult(), prepared.value(0), written, error);
     result.status = r.status;
     result.error = r.error;
-    if (written)
+    if (written) {
         for (const PreparedPosting& p : prepared)
             result.postings.append(p.posting);
+        warnOfCashBelowZero(result.postings);
+    }
     return result;
 }
 

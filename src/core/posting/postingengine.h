@@ -133,6 +133,9 @@ public:
 
 private:
     std::optional<PreparedPosting> prepare(const StoreRequest& request, StoreResult& r);
+    // After a store: the hint for every cash box the postings took below
+    // zero (cashbalance.h); stored all the same.
+    void warnOfCashBelowZero(const QList<PostingRecord>& stored);
     // After the check, before the write: the settlement rounds of the picked item; may
     // change the payment's amount and check it again. False: cancelled.
     bool settle(const StoreRequest& request, PreparedPosting& prepared, StoreResult& r);

@@ -47,7 +47,7 @@ struct StatementRequest {
     StatementScope scope = StatementScope::All;
     StatementOrder order = StatementOrder::DocumentNumber;
     bool zeroAccounts = false; // "auch Null-Konten ausgeben"
-    bool vatSeparate = false;  // "MwSt Werte seperat ausgeben"
+    bool vatSeparate = false;  // "MwSt Werte separat ausgeben"
     qint64 receivablesCollective = 0; // SammelkontoForderungen, 0: none
     qint64 payablesCollective = 0;    // SammelkontoVerbindlichkeiten, 0: none
     // Also keep the opening balances in KONTEN.Anfangsbestand (one write

@@ -33,7 +33,7 @@ constexpr std::array<StateForm, 19> kStates{{
     {"Saarland", "0FFBBBUUUUP", "10FF0BBBUUUUP"},
     {"Sachsen", "2FFBBBUUUUP", "32FF0BBBUUUUP"},
     {"Sachsen-Anhalt", "1FFBBBUUUUP", "31FF0BBBUUUUP"},
-    {"Schleswig-Hollstein", "FFBBBUUUUP", "21FF0BBBUUUUP"},
+    {"Schleswig-Holstein", "FFBBBUUUUP", "21FF0BBBUUUUP"},
     {"Thüringen", "1FFBBBUUUUP", "41FF0BBBUUUUP"},
     {"Österreich", "", ""},
     {"Schweiz", "", ""},

@@ -6,6 +6,7 @@
 #include "tkontoassi.h"
 
 #include "accounts/accountdelete.h"
+#include "posting/bookschanges.h"
 #include "accounts/accountpanels.h"
 #include "accounts/accountrenumber.h"
 #include "accounts/accountsearch.h"
@@ -400,6 +401,7 @@ bool TKontenbearbeitung::save()
     }
     applyStoringRules(r);
     record_ = r;
+    booksChanges().announce(BooksChanges::Accounts, this);
     return true;
 }
 
@@ -432,6 +434,8 @@ void TKontenbearbeitung::renumber()
     if (result.outcome != RenumberResult::Outcome::Renumbered)
         return;
     const qint64 moved = parseAccountNumber(typed).value_or(current);
+    // The postings, open items and templates carry the new number too.
+    booksChanges().announce(BooksChanges::Accounts | BooksChanges::Postings | BooksChanges::OpenItems, this);
     rerunSearch();
     grid_->selectNumber(moved);
     if (currentPage() == EditPage)
@@ -451,6 +455,7 @@ void TKontenbearbeitung::remove()
     }
     record_.reset();
     pages_->setCurrentIndex(OverviewPage);
+    booksChanges().announce(BooksChanges::Accounts, this);
     rerunSearch();
 }
 

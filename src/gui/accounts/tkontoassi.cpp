@@ -1,5 +1,6 @@
 #include "tkontoassi.h"
 
+#include "posting/bookschanges.h"
 #include "outlinetree.h"
 #include "tadress_form.h"
 #include "tbank_form.h"
@@ -328,6 +329,7 @@ void TKontoAssi::create()
         return;
     }
     created_ = QString::number(record_.kontonummer);
+    booksChanges().announce(BooksChanges::Accounts, this);
     accept();
 }
 

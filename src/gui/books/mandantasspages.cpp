@@ -115,7 +115,7 @@ QWidget* MandantAssPages::buildPage2(QWidget* parent)
     nh->addSpacing(12);
     nh->addWidget(searchTaxOffice);
     nh->addStretch(1);
-    of->addRow(QStringLiteral("Finanzsamtsnr"), numberRow);
+    of->addRow(QStringLiteral("Finanzamtsnr"), numberRow);
     if (auto* label = qobject_cast<QLabel*>(of->labelForField(numberRow)))
         label->setToolTip(hint);
 

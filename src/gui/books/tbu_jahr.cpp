@@ -13,7 +13,7 @@ namespace kx::gui {
 TBu_jahr::TBu_jahr(const CompanyState& state, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("TBu_jahr"));
-    setWindowTitle(QStringLiteral("Buchungjahr wechseln"));
+    setWindowTitle(QStringLiteral("Buchungsjahr wechseln"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("vorhandene Buchungsperioden"), this));
     years_ = new YearListWidget(this);

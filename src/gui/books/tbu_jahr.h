@@ -9,7 +9,7 @@ namespace kx::gui {
 
 class YearListWidget;
 
-// TBu_jahr, "Buchungjahr wechseln": the company's years, positioned on the
+// TBu_jahr, "Buchungsjahr wechseln": the company's years, positioned on the
 // open one; "&Auswählen" accepts with the chosen year.
 class TBu_jahr : public QDialog {
     Q_OBJECT

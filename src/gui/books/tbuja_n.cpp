@@ -18,7 +18,7 @@ TBuja_n::TBuja_n(const CompanyState& state, UserQuestions& ui, Progress& progres
     : QDialog(parent), state_(state), ui_(ui), progress_(progress)
 {
     setObjectName(QStringLiteral("TBuja_n"));
-    setWindowTitle(QStringLiteral("neues Buchungjahr anlegen"));
+    setWindowTitle(QStringLiteral("neues Buchungsjahr anlegen"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("vorhandene Buchungsperioden"), this));
     QString error;

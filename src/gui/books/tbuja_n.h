@@ -14,7 +14,7 @@ namespace kx::gui {
 
 class YearListWidget;
 
-// TBuja_n, "neues Buchungjahr anlegen": the existing years and the year to
+// TBuja_n, "neues Buchungsjahr anlegen": the existing years and the year to
 // create; "&Anlegen" creates it and accepts, a refusal keeps the window open.
 class TBuja_n : public QDialog {
     Q_OBJECT

@@ -24,8 +24,9 @@ struct PostingWindowLinks {
     std::function<void(QWidget* parent, const StoreRequest& current)> openSplit;
     // "Macrobuchungen": the template picker; a single template comes back
     // for the mask, a multi-line one is stored as a split posting (nullopt)
-    // into area, the Art of the posting window (0 batch, 1 dialog).
-    std::function<std::optional<StoreRequest>(QWidget* parent, int area)> applyTemplate;
+    // into area, the Art of the posting window (0 batch, 1 dialog). The cash
+    // book passes its account: the picker offers "nur Konto <n>".
+    std::function<std::optional<StoreRequest>(QWidget* parent, int area, qint64 account)> applyTemplate;
     // The check's window actions: the account assistant for a missing
     // account, and the open-item window over the item an invoice opens.
     std::function<void(QWidget* parent, qint64 number)> createAccount;

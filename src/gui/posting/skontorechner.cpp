@@ -16,7 +16,7 @@ Skontorechner::Skontorechner(Amount original, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Skontorechner"));
     setWindowTitle(QStringLiteral("Skontorechner"));
-    original_ = new QLineEdit(fixedDecimalsText(original.round(2), 2), this);
+    original_ = new QLineEdit(fieldAmountText(original.round(2), 2), this);
     original_->setObjectName(QStringLiteral("ED_Original"));
     original_->setToolTip(QStringLiteral("Geldbetrag"));
     percent_ = new QLineEdit(QStringLiteral("3"), this);
@@ -62,7 +62,7 @@ Amount Skontorechner::result() const
 
 void Skontorechner::recompute()
 {
-    result_->setText(fixedDecimalsText(result(), 2));
+    result_->setText(fieldAmountText(result(), 2));
 }
 
 } // namespace kx::gui

@@ -2,6 +2,7 @@
 #include "tbuchen_parts.h"
 
 #include "accountfield.h"
+#include "bookschanges.h"
 #include "postinglistmodel.h"
 #include "skontorechner.h"
 #include "tbu_suche.h"
@@ -39,6 +40,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolBar>
@@ -111,6 +113,8 @@ TBuchen::TBuchen(const PostingWindowsContext& context, int mode, qint64 cashAcco
     // is not its cursor there), but the window opens ready to type into.
     if (mode_ == Dialog)
         startNewRecord();
+    followBooksChanges(this, BooksChanges::Postings | BooksChanges::OpenItems | BooksChanges::Accounts,
+                       [this] { booksChangedElsewhere(); });
 }
 
 void TBuchen::setLinks(const PostingWindowLinks& links)
@@ -317,10 +321,23 @@ void TBuchen::buildMask()
         c->setMinimumContentsLength(12);
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     }
+    // "Kostenstelle leeren" beside each field empties it.
+    const auto clearButton = [this](const char* name, const char* action) {
+        QAction* clear = actions_.value(QString::fromLatin1(action));
+        clear->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
+        auto* b = named(new QToolButton(kostenPanel_), QString::fromLatin1(name));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        b->setDefaultAction(clear);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoRaise(true);
+        return b;
+    };
     costs->addWidget(new QLabel(QStringLiteral("Kostenstelle"), kostenPanel_));
     costs->addWidget(kosten1_);
+    costs->addWidget(clearButton("SB_Kosten1Leeren", "Action_Kosten1Leeren"));
     costs->addWidget(new QLabel(QStringLiteral("Kostenträger"), kostenPanel_));
     costs->addWidget(kosten2_);
+    costs->addWidget(clearButton("SB_Kosten2Leeren", "Action_Kosten2Leeren"));
     costs->addStretch(1);
     grid->addWidget(kostenPanel_, 6, 1, 1, 3);
 

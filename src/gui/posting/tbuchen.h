@@ -68,7 +68,15 @@ private:
     // The entry mask.
     void startNewRecord();
     void showPosting(qint64 buchNr);
-    void store();
+    // True when the posting was stored.
+    bool store();
+    // A change of the stored posting the mask shows is stored before an
+    // action takes another posting into the mask (copy, split); a change of
+    // a split line is left to the split window and dropped, as on leaving
+    // it in the list. False when the change could not be stored.
+    bool storePendingChange();
+    // What the mask shows, to tell a changed stored posting from the one shown.
+    QStringList maskSnapshot() const;
     void discard();
     void enterPressed(QWidget* w);
     void accountTyped(bool debit);
@@ -119,6 +127,11 @@ private:
     qint64 listBuchNr() const;
     void listRowChanged();
     void refreshList();
+    // Another window changed the books: the list and the balances beside
+    // the account fields are read again.
+    void booksChangedElsewhere();
+    // Tells the other windows that this one wrote postings.
+    void announcePostings();
     void updateActions();
 
     PostingWindowsContext ctx_;
@@ -129,6 +142,7 @@ private:
     PostingSettings settings_;
     QList<VatKey> keys_;
     std::optional<PostingRecord> current_; // the stored posting the mask shows
+    QStringList shownSnapshot_;            // maskSnapshot() right after it was shown
     EntryMode entryMode_ = EntryMode::Gross;
     int entryCurrency_ = 0;
     int otherCurrency_ = 0;

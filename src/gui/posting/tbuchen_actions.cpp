@@ -57,6 +57,10 @@ void TBuchen::proposeNumber()
 
 void TBuchen::copyPosting()
 {
+    // A change of the posting the mask shows is stored first; the copy
+    // then starts from the list's posting as it is stored now.
+    if (listBuchNr() <= 0 || !storePendingChange())
+        return;
     const qint64 nr = listBuchNr();
     if (nr <= 0)
         return;
@@ -84,6 +88,16 @@ void TBuchen::copyPosting()
     accountTyped(true);
     accountTyped(false);
     forgetPendingLeaves();
+    // The copied accounts are taken as if left: the open items to settle,
+    // and the key they preselect when the copied posting names none.
+    const bool selectKey = !stored->mwst.has_value();
+    if (mode_ == CashBook)
+        evaluateCash(selectKey);
+    else {
+        evaluateDebit(selectKey);
+        evaluateCredit(selectKey);
+    }
+    updatePreview();
     betrag_->setFocus();
 }
 
@@ -96,12 +110,20 @@ void TBuchen::reversePosting()
     if (!stored)
         return;
     QString error;
-    const std::optional<StoreRequest> reversal =
+    std::optional<StoreRequest> reversal =
         startReversal(database(), ctx_.state.withoutVat(), *stored, ctx_.ui, &error);
-    if (reversal)
-        fillMaskFrom(*reversal);
-    else if (!error.isEmpty())
-        ctx_.ui.error(error);
+    if (!reversal) {
+        if (!error.isEmpty())
+            ctx_.ui.error(error);
+        return;
+    }
+    // The reversal is a new entry: it takes the date the mask's new entry
+    // has (typed, or repeated from the last one), and the reversed
+    // posting's date only when the mask has none.
+    const QDate entryDate = readDateText(datum_->text().trimmed());
+    if (entryDate.isValid())
+        reversal->inputs.dateText = entryDate.toString(Qt::ISODate);
+    fillMaskFrom(*reversal);
 }
 
 // A prepared entry (a reversal, a template line) in a new record, for the
@@ -175,20 +197,28 @@ void TBuchen::discountCalculator()
 {
     Skontorechner calc(Amount::fromText(betrag_->text()), this);
     const bool ok = calc.exec() == QDialog::Accepted;
-    betrag_->setText(fixedDecimalsText(ok ? calc.result() : Amount::fromText(betrag_->text()).round(2), 2));
+    betrag_->setText(fieldAmountText(ok ? calc.result() : Amount::fromText(betrag_->text()).round(2), 2));
 }
 
 void TBuchen::splitPosting()
 {
     if (!links_.openSplit)
         return;
-    const StoreRequest current = requestFromMask();
+    // A change of the shown posting is stored first; one that cannot be
+    // stored is dropped, and the split window works on the posting as stored.
+    const std::optional<PostingRecord> shown = current_;
+    const bool changeStored = storePendingChange();
+    StoreRequest current = requestFromMask();
+    if (shown && (!changeStored || !current_ || current_->buchNr != shown->buchNr))
+        if (const auto now = postingtable::read(database(), shown->buchNr))
+            current = changeRequestOf(*now);
     setEnabled(false);
     showMinimized();
     links_.openSplit(this, current);
     showNormal();
     setEnabled(true);
     refreshList();
+    announcePostings();
     startNewRecord();
 }
 
@@ -198,8 +228,11 @@ void TBuchen::applyTemplate()
         return;
     // A single template comes back to the mask; a multi-line one is stored
     // as a split posting by the template window itself.
-    const std::optional<StoreRequest> single = links_.applyTemplate(this, mode_ == Dialog ? 1 : 0);
+    const std::optional<StoreRequest> single =
+        links_.applyTemplate(this, mode_ == Dialog ? 1 : 0, mode_ == CashBook ? cashAccount_ : 0);
     refreshList();
+    if (!single)
+        announcePostings();
     if (single)
         fillMaskFrom(*single, true);
     else
@@ -241,6 +274,7 @@ void TBuchen::createOpenItem()
     if (current_)
         showPosting(nr);
     refreshList();
+    announcePostings();
 }
 
 void TBuchen::editOpenItem()
@@ -271,6 +305,7 @@ void TBuchen::removeOpenItem()
     if (current_)
         showPosting(nr);
     refreshList();
+    announcePostings();
 }
 
 void TBuchen::followAccount(const QString& typed)

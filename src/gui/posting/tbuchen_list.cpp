@@ -3,6 +3,7 @@
 #include "tbuchen_parts.h"
 
 #include "accountfield.h"
+#include "bookschanges.h"
 #include "postinglistmodel.h"
 #include "skontorechner.h"
 #include "tbu_suche.h"
@@ -87,6 +88,28 @@ void TBuchen::refreshList()
     }
 }
 
+void TBuchen::booksChangedElsewhere()
+{
+    refreshList();
+    // A stored posting the mask shows that is gone from this window's area
+    // (transferred to the dialog area, deleted) cannot be changed here any
+    // more: the mask starts a new entry instead of offering a stale one.
+    if (current_ && mode_ != Dialog) {
+        const auto stored = postingtable::read(database(), current_->buchNr);
+        if (!stored || stored->art != 0) {
+            startNewRecord();
+            return;
+        }
+    }
+    accountTyped(true);
+    accountTyped(false);
+}
+
+void TBuchen::announcePostings()
+{
+    booksChanges().announce(BooksChanges::Postings | BooksChanges::OpenItems | BooksChanges::Accounts, this);
+}
+
 qint64 TBuchen::listBuchNr() const
 {
     const QModelIndex i = grid_->currentIndex();
@@ -132,6 +155,7 @@ void TBuchen::deleteListPosting()
         current_.reset();
         refreshList();
         startNewRecord();
+        announcePostings();
     }
 }
 

@@ -125,7 +125,7 @@ void TBuchen::showPosting(qint64 buchNr)
         const Amount bound = shown.inputs.mode == EntryMode::Tax ? stored->ustBetrag : stored->brutto;
         const Conversion c =
             convertCurrency(settings_.currencies, settings_.euroCurrency, settings_.bookCurrency, entryCurrency_, bound);
-        betrag_->setText(fixedDecimalsText(c.amount, 2));
+        betrag_->setText(fieldAmountText(c.amount, 2));
     } else {
         if (!stored->brutto.isZero()) {
             entryCurrency_ = settings_.bookCurrency;
@@ -145,6 +145,25 @@ void TBuchen::showPosting(qint64 buchNr)
     forgetPendingLeaves();
     updatePreview();
     updateActions();
+    shownSnapshot_ = maskSnapshot();
+}
+
+QStringList TBuchen::maskSnapshot() const
+{
+    return {belegnummer_->text(),     datum_->text(),          soll_->text(),
+            haben_->text(),           kasse_->text(),          QString::number(cbArt_->currentIndex()),
+            text_->currentText(),     betrag_->text(),         QString::number(int(entryMode_)),
+            mwst_->currentText(),     kosten1_->currentText(), kosten2_->currentText(),
+            QString::number(entryCurrency_)};
+}
+
+bool TBuchen::storePendingChange()
+{
+    if (!current_ || maskSnapshot() == shownSnapshot_)
+        return true;
+    if (current_->splittnummer > 0)
+        return true;
+    return store();
 }
 
 qint64 TBuchen::accountNumberIn(QLineEdit* field)
@@ -300,7 +319,7 @@ void TBuchen::pickOpenItemFor(qint64 account)
     if (!item)
         return;
     text_->setEditText(item->bezeichnung);
-    betrag_->setText(fixedDecimalsText(item->offen, 2));
+    betrag_->setText(fieldAmountText(item->offen, 2));
     pickedOpenItem_ = *picked;
 }
 
@@ -323,7 +342,7 @@ void TBuchen::switchCurrency()
         convertCurrency(settings_.currencies, settings_.euroCurrency, entryCurrency_, otherCurrency_, typed);
     std::swap(entryCurrency_, otherCurrency_);
     if (!betrag_->text().trimmed().isEmpty())
-        betrag_->setText(fixedDecimalsText(c.amount.round(2), 2));
+        betrag_->setText(fieldAmountText(c.amount.round(2), 2));
     updatePreview();
 }
 
@@ -391,22 +410,22 @@ StoreRequest TBuchen::requestFromMask()
     return r;
 }
 
-void TBuchen::store()
+bool TBuchen::store()
 {
     if (refuseTypedNames())
-        return;
+        return false;
     // The leave logic of an account field left by pressing "Buchen" runs
     // now. When it changed the key, amount or text, the mask shows the
     // change and nothing is stored: the user stores what he has seen.
     if (runPendingLeaves())
-        return;
+        return false;
     StoreRequest r = requestFromMask();
     if (r.posting.isStored() && r.posting.splittnummer > 0 && links_.openSplit) {
         splitPosting();
-        return;
+        return false;
     }
     if (r.pickedOpenItem > 0 && links_.settleOpenItem && !links_.settleOpenItem(this, r))
-        return;
+        return false;
     const bool wasNew = !r.posting.isStored();
     const bool atEnd = !wasNew && list_->rowCount() > 0 && list_->buchNr(list_->rowCount() - 1) == r.posting.buchNr;
     ErrorList hints;
@@ -417,10 +436,10 @@ void TBuchen::store()
         ctx_.ui.information(hints.lines().join(QLatin1Char('\r')));
     if (result.status == StoreStatus::Failed) {
         ctx_.ui.error(result.error);
-        return;
+        return false;
     }
     if (result.status != StoreStatus::Stored)
-        return;
+        return false;
     LastEntry& last = lastEntry();
     last.dateText = displayDate(result.posting.datum);
     last.soll = result.posting.soll ? QString::number(result.posting.soll) : QString();
@@ -435,10 +454,12 @@ void TBuchen::store()
     if (mode_ == CashBook)
         lastExpense_ = cbArt_->currentIndex() == 1;
     refreshList();
+    announcePostings();
     if (wasNew || mode_ != Batch || atEnd)
         startNewRecord();
     else
         showPosting(result.posting.buchNr);
+    return true;
 }
 
 void TBuchen::discard()

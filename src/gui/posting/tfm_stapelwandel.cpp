@@ -1,5 +1,6 @@
 #include "tfm_stapelwandel.h"
 
+#include "bookschanges.h"
 #include "postingrowstable.h"
 
 #include "books/companystate.h"
@@ -113,6 +114,7 @@ TFM_Stapelwandel::TFM_Stapelwandel(const PostingWindowsContext& context, QWidget
     resize(1000, 600);
     orderChanged();
     refresh();
+    followBooksChanges(this, BooksChanges::Postings, [this] { refresh(); });
 }
 
 void TFM_Stapelwandel::orderChanged()
@@ -132,14 +134,22 @@ void TFM_Stapelwandel::refresh()
     filter_.search = search_->text();
     filter_.from = from_->date();
     filter_.to = to_->date();
+    // The chosen posting stays chosen while it is listed.
+    const int chosenRow = list_->currentRow();
+    const qint64 chosen = chosenRow >= 0 && chosenRow < rows_.size() ? rows_[chosenRow].buchNr : 0;
     QString error;
     if (!list_->showList(database(), filter_, &error)) {
         context_.ui.error(error);
         return;
     }
     rows_ = list_->rows();
-    if (!rows_.isEmpty())
-        list_->setCurrentCell(0, 0);
+    if (rows_.isEmpty())
+        return;
+    int row = 0;
+    for (int i = 0; i < rows_.size(); ++i)
+        if (rows_[i].buchNr == chosen)
+            row = i;
+    list_->setCurrentCell(row, 0);
 }
 
 int TFM_Stapelwandel::transferCurrent()
@@ -157,6 +167,8 @@ int TFM_Stapelwandel::transferCurrent()
     if (moved < 0)
         context_.ui.error(error);
     refresh();
+    if (moved > 0)
+        booksChanges().announce(BooksChanges::Postings, this);
     if (row < list_->rowCount())
         list_->setCurrentCell(row, 0);
     return std::max(moved, 0);
@@ -175,6 +187,8 @@ int TFM_Stapelwandel::transferAll()
         context_.ui.error(t.error);
     const int moved = t.count;
     refresh();
+    if (moved > 0)
+        booksChanges().announce(BooksChanges::Postings, this);
     return std::max(moved, 0);
 }
 

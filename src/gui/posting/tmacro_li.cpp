@@ -145,11 +145,12 @@ void TMacro_li::done(int result)
     QDialog::done(result);
 }
 
-std::optional<StoreRequest> applyTemplateWindow(const PostingWindowsContext& context, QWidget* parent, int area)
+std::optional<StoreRequest> applyTemplateWindow(const PostingWindowsContext& context, QWidget* parent, int area,
+                                                qint64 account)
 {
     qint64 picked = -1;
     {
-        TMacro_li list(context, 0, parent);
+        TMacro_li list(context, account, parent);
         list.exec();
         picked = list.chosen();
     }

@@ -57,6 +57,7 @@ private:
 // the split window opens on it; nothing is returned then. A single template
 // is not stored: its request comes back for the entry mask to complete
 // (date) and store. nullopt as well when the list was cancelled.
-std::optional<StoreRequest> applyTemplateWindow(const PostingWindowsContext& context, QWidget* parent, int area);
+std::optional<StoreRequest> applyTemplateWindow(const PostingWindowsContext& context, QWidget* parent, int area,
+                                                qint64 account = 0);
 
 } // namespace kx::gui

@@ -241,7 +241,7 @@ void TMacros::chooseLine(int row)
     // A net template keeps its net amount; a gross one has Netto 0.
     const bool net = !p.netto.isZero();
     mode_->setCurrentIndex(net ? 1 : 0);
-    amount_->setText(fixedDecimalsText(net ? p.netto : p.brutto, 2));
+    amount_->setText(fieldAmountText(net ? p.netto : p.brutto, 2));
     vat_->setCurrentIndex(p.mwst ? std::max(0, vat_->findData(*p.mwst)) : 0);
     cost1_->setText(p.kosten1);
     cost2_->setText(p.kosten2);

@@ -1,5 +1,7 @@
 #include "top_anlegen.h"
 
+#include "bookschanges.h"
+
 #include "books/companystate.h"
 #include "common/clock.h"
 #include "common/numbers.h"
@@ -213,6 +215,7 @@ void TOp_Anlegen::save()
         ctx_.ui.warning(error.isEmpty() ? database().lastError() : error);
         return;
     }
+    booksChanges().announce(BooksChanges::OpenItems, this);
     accept();
 }
 

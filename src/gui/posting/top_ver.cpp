@@ -1,5 +1,7 @@
 #include "top_ver.h"
 
+#include "bookschanges.h"
+
 #include "books/companystate.h"
 #include "common/clock.h"
 #include "common/numbers.h"
@@ -209,6 +211,7 @@ TOP_Ver::TOP_Ver(const PostingWindowsContext& ctx, OpenItemListKind kind, qint64
     loadItems();
     resize(1000, 640);
     itemGrid_->setFocus();
+    followBooksChanges(this, BooksChanges::OpenItems | BooksChanges::Postings, [this] { loadItems(); });
 }
 
 void TOP_Ver::loadAccounts()
@@ -321,6 +324,7 @@ void TOP_Ver::dun(int level)
     }
     const qint64 nummer = item->nummer;
     loadItems();
+    booksChanges().announce(BooksChanges::OpenItems, this);
     const CompanyState& state = ctx_.state;
     printRequest_(kDunningPrintKind, dunningReportFile(level), [&state, nummer, level](QString* error) {
         return dunningLetterJob(reportContextOf(state), nummer, level, error);
@@ -358,6 +362,8 @@ void TOP_Ver::removeItem()
         return;
     }
     loadItems();
+    // The creating posting lost its link to the item.
+    booksChanges().announce(BooksChanges::OpenItems | BooksChanges::Postings, this);
 }
 
 void TOP_Ver::pick()

@@ -1,5 +1,7 @@
 #include "tsplittform.h"
 
+#include "bookschanges.h"
+
 #include "vatkeychoice.h"
 #include "accountfield.h"
 #include "skontorechner.h"
@@ -13,7 +15,9 @@
 #include "books/companystate.h"
 #include "common/userquestions.h"
 #include "common/numbers.h"
+#include "common/plausibledates.h"
 #include "posting/currencyconversion.h"
+#include "posting/documentnumbers.h"
 #include "posting/openitem.h"
 #include "posting/numberranges.h"
 #include "postingrowstable.h"
@@ -120,7 +124,7 @@ TSplittform::TSplittform(const PostingWindowsContext& context, const StoreReques
         showSide();
         startNewLine();
     }
-    total_->setText(group_->lineCount() || copyFirst ? fixedDecimalsText(group_->total(), 2) : QString());
+    total_->setText(group_->lineCount() || copyFirst ? fieldAmountText(group_->total(), 2) : QString());
     fillList();
     showRemainder();
     placeWindow();
@@ -150,7 +154,7 @@ void TSplittform::buildWidgets()
         showRemainder();
     });
     connect(total_, &QLineEdit::editingFinished, this,
-            [this] { total_->setText(fixedDecimalsText(group_->total(), 2)); });
+            [this] { total_->setText(fieldAmountText(group_->total(), 2)); });
     rest_ = named(new QLabel(this), "Lb_Rest");
     rest_->setMinimumWidth(110);
     rest_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -185,15 +189,9 @@ void TSplittform::buildWidgets()
 
     // Leaving a field that numbers come from: the proposal of the range, the
     // account's name and balance, the key the accounts preselect.
-    const auto propose = [this] {
-        if (!number_->text().trimmed().isEmpty())
-            return;
-        // The range's next number is drawn again under the lock when the line is stored.
-        number_->setPlaceholderText(range_->currentText());
-    };
-    connect(range_, &QComboBox::activated, this, [this, propose] {
+    connect(range_, &QComboBox::activated, this, [this] {
         number_->clear();
-        propose();
+        showNumberProposal();
     });
     connect(fixed_, &QLineEdit::textChanged, this, [this] { showAccount(fixed_, fixedName_, group_->fixedSide() == FixedSide::Debit); });
     connect(line_, &QLineEdit::textChanged, this, [this] { showAccount(line_, lineName_, group_->fixedSide() != FixedSide::Debit); });
@@ -387,7 +385,7 @@ void TSplittform::showAccount(QLineEdit* field, QLabel* label, bool debit)
         label->setText(a->name + QStringLiteral("  ") + amountText(2, a->saldo.toDouble()) + QLatin1Char(' ') + currency_);
     else
         label->setText((debit ? QStringLiteral("unbekanntes Sollkonto") : QStringLiteral("unbekanntes Habenkonto"))
-                       + QStringLiteral("  0.00 ") + currency_);
+                       + QStringLiteral("  ") + amountText(2, 0) + QLatin1Char(' ') + currency_);
 }
 
 bool TSplittform::preselectKey()
@@ -407,7 +405,12 @@ void TSplittform::showLine(const StoreRequest& r)
     const PostingRecord& p = r.posting;
     const bool debitFixed = group_->fixedSide() == FixedSide::Debit;
     number_->setText(p.buchungsnummer);
-    date_->setText(r.inputs.dateText.isEmpty() ? dateText(p.datum) : r.inputs.dateText);
+    // The posting window hands its date over as stored (ISO); the field
+    // shows every date the German way, and keeps a text it cannot read.
+    const QDate handed = readDateText(r.inputs.dateText);
+    date_->setText(r.inputs.dateText.isEmpty() ? dateText(p.datum)
+                   : handed.isValid()          ? dateText(handed)
+                                               : r.inputs.dateText);
     if (!r.inputs.rangeName.isNull() && range_->findText(r.inputs.rangeName) >= 0)
         range_->setCurrentIndex(range_->findText(r.inputs.rangeName));
     fixed_->setText(accountText(debitFixed ? p.soll : p.haben));
@@ -421,7 +424,21 @@ void TSplittform::showLine(const StoreRequest& r)
     const bool first = group_->lineCount() == 0;
     for (QWidget* w : std::initializer_list<QWidget*>{fixed_, fixedSearch_, habensplitt_, sollsplitt_})
         w->setEnabled(first);
+    showNumberProposal();
     showEntryMode();
+}
+
+void TSplittform::showNumberProposal()
+{
+    if (!number_->text().trimmed().isEmpty()) {
+        number_->setPlaceholderText({});
+        return;
+    }
+    QString error;
+    const QString next = nextDocumentNumber(database(), range_->currentText(), &error);
+    if (next.isEmpty() && !error.isEmpty())
+        context_.ui.error(error);
+    number_->setPlaceholderText(next);
 }
 
 void TSplittform::startNewLine()
@@ -589,7 +606,7 @@ void TSplittform::pickOpenItemFor(qint64 account)
     if (!item)
         return;
     text_->setCurrentText(item->bezeichnung);
-    amount_->setText(fixedDecimalsText(item->offen, 2));
+    amount_->setText(fieldAmountText(item->offen, 2));
     picked_ = *chosen;
 }
 
@@ -618,7 +635,7 @@ void TSplittform::switchCurrency()
                                          Amount::fromText(typed));
     std::swap(entryCurrency_, otherCurrency_);
     if (!typed.isEmpty())
-        amount_->setText(fixedDecimalsText(c.amount.round(2), 2));
+        amount_->setText(fieldAmountText(c.amount.round(2), 2));
     showEntryCurrency();
 }
 
@@ -627,7 +644,7 @@ void TSplittform::discountCalculator()
     const Amount typed = Amount::fromText(amount_->text());
     Skontorechner calc(typed, this);
     const bool ok = calc.exec() == QDialog::Accepted;
-    amount_->setText(fixedDecimalsText(ok ? calc.result() : typed.round(2), 2));
+    amount_->setText(fieldAmountText(ok ? calc.result() : typed.round(2), 2));
     amount_->setFocus();
 }
 
@@ -657,6 +674,7 @@ void TSplittform::groupChanged()
     showRemainder();
     startNewLine();
     showSide();
+    booksChanges().announce(BooksChanges::Postings | BooksChanges::OpenItems | BooksChanges::Accounts, this);
 }
 
 bool TSplittform::finish()

@@ -53,6 +53,9 @@ protected:
 private:
     void buildWidgets();
     void startNewLine();
+    // An empty document number field shows the number the line's range
+    // gives next; the store draws it again under the write lock.
+    void showNumberProposal();
     void showLine(const StoreRequest& r);
     void copyLine();
     void chooseLine(int row);

@@ -160,7 +160,7 @@ TKontowahl::TKontowahl(const CompanyState& state, UserQuestions& ui, SettingsSto
     newPage_->setObjectName(QStringLiteral("CB_NeueSeite"));
     zeroAccounts_ = new QCheckBox(QStringLiteral("auch Null-Konten ausgeben"), optionsBox);
     zeroAccounts_->setObjectName(QStringLiteral("CB_NullKonten"));
-    vatSeparate_ = new QCheckBox(QStringLiteral("MwSt Werte seperat ausgeben"), optionsBox);
+    vatSeparate_ = new QCheckBox(QStringLiteral("MwSt Werte separat ausgeben"), optionsBox);
     vatSeparate_->setObjectName(QStringLiteral("CB_MwStSeparat"));
     for (QCheckBox* c : {newPage_, zeroAccounts_, vatSeparate_})
         optionsLayout->addWidget(c);

@@ -156,6 +156,7 @@ private:
     void Action_MonatsabschlussExecute();
     void Action_Kontenabgleich_NextYearExecute();
     void Action_Salden_NextYearExecute();
+    void Action_SaldenNeuBerechnenExecute();
     // Posting windows and open items (hauptfenster_posting.cpp).
     PostingWindowsContext postingWindowsContext() const;
     PostingWindowLinks postingWindowLinks() const;

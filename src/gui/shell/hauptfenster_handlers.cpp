@@ -63,6 +63,7 @@ void THauptfenster::installHandlers()
         {QStringLiteral("Action_Monatsabschluss"), &THauptfenster::Action_MonatsabschlussExecute},
         {QStringLiteral("Action_Kontenabgleich_NextYear"), &THauptfenster::Action_Kontenabgleich_NextYearExecute},
         {QStringLiteral("Action_Salden_NextYear"), &THauptfenster::Action_Salden_NextYearExecute},
+        {QStringLiteral("Action_SaldenNeuBerechnen"), &THauptfenster::Action_SaldenNeuBerechnenExecute},
         {QStringLiteral("Action_Stapelbuchen"), &THauptfenster::Action_StapelbuchenExecute},
         {QStringLiteral("Action_Dialog"), &THauptfenster::Action_DialogExecute},
         {QStringLiteral("Action_Kassenbuch"), &THauptfenster::Action_KassenbuchExecute},

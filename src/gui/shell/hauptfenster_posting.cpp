@@ -33,7 +33,9 @@ PostingWindowLinks THauptfenster::postingWindowLinks() const
     links.settleOpenItem = [ctx](QWidget* parent, StoreRequest& r) { return runSettlementWindow(ctx, parent, r); };
     links.editOpenItem = [ctx](QWidget* parent, qint64 buchNr) { editOpenItemOfPosting(ctx, parent, buchNr); };
     links.openSplit = [ctx](QWidget* parent, const StoreRequest& r) { openSplitWindow(ctx, parent, r); };
-    links.applyTemplate = [ctx](QWidget* parent, int area) { return applyTemplateWindow(ctx, parent, area); };
+    links.applyTemplate = [ctx](QWidget* parent, int area, qint64 account) {
+        return applyTemplateWindow(ctx, parent, area, account);
+    };
     links.createAccount = [accounts](QWidget* parent, qint64 number) {
         TKontoAssi::run(accounts, QString::number(number), parent);
     };

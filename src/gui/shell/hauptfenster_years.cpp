@@ -8,6 +8,7 @@
 #include "common/errorlist.h"
 #include "errorwindow.h"
 #include "posting/balances.h"
+#include "posting/bookschanges.h"
 #include "yearend/accountalignment.h"
 #include "yearend/carryforward.h"
 #include "books/datasession.h"
@@ -59,6 +60,16 @@ void THauptfenster::offerBalanceRecomputation()
         window.execLines(errors);
     }
     showYearAccounts();
+}
+
+// "Salden neu berechnen": the recomputation asks first and shows its
+// progress; the open windows then show the balances as rebuilt.
+void THauptfenster::Action_SaldenNeuBerechnenExecute()
+{
+    if (!state().hasOpenYear())
+        return;
+    offerBalanceRecomputation();
+    booksChanges().announce(BooksChanges::Accounts, this);
 }
 
 void THauptfenster::Action_Buchungsjahr_AnlegenExecute()

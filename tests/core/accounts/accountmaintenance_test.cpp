@@ -188,6 +188,7 @@ struct UseCase {
     const char* name;
     const char* insert; // a use of account 5000
     AccountUse first;
+    const char* reason; // the line after kAccountInUseMessage
     const char* alsoInsert = nullptr;
 };
 
@@ -200,26 +201,38 @@ TEST_P(DeletionRefusal, UsedAccountStays)
     if (GetParam().alsoInsert)
         exec(GetParam().alsoInsert);
     EXPECT_EQ(findAccountUse(db, 5000), GetParam().first);
+    // Refused with its reason before the question "Soll das Konto ... gelöscht werden?"
+    // (the question came first, then the bare refusal).
     ScriptedQuestions ui({0});
     EXPECT_FALSE(deleteAccount(db, 5000, QString(), ui));
-    EXPECT_EQ(ui.texts(), (QStringList{"Soll das Konto 5000 gelöscht werden?", kAccountInUseMessage}));
-    EXPECT_EQ(ui.asked().value(1).question.kind, Question::Kind::Warning) << "a refusal, not a mere information";
+    EXPECT_EQ(ui.texts(), QStringList{kAccountInUseMessage + "\n" + QString::fromUtf8(GetParam().reason)});
+    EXPECT_EQ(ui.asked().value(0).question.kind, Question::Kind::Warning) << "a refusal, not a mere information";
     EXPECT_TRUE(value("SELECT 1 FROM KONTEN WHERE Kontonummer=5000").isValid());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Uses, DeletionRefusal,
     testing::Values(
-        UseCase{"PostingHaben", "INSERT INTO BUCHUNG (Soll, Haben) VALUES (1200, 5000)", AccountUse::PostingSide},
-        UseCase{"PostingTax", "INSERT INTO BUCHUNG (Soll, Haben, USTSollKonto) VALUES (1, 2, 5000)", AccountUse::PostingTax},
-        UseCase{"TemplateSoll", "INSERT INTO MACRO (Soll, Haben) VALUES (5000, 1200)", AccountUse::TemplateSide},
-        UseCase{"TemplateTax", "INSERT INTO MACRO (USTHabenKonto) VALUES (5000)", AccountUse::TemplateTax},
-        UseCase{"VatKeyNewTax", "UPDATE MWST SET NSteuerkonto=5000", AccountUse::VatKeyTax},
-        UseCase{"VatKeyDiscountOnly", "UPDATE MWST SET Skonto=5000", AccountUse::VatKeyDiscount},
-        UseCase{"VatKeyReduction", "UPDATE MWST SET Minderung=5000", AccountUse::VatKeyDiscount},
+        UseCase{"PostingHaben", "INSERT INTO BUCHUNG (Soll, Haben) VALUES (1200, 5000)", AccountUse::PostingSide,
+                "Es gibt Buchungen auf diesem Konto."},
+        UseCase{"PostingTax", "INSERT INTO BUCHUNG (Soll, Haben, USTSollKonto) VALUES (1, 2, 5000)", AccountUse::PostingTax,
+                "Es ist das Steuerkonto gespeicherter Buchungen."},
+        UseCase{"OpenItemCounterAccount", "INSERT INTO OP (Kontonummer, Gegenkonto) VALUES (10000, 5000)",
+                AccountUse::OpenItem, "Es gibt offene Posten zu diesem Konto."},
+        UseCase{"TemplateSoll", "INSERT INTO MACRO (Soll, Haben) VALUES (5000, 1200)", AccountUse::TemplateSide,
+                "Es wird in Macrobuchungen verwendet."},
+        UseCase{"TemplateTax", "INSERT INTO MACRO (USTHabenKonto) VALUES (5000)", AccountUse::TemplateTax,
+                "Es ist das Steuerkonto von Macrobuchungen."},
+        UseCase{"VatKeyNewTax", "UPDATE MWST SET NSteuerkonto=5000", AccountUse::VatKeyTax,
+                "Es ist das Steuerkonto eines MwSt-Satzes."},
+        UseCase{"VatKeyDiscountOnly", "UPDATE MWST SET Skonto=5000", AccountUse::VatKeyDiscount,
+                "Es ist das Skonto- oder Minderungskonto eines MwSt-Satzes."},
+        UseCase{"VatKeyReduction", "UPDATE MWST SET Minderung=5000", AccountUse::VatKeyDiscount,
+                "Es ist das Skonto- oder Minderungskonto eines MwSt-Satzes."},
         // several uses: the posting is found first
         UseCase{"PostingBeforeTemplate",
                 "INSERT INTO MACRO (Soll) VALUES (5000)", AccountUse::PostingTax,
+                "Es ist das Steuerkonto gespeicherter Buchungen.",
                 "INSERT INTO BUCHUNG (Soll, USTHabenKonto) VALUES (1, 5000)"}),
     [](const testing::TestParamInfo<UseCase>& info) { return std::string(info.param.name); });
 
@@ -270,7 +283,7 @@ TEST_F(AccountMaintenance, CollectiveAccountsAreRefusedLikeUsedOnes)
     for (qint64 number : {8400, 1200}) {
         ScriptedQuestions ui({0});
         EXPECT_FALSE(deleteAccount(db, number, company.path(), ui)) << number;
-        EXPECT_EQ(ui.texts().last(), kAccountInUseMessage);
+        EXPECT_EQ(ui.texts(), QStringList{kAccountInUseMessage + "\nEs ist ein Sammelkonto des Mandanten."});
         EXPECT_TRUE(value("SELECT 1 FROM KONTEN WHERE Kontonummer=?", {number}).isValid()) << number;
     }
 }

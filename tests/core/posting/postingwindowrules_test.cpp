@@ -136,7 +136,11 @@ TEST_F(PostingWindowRules, AccountsAreLookedUpByNumberOrExactName)
     const BalanceLabels l = balanceLabels(lookUpMaskAccount(*year, "1200"), *settings);
     EXPECT_EQ(l.name, "Bank");
     EXPECT_TRUE(l.balance.startsWith("119,00 ")) << l.balance.toStdString();
-    EXPECT_EQ(balanceLabels(std::nullopt, *settings).name, "unbekanntes Konto");
+    // An unknown account's balances are read the German way as well ("0.00 EUR" before).
+    const BalanceLabels unknown = balanceLabels(std::nullopt, *settings);
+    EXPECT_EQ(unknown.name, "unbekanntes Konto");
+    EXPECT_EQ(unknown.balance, "0,00 EUR");
+    EXPECT_EQ(unknown.balance2, "0,00 DM");
     QString error;
     ASSERT_TRUE(year->exec("UPDATE KONTEN SET Ebene2 = 17, Belegnummer = 'KA' WHERE Kontonummer = 1000"));
     const auto cash = listCashAccounts(*year, &error);

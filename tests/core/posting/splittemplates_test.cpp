@@ -122,7 +122,7 @@ TEST_F(PostingFixture, TemplatesStoreNetAsGrossAndApplyIntoNewPostings)
     auto app = applyTemplate(*year, nr, EntryMode::Gross, 0, &error);
     ASSERT_TRUE(app);
     ASSERT_EQ(app->postings.size(), 1);
-    EXPECT_EQ(app->postings[0].inputs.amountFieldText(), "119.00");
+    EXPECT_EQ(app->postings[0].inputs.amountFieldText(), "119,00");
     EXPECT_EQ(app->postings[0].inputs.rangeName, "RE");
     app->postings[0].inputs.dateText = "2009-06-30";
     const StoreResult s = store(app->postings[0]);

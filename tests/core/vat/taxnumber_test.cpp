@@ -89,6 +89,9 @@ TEST(TaxNumber, WithoutAGermanStateTheCompanyMustChooseOne)
     }
     EXPECT_EQ(federalStateOfIndex(8), FederalState::Niedersachsen);
     EXPECT_EQ(federalStateOfIndex(18), FederalState::Sonstiges);
+    // The name the messages show (it read "Schleswig-Hollstein"); the company keeps the position.
+    EXPECT_EQ(federalStateOfIndex(14), FederalState::SchleswigHolstein);
+    EXPECT_EQ(federalStateName(FederalState::SchleswigHolstein), QStringLiteral("Schleswig-Holstein"));
     EXPECT_FALSE(federalStateOfIndex(19).has_value());
     EXPECT_FALSE(federalStateOfIndex(-1).has_value());
     EXPECT_EQ(printedTaxNumberPattern(FederalState::NordrheinWestfalen), QStringLiteral("FFF/BBBB/UUUP"));

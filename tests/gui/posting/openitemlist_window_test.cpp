@@ -1,5 +1,6 @@
 #include "openitemwindowfixture.h"
 
+#include "posting/tbuchen.h"
 #include "posting/top_ver.h"
 
 #include <QAction>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTableWidget>
 
 namespace kx::gui {
@@ -185,6 +187,26 @@ TEST_F(OpenItemListWindow, OpEntfernenDeletesTheItemAndItsLink)
     EXPECT_EQ(grid->rowCount(), 0);
     EXPECT_EQ(year->scalar("SELECT COUNT(*) FROM OP").toInt(), 0);
     EXPECT_EQ(year->scalar("SELECT COALESCE(Offen, 0) FROM BUCHUNG WHERE BuchNr = ?", {buchNr}).toLongLong(), 0);
+}
+
+// An item removed in a posting window left the open-item list beside it
+// unchanged until it was opened again; the list follows at once.
+TEST_F(OpenItemListWindow, FollowsAnItemRemovedInAPostingWindow)
+{
+    invoice("119,00");
+    invoice("81,00", 10010, "Rechnung Schmidt");
+    TOP_Ver list(ctx, OpenItemListKind::ManageAll);
+    child<QRadioButton>(&list, "RB_AlleOP")->click();
+    auto* grid = child<QTableWidget>(&list, "DBGrid_OP");
+    ASSERT_EQ(grid->rowCount(), 2);
+    TBuchen posting(ctx, TBuchen::Batch);
+    child<QTableView>(&posting, "DBGrid1")->selectRow(0);
+    ASSERT_GT(posting.currentBuchNr(), 0);
+    ui.addAnswer(0); // "&Entfernen"
+    child<QAction>(&posting, "Action_OPEntfernen")->trigger();
+    EXPECT_EQ(year->scalar("SELECT COUNT(*) FROM OP").toInt(), 1);
+    EXPECT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 2)->text(), "Rechnung Schmidt");
 }
 
 TEST_F(OpenItemListWindow, PickReturnsTheItemAndIsNotShownWithoutItems)

@@ -89,11 +89,11 @@ TEST_F(PostingDialogs, SearchWorksOnTemplatesAndLimitsTheCashAccount)
 TEST_F(PostingDialogs, DiscountCalculatorWorksInAmounts)
 {
     Skontorechner w(Amount::fromText("119"));
-    EXPECT_EQ(child<QLineEdit>(&w, "ED_Original")->text(), "119.00");
+    EXPECT_EQ(child<QLineEdit>(&w, "ED_Original")->text(), "119,00");
     EXPECT_EQ(child<QLineEdit>(&w, "ED_Skonto")->text(), "3");
-    EXPECT_EQ(child<QLabel>(&w, "LB_Ergebnis")->text(), "115.43");
+    EXPECT_EQ(child<QLabel>(&w, "LB_Ergebnis")->text(), "115,43");
     child<QLineEdit>(&w, "ED_Skonto")->setText("2,5");
-    EXPECT_EQ(child<QLabel>(&w, "LB_Ergebnis")->text(), "116.03");
+    EXPECT_EQ(child<QLabel>(&w, "LB_Ergebnis")->text(), "116,03");
     EXPECT_EQ(w.result(), Amount::fromText("116.03"));
 
     // From the posting window: "&OK" takes the result, "&Abbruch" rewrites the amount with 2 decimals.
@@ -102,11 +102,11 @@ TEST_F(PostingDialogs, DiscountCalculatorWorksInAmounts)
     amount->setText("200");
     test::onNextModal([](QWidget* calc) { test::PostingWindowFixture::child<QPushButton>(calc, "BT_OK")->click(); });
     child<QAction>(&posting, "Action_SkontoRechner")->trigger();
-    EXPECT_EQ(amount->text(), "194.00");
+    EXPECT_EQ(amount->text(), "194,00");
     amount->setText("12,5");
     test::onNextModal([](QWidget* calc) { test::PostingWindowFixture::child<QPushButton>(calc, "BT_Abbruch")->click(); });
     child<QAction>(&posting, "Action_SkontoRechner")->trigger();
-    EXPECT_EQ(amount->text(), "12.50");
+    EXPECT_EQ(amount->text(), "12,50");
 }
 
 TEST_F(PostingDialogs, CashAccountPickerListsTheFinancialAccounts)

@@ -69,7 +69,7 @@ TEST_F(SplitWindowAids, DebtorLinePicksItsOpenItemAndSettlesIt)
     showActive(&w); // back from the open-item list, as the user is
     EXPECT_EQ(w.pickedOpenItem(), item);
     EXPECT_EQ(widget<QComboBox>(&w, "TText")->currentText(), "Rechnung 17");
-    EXPECT_EQ(widget<QLineEdit>(&w, "Betrag")->text(), "119.00");
+    EXPECT_EQ(widget<QLineEdit>(&w, "Betrag")->text(), "119,00");
     press(&w, "BT_Buchen");
     ASSERT_EQ(w.group().lineCount(), 1) << ui.texts().join("|").toStdString();
     EXPECT_EQ(w.pickedOpenItem(), 0) << "the next line settles nothing";
@@ -110,7 +110,7 @@ TEST_F(SplitWindowAids, OpAusgleichListsAllItems)
     });
     press(&w, "BT_OPAusgleich");
     EXPECT_EQ(w.pickedOpenItem(), item);
-    EXPECT_EQ(widget<QLineEdit>(&w, "Betrag")->text(), "119.00");
+    EXPECT_EQ(widget<QLineEdit>(&w, "Betrag")->text(), "119,00");
 
     press(&w, "BT_Verwerfen");
     EXPECT_EQ(w.pickedOpenItem(), 0);
@@ -194,14 +194,14 @@ TEST_F(SplitWindowAids, ModeButtonsDiscountAndCurrency)
         QTest::mouseClick(widget<QPushButton>(calc, "BT_OK"), Qt::LeftButton);
     });
     press(&w, "BT_Skonto");
-    EXPECT_EQ(amount->text(), "196.00");
+    EXPECT_EQ(amount->text(), "196,00");
 
     auto* currency = widget<QToolButton>(&w, "SB_Waehrung");
     ASSERT_TRUE(currency->isEnabled());
     EXPECT_EQ(widget<QLabel>(&w, "Label10")->text(), "EUR");
     amount->setText("100");
     QTest::mouseClick(currency, Qt::LeftButton);
-    EXPECT_EQ(amount->text(), "195.58");
+    EXPECT_EQ(amount->text(), "195,58");
     EXPECT_EQ(widget<QLabel>(&w, "Label10")->text(), "DM");
 }
 

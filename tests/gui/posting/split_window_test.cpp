@@ -122,7 +122,7 @@ TEST_F(SplitWindowFixture, OneLineGroupBecomesASinglePosting)
     current.inputs.vatKey = 1;
     TSplittform w(context(), current);
     showActive(&w);
-    EXPECT_EQ(widget<QLineEdit>(&w, "Gesamt")->text(), "119.00");
+    EXPECT_EQ(widget<QLineEdit>(&w, "Gesamt")->text(), "119,00");
     EXPECT_EQ(widget<QLineEdit>(&w, "THaben")->text(), "8400");
     EXPECT_EQ(widget<QComboBox>(&w, "CB_MwSt")->currentIndex(), 1);
     press(&w, "BT_Buchen");
@@ -297,4 +297,42 @@ TEST_F(SplitWindowFixture, SplitWindowPicture)
     w.resize(1000, 640);
     picture(&w);
     ui.addAnswer(1);
+}
+
+// The posting window hands over its date as stored (ISO) and its amount as
+// typed: the split window shows the date, the total and the remainder the
+// German way, and an unknown account with "0,00" ("2009-11-15" and "919.00"
+// beside "919,00" before).
+TEST_F(SplitWindowFixture, DatesAndAmountsAreShownTheGermanWay)
+{
+    StoreRequest current;
+    current.posting.soll = 1200;
+    current.posting.buchungstext = "Sammelrechnung";
+    current.inputs.amountText = "919";
+    current.inputs.dateText = "2009-11-15";
+    TSplittform w(context(), current);
+    showActive(&w);
+    EXPECT_EQ(widget<QLineEdit>(&w, "DateEdit1")->text(), "15.11.2009");
+    EXPECT_EQ(widget<QLineEdit>(&w, "Gesamt")->text(), "919,00");
+    EXPECT_EQ(widget<QLabel>(&w, "Lb_Rest")->text(), "919,00");
+    widget<QLineEdit>(&w, "THaben")->setText("4711");
+    EXPECT_EQ(widget<QLabel>(&w, "Lb_Haben")->text(), "unbekanntes Habenkonto  0,00 EUR");
+}
+
+// The first line's document number field showed the range's name, and
+// only after the range was chosen again: it shows the number the range
+// gives next, and the following lines the number the store drew.
+TEST_F(SplitWindowFixture, TheDocumentNumberFieldShowsTheNextNumber)
+{
+    TSplittform w(context(), StoreRequest{});
+    showActive(&w);
+    auto* number = widget<QLineEdit>(&w, "DBEdit3");
+    EXPECT_EQ(number->text(), "");
+    EXPECT_EQ(number->placeholderText(), "1");
+    enter(&w, "Gesamt", "200");
+    enter(&w, "DateEdit1", "30.06.2009");
+    enter(&w, "TSoll", "1200");
+    typeLine(&w, "8400", "Erloes A", "119");
+    EXPECT_EQ(scalar("SELECT Buchungsnummer FROM BUCHUNG").toString(), "1");
+    EXPECT_EQ(number->text(), "1") << "the next line belongs to the same document";
 }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QToolButton>
 
 namespace kx::gui {
 namespace {
@@ -82,7 +83,7 @@ TEST_F(TBuchenTest, UnknownAccountShowsItsLabelsAndAccountsAreFoundByName)
     open(w);
     child<QLineEdit>(&w, "TSoll")->setText("4711");
     EXPECT_EQ(child<QLabel>(&w, "Lb_Soll")->text(), "unbekanntes Konto");
-    EXPECT_TRUE(child<QLabel>(&w, "LB_Sollsaldo")->text().startsWith("0.00 "));
+    EXPECT_EQ(child<QLabel>(&w, "LB_Sollsaldo")->text(), "0,00 EUR");
     child<QLineEdit>(&w, "THaben")->setText("erlöse");
     EXPECT_EQ(child<QLabel>(&w, "Lb_Haben")->text(), "Erlöse");
     child<QLineEdit>(&w, "TSoll")->setText("Kasse");
@@ -173,7 +174,7 @@ TEST_F(TBuchenTest, DialogModeReversesTheChosenPostingAndStoresIt)
     EXPECT_EQ(w.currentBuchNr(), 0) << "dialog postings are not loaded for a change";
     child<QAction>(&w, "Action_BuchungStornieren")->trigger();
     EXPECT_EQ(child<QComboBox>(&w, "TText")->currentText(), "<Storno von Beleg:RE7> Beleg");
-    EXPECT_EQ(child<QLineEdit>(&w, "Betrag")->text(), "-119.00");
+    EXPECT_EQ(child<QLineEdit>(&w, "Betrag")->text(), "-119,00");
     EXPECT_EQ(child<QComboBox>(&w, "CB_Br_Ne")->currentText(), "Bruttobetrag");
     child<QAction>(&w, "Action_Buchen")->trigger();
     ASSERT_EQ(count(), 2) << ui.texts().join(" | ").toStdString();
@@ -192,7 +193,7 @@ TEST_F(TBuchenTest, BatchChangeOfAStoredPostingKeepsItAndDeleteGoesThroughTheEng
     grid->selectRow(0);
     const qint64 first = w.listModel()->buchNr(0);
     EXPECT_EQ(w.currentBuchNr(), first);
-    EXPECT_EQ(child<QLineEdit>(&w, "Betrag")->text(), "100.00");
+    EXPECT_EQ(child<QLineEdit>(&w, "Betrag")->text(), "100,00");
     child<QLineEdit>(&w, "Betrag")->setText("150");
     child<QAction>(&w, "Action_Buchen")->trigger();
     EXPECT_EQ(year->scalar("SELECT Brutto FROM BUCHUNG WHERE BuchNr = ?", {first}).toDouble(), 150.0);
@@ -341,7 +342,7 @@ TEST_F(TBuchenTest, CurrencySwitchConvertsTheTypedAmountAndStoresItsCurrency)
     EXPECT_EQ(child<QLabel>(&w, "Label10")->text(), "EUR");
     amount->setText("100");
     child<QAction>(&w, "Action_EURLand")->trigger();
-    EXPECT_EQ(amount->text(), "195.58");
+    EXPECT_EQ(amount->text(), "195,58");
     EXPECT_EQ(child<QLabel>(&w, "Label10")->text(), "DM");
     child<QLineEdit>(&w, "TSoll")->setText("4200");
     child<QLineEdit>(&w, "THaben")->setText("1200");
@@ -388,7 +389,7 @@ TEST_F(TBuchenTest, ATemplatesKeyStaysWhenSollkontoIsLeftByPressingBuchen)
     TBuchen w(*context, TBuchen::Batch);
     open(w);
     PostingWindowLinks links;
-    links.applyTemplate = [&](QWidget*, int area) -> std::optional<StoreRequest> {
+    links.applyTemplate = [&](QWidget*, int area, qint64) -> std::optional<StoreRequest> {
         QString error;
         const auto app = applyTemplate(*year, macroNr, EntryMode::Gross, area, &error);
         EXPECT_TRUE(app) << error.toStdString();
@@ -480,6 +481,71 @@ TEST_F(TBuchenTest, DroppedAccountNumberFillsTheField)
     QDropEvent other(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(soll, &other);
     EXPECT_EQ(soll->text(), "1200");
+}
+
+// "Buchung kopieren" dropped a change typed into the shown posting and
+// kept the copied accounts from their leave logic: the change is stored
+// first, and the copy's debtor on the credit side offers its open items.
+TEST_F(TBuchenTest, CopyStoresAPendingChangeAndTakesTheCopiedAccountsAsLeft)
+{
+    ASSERT_EQ(store(request(1200, 10000, "100")).status, StoreStatus::Stored);
+    ASSERT_EQ(store(request(4200, 1200, "50")).status, StoreStatus::Stored);
+    TBuchen w(*context, TBuchen::Batch);
+    open(w);
+    qint64 offered = -1;
+    PostingWindowLinks links;
+    links.pickOpenItem = [&](QWidget*, qint64 account) -> std::optional<qint64> {
+        offered = account;
+        return std::nullopt;
+    };
+    w.setLinks(links);
+    child<QTableView>(&w, "DBGrid1")->selectRow(0);
+    ASSERT_GT(w.currentBuchNr(), 0);
+    child<QComboBox>(&w, "TText")->setEditText("Zahlung Meier");
+    child<QAction>(&w, "Action_Kopieren")->trigger();
+    EXPECT_EQ(year->scalar("SELECT Buchungstext FROM BUCHUNG WHERE Haben = 10000").toString(), "Zahlung Meier");
+    EXPECT_EQ(count(), 2) << "nothing stored but the change";
+    EXPECT_EQ(offered, 10000) << "the copied debtor's items, as on leaving Habenkonto";
+    EXPECT_EQ(w.currentBuchNr(), 0) << "the copy is a new entry";
+    EXPECT_EQ(child<QComboBox>(&w, "TText")->currentText(), "Zahlung Meier");
+    EXPECT_EQ(child<QLineEdit>(&w, "Betrag")->text(), "100,00");
+    EXPECT_EQ(focused(), "Betrag");
+}
+
+// A reversal took the reversed posting's date; it is a new entry and is
+// dated as the mask's new entry is.
+TEST_F(TBuchenTest, AReversalIsDatedWithTheNewEntrysDate)
+{
+    StoreRequest first = request(1200, 8400, "119", 1);
+    first.area = 1;
+    ASSERT_EQ(store(first).status, StoreStatus::Stored);
+    TBuchen w(*context, TBuchen::Dialog);
+    open(w);
+    child<QTableView>(&w, "DBGrid1")->selectRow(0);
+    child<QLineEdit>(&w, "DateEdit1")->setText("15.08.2009");
+    child<QAction>(&w, "Action_BuchungStornieren")->trigger();
+    EXPECT_EQ(child<QLineEdit>(&w, "DateEdit1")->text(), "15.08.2009");
+    child<QAction>(&w, "Action_Buchen")->trigger();
+    ASSERT_EQ(count(), 2) << ui.texts().join(" | ").toStdString();
+    EXPECT_EQ(year->scalar("SELECT Datum FROM BUCHUNG WHERE Brutto < 0").toString(), "2009-08-15");
+}
+
+// "Kostenstelle leeren" had no place in the window: a button beside each
+// cost field runs it.
+TEST_F(TBuchenTest, CostFieldsAreEmptiedByTheButtonsBesideThem)
+{
+    TBuchen w(*context, TBuchen::Batch);
+    open(w);
+    for (const auto& [field, button] :
+         {std::pair{"DB_Kosten1", "SB_Kosten1Leeren"}, std::pair{"DB_Kosten2", "SB_Kosten2Leeren"}}) {
+        auto* box = child<QComboBox>(&w, field);
+        box->setEditText("K100");
+        auto* clear = child<QToolButton>(&w, button);
+        ASSERT_TRUE(clear->isVisible()) << button;
+        EXPECT_EQ(clear->toolTip(), "Kostenstelle leeren");
+        QTest::mouseClick(clear, Qt::LeftButton);
+        EXPECT_EQ(box->currentText(), "") << field;
+    }
 }
 
 } // namespace

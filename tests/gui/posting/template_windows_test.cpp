@@ -1,6 +1,7 @@
 #include "splitwindowfixture.h"
 
 #include <QAction>
+#include <QCheckBox>
 
 #include "posting/tbuchen.h"
 #include "posting/tmacro_li.h"
@@ -59,7 +60,7 @@ TEST_F(TemplateWindows, TemplateWindowStoresNetAndRefusesBlankLines)
     // Chosen in the list, changed and stored again: still one line.
     auto* list = widget<QTableWidget>(&w, "DBGrid1");
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0, 0)).center());
-    EXPECT_EQ(widget<QLineEdit>(&w, "Betrag")->text(), "100.00");
+    EXPECT_EQ(widget<QLineEdit>(&w, "Betrag")->text(), "100,00");
     EXPECT_EQ(widget<QComboBox>(&w, "CB_Br_Ne")->currentIndex(), 1);
     enter(&w, "Betrag", "200");
     press(&w, "BT_Buchen");
@@ -99,7 +100,7 @@ TEST_F(TemplateWindows, SingleTemplateFillsTheMaskAndDrawsFromItsRange)
     EXPECT_EQ(mask->posting.haben, 8400);
     EXPECT_EQ(mask->posting.buchungsnummer, "");
     EXPECT_EQ(mask->inputs.rangeName, "RE");
-    EXPECT_EQ(mask->inputs.amountFieldText(), "119.00");
+    EXPECT_EQ(mask->inputs.amountFieldText(), "119,00");
     EXPECT_EQ(mask->inputs.vatKey, 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM BUCHUNG").toInt(), 0) << "a single template is not stored";
     EXPECT_EQ(settings.readString("WINPOS\\MACRO", "SORT"), "3");
@@ -175,7 +176,9 @@ TEST_F(TemplateWindows, SingleTemplateInThePostingWindowKeepsRangeCurrencyAndRun
     showActive(&w);
     QList<qint64> offered;
     gui::PostingWindowLinks links;
-    links.applyTemplate = [this](QWidget* parent, int area) { return gui::applyTemplateWindow(context(), parent, area); };
+    links.applyTemplate = [this](QWidget* parent, int area, qint64 account) {
+        return gui::applyTemplateWindow(context(), parent, area, account);
+    };
     links.pickOpenItem = [&](QWidget*, qint64 account) -> std::optional<qint64> {
         offered.append(account);
         return std::nullopt;
@@ -195,10 +198,10 @@ TEST_F(TemplateWindows, SingleTemplateInThePostingWindowKeepsRangeCurrencyAndRun
                            widget<QLineEdit>(&w, "Betrag")->text(), widget<QComboBox>(&w, "CB_MwSt")->currentText()};
     };
 
-    EXPECT_EQ(apply("Miete ohne"), (QStringList{"", "EUR", "50.00", "ohne"})) << "the template's own key stays";
-    EXPECT_EQ(apply("Zahlung Meier"), (QStringList{"", "EUR", "10.00", "19% USt"}));
+    EXPECT_EQ(apply("Miete ohne"), (QStringList{"", "EUR", "50,00", "ohne"})) << "the template's own key stays";
+    EXPECT_EQ(apply("Zahlung Meier"), (QStringList{"", "EUR", "10,00", "19% USt"}));
     EXPECT_EQ(offered, QList<qint64>{10000}) << "the debtor's items, as on leaving Habenkonto";
-    EXPECT_EQ(apply("Miete DM"), (QStringList{"RE", "DM", "195.58", "19% Vorsteuer"}))
+    EXPECT_EQ(apply("Miete DM"), (QStringList{"RE", "DM", "195,58", "19% Vorsteuer"}))
         << "no key in the template: the rent account's";
 
     enter(&w, "DateEdit1", "30.06.2009");
@@ -278,4 +281,35 @@ TEST_F(TemplateWindows, Pictures)
     EXPECT_EQ(widget<QCheckBox>(&list, "CB_NurKonto")->text(), "nur Konto 1200");
     EXPECT_EQ(widget<QTableWidget>(&list, "DBGrid1")->rowCount(), 1) << "only the templates with 1200";
     picture(&list);
+}
+
+// The cash book opened the template picker without its account, so "nur
+// Konto <n>" was never offered: it is, checked, and lists only the
+// templates of the cash account until it is cleared.
+TEST_F(TemplateWindows, TheCashBookOffersOnlyTheTemplatesOfItsAccount)
+{
+    insert("MACRO", {"Soll", "Haben", "Buchungstext", "Brutto", "Art"},
+           {{4200, 1000, "Porto bar", 5, 0}, {4200, 1200, "Miete", 800, 0}});
+    gui::TBuchen w(context(), gui::TBuchen::CashBook, 1000, "Kasse~#~");
+    gui::PostingWindowLinks links;
+    links.applyTemplate = [this](QWidget* parent, int area, qint64 account) {
+        return gui::applyTemplateWindow(context(), parent, area, account);
+    };
+    w.setLinks(links);
+    QString offered;
+    int listed = -1;
+    int listedAll = -1;
+    whenModal("TMacro_li", [&](QWidget* list) {
+        auto* only = widget<QCheckBox>(list, "CB_NurKonto");
+        offered = only->isVisible() && only->isChecked() ? only->text() : QString();
+        listed = widget<QTableWidget>(list, "DBGrid1")->rowCount();
+        only->setChecked(false);
+        QTest::qWait(400); // the list follows after its timer
+        listedAll = widget<QTableWidget>(list, "DBGrid1")->rowCount();
+        QTest::mouseClick(widget<QPushButton>(list, "BT_Abbruch"), Qt::LeftButton);
+    });
+    widget<QAction>(&w, "Action_Marco")->trigger();
+    EXPECT_EQ(offered, "nur Konto 1000");
+    EXPECT_EQ(listed, 1);
+    EXPECT_EQ(listedAll, 2);
 }

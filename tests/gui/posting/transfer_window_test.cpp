@@ -1,12 +1,18 @@
 #include "splitwindowfixture.h"
 
 #include "posting/batchtransfer.h"
+#include "posting/postinglistmodel.h"
+#include "posting/tbuchen.h"
 #include "posting/tfm_stapelwandel.h"
+
+#include <QAction>
+#include <QTableView>
 
 #include <QDateEdit>
 
 using namespace kx;
 using namespace kx::test;
+using gui::TBuchen;
 using gui::TFM_Stapelwandel;
 
 namespace {
@@ -113,4 +119,56 @@ TEST_F(TransferWindow, OnePostingAfterItsQuestion)
     QTest::qWait(400);
     w.resize(1000, 560);
     picture(&w);
+}
+
+// The posting windows open beside the transfer follow it: the batch list
+// loses the transferred postings (it still listed them), the dialog list
+// gains them, and a transferred posting the batch mask showed is no longer
+// offered for a change.
+TEST_F(TransferWindow, PostingWindowsBesideFollowTheTransfer)
+{
+    TBuchen batch(context(), TBuchen::Batch);
+    TBuchen dialog(context(), TBuchen::Dialog);
+    ASSERT_EQ(batch.listModel()->rowCount(), 3);
+    ASSERT_EQ(dialog.listModel()->rowCount(), 1);
+    widget<QTableView>(&batch, "DBGrid1")->selectRow(0);
+    ASSERT_GT(batch.currentBuchNr(), 0);
+
+    TFM_Stapelwandel w(context());
+    ui.addAnswer(0); // "Aus&buchen"
+    EXPECT_EQ(w.transferAll(), 3);
+    EXPECT_EQ(batch.listModel()->rowCount(), 0);
+    EXPECT_EQ(batch.currentBuchNr(), 0) << "the mask starts a new entry";
+    EXPECT_EQ(dialog.listModel()->rowCount(), 4);
+}
+
+// A posting stored in one posting window is listed at once in another and
+// in the transfer window, with the new balance beside the other window's
+// account field; a posting deleted there leaves the first window's list.
+TEST_F(TransferWindow, AChangeInOneWindowReachesTheOtherLists)
+{
+    TBuchen first(context(), TBuchen::Batch);
+    TBuchen second(context(), TBuchen::Batch);
+    TFM_Stapelwandel transfer(context());
+    widget<QLineEdit>(&second, "TSoll")->setText("1200");
+    EXPECT_EQ(widget<QLabel>(&second, "LB_Sollsaldo")->text(), "99,00 EUR");
+
+    widget<QLineEdit>(&first, "TSoll")->setText("1200");
+    widget<QLineEdit>(&first, "THaben")->setText("4900");
+    widget<QLineEdit>(&first, "Betrag")->setText("11,90");
+    widget<QLineEdit>(&first, "DateEdit1")->setText("01.03.2009");
+    widget<QAction>(&first, "Action_Buchen")->trigger();
+    ASSERT_EQ(batchCount(), 4) << ui.texts().join(" | ").toStdString();
+    EXPECT_EQ(first.listModel()->rowCount(), 4);
+    EXPECT_EQ(second.listModel()->rowCount(), 4);
+    EXPECT_EQ(transfer.rows().size(), 4);
+    EXPECT_EQ(widget<QLabel>(&second, "LB_Sollsaldo")->text(), "110,90 EUR");
+
+    ui.addAnswer(0); // "&Entfernen"
+    widget<QTableView>(&second, "DBGrid1")->selectRow(3);
+    widget<QAction>(&second, "DataSetDelete1")->trigger();
+    ASSERT_EQ(batchCount(), 3) << ui.texts().join(" | ").toStdString();
+    EXPECT_EQ(first.listModel()->rowCount(), 3);
+    EXPECT_EQ(transfer.rows().size(), 3);
+    expectBalancesReplay();
 }

@@ -12,7 +12,7 @@ namespace {
 
 using MainWindowClock = test::AccountWindowsFixture;
 
-// "neues Buchungjahr anlegen" made its own system clock, so the years it
+// "neues Buchungsjahr anlegen" made its own system clock, so the years it
 // offers followed the real date whatever clock the program was given.
 TEST_F(MainWindowClock, NewYearWindowOffersYearsUpToTheGivenClock)
 {

@@ -106,7 +106,7 @@ TEST_F(MainWindowTest, ActionsWhoseWindowsComeLaterAreDisabled)
     for (const char* name : {"Action_Mandant", "Action_Sichern", "Action_OnlineUpdate"})
         EXPECT_FALSE(act(name)->isEnabled()) << name;
     for (const char* name : {"Action_Close", "Action_Optionen", "Action_About", "Action_Info", "Action_HTree_Order_Bez",
-                             "Action_MainPass", "Action_Buchungsjournal", "Action_UST"})
+                             "Action_MainPass", "Action_Buchungsjournal", "Action_UST", "Action_SaldenNeuBerechnen"})
         EXPECT_TRUE(act(name)->isEnabled()) << name;
     for (const char* name : {"Import", "Action_OP_All"})
         EXPECT_FALSE(act(name)->isVisible()) << name;

@@ -1,5 +1,6 @@
 #include "core/books/sessionfixture.h"
 #include "shell/companyactions.h"
+#include "posting/balances.h"
 #include "store/database.h"
 #include "modalhelper.h"
 #include "shell/accountlistmodel.h"
@@ -11,6 +12,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -72,6 +74,37 @@ TEST_F(OpenedCompanyTest, DatabaseVersionCheckRunsAndTheListComesBack)
     const int accounts = window->accountManager()->listModel()->rowCount();
     check->trigger();
     EXPECT_EQ(window->accountManager()->listModel()->rowCount(), accounts);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the waiting window is gone";
+}
+
+// "Salden neu berechnen" sat disabled in the tool bar and the Extras menu
+// although the recomputation exists: it asks, then rebuilds the balances.
+TEST_F(OpenedCompanyTest, BalancesAreRecomputedFromTheToolBarAndTheExtrasMenu)
+{
+    QAction* recompute = window->action(QStringLiteral("Action_SaldenNeuBerechnen"));
+    ASSERT_TRUE(recompute->isEnabled());
+    bool inToolBar = false;
+    bool inMenu = false;
+    for (QObject* o : recompute->associatedObjects()) {
+        inToolBar = inToolBar || o->objectName() == QStringLiteral("SpeedPanel");
+        if (auto* menu = qobject_cast<QMenu*>(o))
+            inMenu = inMenu || menu->objectName() == QStringLiteral("MM_Extras");
+    }
+    EXPECT_TRUE(inToolBar);
+    EXPECT_TRUE(inMenu);
+
+    {
+        Database year(state.Jahrverzeichnis, Database::Mode::ExistingOnly);
+        ASSERT_TRUE(year.exec(QStringLiteral("UPDATE KONTEN SET Saldo = 5, Soll = 5 WHERE Kontonummer = 1200")));
+    }
+    ui.addAnswer(1); // "Nein"
+    recompute->trigger();
+    Database year(state.Jahrverzeichnis, Database::Mode::ExistingOnly);
+    EXPECT_EQ(year.scalar(QStringLiteral("SELECT Saldo FROM KONTEN WHERE Kontonummer = 1200")).toDouble(), 5.0);
+    ui.addAnswer(0); // "Ja"
+    recompute->trigger();
+    EXPECT_EQ(ui.texts().last(), kRecomputeQuestion);
+    EXPECT_EQ(year.scalar(QStringLiteral("SELECT Saldo FROM KONTEN WHERE Kontonummer = 1200")).toDouble(), 0.0);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the waiting window is gone";
 }
 
