@@ -5,7 +5,7 @@
 #include "common/userquestions.h"
 #include "posting/postingsettings.h"
 #include "reports/statementrun.h"
-#include "shell/waitingwindow.h"
+#include "common/waitingwindow.h"
 #include "reports/yearruns.h"
 
 #include <QButtonGroup>

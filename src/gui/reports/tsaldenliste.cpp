@@ -3,8 +3,8 @@
 #include "posting/accountfield.h"
 #include "report/reportfiles.h"
 #include "report/tdruckerausgabe.h"
-#include "shell/errorwindow.h"
-#include "shell/waitingwindow.h"
+#include "common/errorwindow.h"
+#include "common/waitingwindow.h"
 
 #include "accounts/accountgroups.h"
 #include "books/companystate.h"
