@@ -1,7 +1,7 @@
 #include "common/clock.h"
 #include "books/companyflow.h"
-#include "books/companyshell.h"
-#include "access/signonshell.h"
+#include "shell/companyshell.h"
+#include "shell/signonshell.h"
 #include "common/applicationicon.h"
 #include "books/companystate.h"
 #include "books/datasession.h"
@@ -10,7 +10,7 @@
 #include "shell/guiquestions.h"
 #include "shell/hauptfenster.h"
 #include "shell/kontorixapplication.h"
-#include "shell/waitingwindow.h"
+#include "common/waitingwindow.h"
 #include "shell/wheelfilter.h"
 
 #include <QApplication>

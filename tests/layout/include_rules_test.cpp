@@ -123,6 +123,49 @@ TEST(IncludeRules, EachWindowOffenceIsNamedWithFileIncludeAndRule)
     }
 }
 
+// gui/shell, the main window, stays at the top; gui/common is below every
+// other window folder.
+TEST(IncludeRules, WindowFoldersKeepTheMainWindowAtTheTop)
+{
+    const QString src = sourcePath(QStringLiteral("src"));
+    const QStringList violations = guiFolderViolations(readIncludes(src), sourceFiles(src));
+    EXPECT_TRUE(violations.isEmpty()) << lines(violations).toStdString();
+}
+
+TEST(IncludeRules, EachWindowFolderOffenceIsNamedWithFileIncludeAndRule)
+{
+    const QSet<QString> files{"gui/shell/hauptfenster.h", "gui/common/waitingwindow.h", "gui/posting/tbuchen.h",
+                              "core/shell/windowplacement.h", "gui/reports/tgv_form.h"};
+    struct Case {
+        SourceInclude include;
+        const char* expected; // empty: allowed
+    };
+    const Case cases[] = {
+        {{"gui/books/companyshell.cpp", "shell/hauptfenster.h"},
+         "gui/books/companyshell.cpp: #include \"shell/hauptfenster.h\": gui/shell is the main window at the top; "
+         "gui/books does not include it (shared widgets belong in gui/common)"},
+        {{"gui/common/windowplacing.cpp", "posting/tbuchen.h"},
+         "gui/common/windowplacing.cpp: #include \"posting/tbuchen.h\": gui/common includes no other gui folder, "
+         "not gui/posting"},
+        {{"gui/common/windowplacing.cpp", "shell/hauptfenster.h"},
+         "gui/common/windowplacing.cpp: #include \"shell/hauptfenster.h\": gui/shell is the main window at the top; "
+         "gui/common does not include it (shared widgets belong in gui/common)"},
+        {{"gui/posting/tmacros.cpp", "shell/windowplacement.h"}, ""}, // the core's shell folder
+        {{"gui/common/windowplacing.h", "shell/windowplacement.h"}, ""},
+        {{"gui/reports/tgv_form.cpp", "common/waitingwindow.h"}, ""},
+        {{"gui/shell/hauptfenster.cpp", "reports/tgv_form.h"}, ""},
+        {{"gui/shell/hauptfenster.cpp", "hauptfenster.h"}, ""},
+        {{"core/books/x.cpp", "shell/hauptfenster.h"}, ""},
+    };
+    for (const Case& c : cases) {
+        const QStringList found = guiFolderViolations({c.include}, files);
+        if (QString::fromUtf8(c.expected).isEmpty())
+            EXPECT_TRUE(found.isEmpty()) << c.include.file.toStdString() << " " << lines(found).toStdString();
+        else
+            EXPECT_EQ(found, QStringList{QString::fromUtf8(c.expected)});
+    }
+}
+
 // The commands reach the store only through the Context (the connection
 // holder), the settings file, and for "sql" the read-only query.
 TEST(IncludeRules, CommandsReachTheBooksThroughTheCore)

@@ -234,6 +234,39 @@ QStringList windowStoreViolations(const QList<SourceInclude>& includes)
     return out;
 }
 
+QStringList guiFolderViolations(const QList<SourceInclude>& includes, const QSet<QString>& sourceFiles)
+{
+    const QString top = QStringLiteral("shell");
+    const QString shared = QStringLiteral("common");
+    QStringList out;
+    for (const SourceInclude& inc : includes) {
+        if (inc.angled || !inc.file.startsWith(QLatin1String("gui/")) || !inc.include.contains(QLatin1Char('/')))
+            continue;
+        const QString target = QStringLiteral("gui/") + inc.include;
+        if (!sourceFiles.contains(target))
+            continue;
+        const QString from = inc.file.section(QLatin1Char('/'), 1, 1);
+        const QString to = inc.include.section(QLatin1Char('/'), 0, 0);
+        if (from == to)
+            continue;
+        if (to == top)
+            out.append(includeText(inc) + QStringLiteral(": gui/shell is the main window at the top; gui/") + from
+                       + QStringLiteral(" does not include it (shared widgets belong in gui/common)"));
+        else if (from == shared)
+            out.append(includeText(inc) + QStringLiteral(": gui/common includes no other gui folder, not gui/") + to);
+    }
+    return out;
+}
+
+QSet<QString> sourceFiles(const QString& root)
+{
+    QSet<QString> files;
+    QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.insert(QDir(root).relativeFilePath(it.next()));
+    return files;
+}
+
 QStringList folderCircles(const QList<SourceInclude>& includes)
 {
     // One example include for each edge between two folders.

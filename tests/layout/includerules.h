@@ -65,6 +65,17 @@ QStringList windowStoreViolations(const QList<SourceInclude>& includes);
 // line each, naming the file, the include and the rule.
 QStringList commandStoreViolations(const QList<SourceInclude>& includes);
 
+// Where the window folders stand: gui/shell, the main window, is at the top
+// and no other gui folder includes it; gui/common holds what every window
+// shares and includes no other gui folder. A quoted "folder/name.h" is a
+// window header when gui/folder/name.h is among sourceFiles (paths relative
+// to src/, as the compiler looks in src/gui first), else a core header;
+// "name.h" stays in the including file's folder.
+QStringList guiFolderViolations(const QList<SourceInclude>& includes, const QSet<QString>& sourceFiles);
+
+// The .h and .cpp files below root, relative to it.
+QSet<QString> sourceFiles(const QString& root);
+
 // Circles between core folders ("books -> store -> books" with one include
 // of each step), whatever the rule table says.
 QStringList folderCircles(const QList<SourceInclude>& includes);

@@ -8,6 +8,9 @@ namespace kx {
 
 namespace {
 
+const QString kSharedSection = QStringLiteral("FENSTER");
+const QString kSharedMaximised = QStringLiteral("WinMax");
+
 int readNumber(const SettingsStore& settings, const QString& section, const QString& name, int defaultValue)
 {
     bool ok = false;
@@ -18,15 +21,16 @@ int readNumber(const SettingsStore& settings, const QString& section, const QStr
 } // namespace
 
 WindowPlacement readWindowPlacement(const SettingsStore& settings, const QString& section,
-                                    const PlacementDefaults& defaults)
+                                    const PlacementDefaults& defaults, bool alwaysMaximised)
 {
     WindowPlacement p;
     p.left = readNumber(settings, section, QStringLiteral("LEFT"), 0);
     p.top = readNumber(settings, section, QStringLiteral("TOP"), 0);
     p.width = std::max(readNumber(settings, section, QStringLiteral("WIDTH"), defaults.width), defaults.minWidth);
     p.height = std::max(readNumber(settings, section, QStringLiteral("HEIGHT"), defaults.height), defaults.minHeight);
-    p.maximised = settings.readFlag(section, QStringLiteral("WINDOWSTATE"), 0) == 1
-                  && settings.readFlag(QStringLiteral("FENSTER"), QStringLiteral("WinMax"), 0) == 1;
+    const bool own = settings.readFlag(section, QStringLiteral("WINDOWSTATE"), 0) == 1;
+    const bool shared = settings.readFlag(kSharedSection, kSharedMaximised, 0) == 1;
+    p.maximised = defaults.rule == MaximiseRule::AnySwitch ? alwaysMaximised || own || shared : own && shared;
     p.sort = settings.readString(section, QStringLiteral("SORT"), defaults.sort);
     return p;
 }
@@ -34,11 +38,14 @@ WindowPlacement readWindowPlacement(const SettingsStore& settings, const QString
 void writeWindowPlacement(SettingsStore& settings, const QString& section, const WindowPlacement& placement)
 {
     settings.writeFlag(section, QStringLiteral("WINDOWSTATE"), placement.maximised);
-    settings.writeString(section, QStringLiteral("LEFT"), QString::number(placement.left));
-    settings.writeString(section, QStringLiteral("TOP"), QString::number(placement.top));
-    settings.writeString(section, QStringLiteral("WIDTH"), QString::number(placement.width));
-    settings.writeString(section, QStringLiteral("HEIGHT"), QString::number(placement.height));
+    if (!placement.maximised && !placement.minimised) {
+        settings.writeString(section, QStringLiteral("LEFT"), QString::number(placement.left));
+        settings.writeString(section, QStringLiteral("TOP"), QString::number(placement.top));
+        settings.writeString(section, QStringLiteral("WIDTH"), QString::number(placement.width));
+        settings.writeString(section, QStringLiteral("HEIGHT"), QString::number(placement.height));
+    }
     settings.writeString(section, QStringLiteral("SORT"), placement.sort);
+    settings.writeFlag(kSharedSection, kSharedMaximised, placement.maximised);
     settings.sync();
 }
 

@@ -3,7 +3,7 @@
 #include "recordgrid.h"
 
 #include "common/userquestions.h"
-#include "shell/windowplacement.h"
+#include "common/windowplacing.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -84,7 +84,7 @@ TFM_Kostenstellen::TFM_Kostenstellen(const QString& yearDir, CostKind kind, Sett
     const WindowPlacement placement =
         readWindowPlacement(settings_, kPlacementSection, kPlacementDefaults);
     order_ = costCentreOrderFromName(placement.sort);
-    resize(placement.width, placement.height);
+    placeWindow(this, placement);
     reload();
 }
 
@@ -94,34 +94,13 @@ QWidget* TFM_Kostenstellen::frame() const
     return parentWidget() ? parentWidget() : const_cast<TFM_Kostenstellen*>(this);
 }
 
-void TFM_Kostenstellen::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (placed_)
-        return;
-    placed_ = true;
-    const WindowPlacement p = readWindowPlacement(settings_, kPlacementSection, kPlacementDefaults);
-    if (p.maximised)
-        frame()->showMaximized();
-    else
-        frame()->setGeometry(p.left, p.top, p.width, p.height);
-}
-
 void TFM_Kostenstellen::closeEvent(QCloseEvent* e)
 {
     if (!grid_->postCurrent()) {
         e->ignore();
         return;
     }
-    WindowPlacement p;
-    const QRect normal = frame()->isMaximized() ? frame()->normalGeometry() : frame()->geometry();
-    p.left = normal.left();
-    p.top = normal.top();
-    p.width = normal.width();
-    p.height = normal.height();
-    p.maximised = frame()->isMaximized();
-    p.sort = costCentreOrderName(order_);
-    writeWindowPlacement(settings_, kPlacementSection, p);
+    writeWindowPlacement(settings_, kPlacementSection, currentPlacement(this, costCentreOrderName(order_)));
     QWidget::closeEvent(e);
 }
 

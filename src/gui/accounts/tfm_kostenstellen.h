@@ -26,7 +26,6 @@ public:
     RecordGrid* grid() const { return grid_; }
 
 protected:
-    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -39,7 +38,6 @@ private:
     UserQuestions& ui_;
     CostCentreOrder order_ = CostCentreOrder::Nummer;
     RecordGrid* grid_;
-    bool placed_ = false;
 };
 
 } // namespace kx::gui

@@ -17,7 +17,7 @@
 #include "common/numbers.h"
 #include "common/plausibledates.h"
 #include "common/userquestions.h"
-#include "shell/windowplacement.h"
+#include "common/windowplacing.h"
 #include "posting/amountpreview.h"
 #include "posting/currencyconversion.h"
 #include "posting/documentnumbers.h"
@@ -545,13 +545,10 @@ void TBuchen::readPlacement()
     d.minWidth = 600;
     d.minHeight = 500;
     d.sort = QStringLiteral("0");
-    const WindowPlacement p = readWindowPlacement(ctx_.settings, placementSection(mode_), d);
+    d.rule = MaximiseRule::AnySwitch;
+    const WindowPlacement p = readWindowPlacement(ctx_.settings, placementSection(mode_), d, ctx_.state.posting.maximised);
     setMinimumSize(600, 500);
-    resize(std::max(p.width, 600), std::max(p.height, 500));
-    if (p.left != 0 || p.top != 0)
-        move(p.left, p.top);
-    if (p.maximised || ctx_.state.posting.maximised)
-        setWindowState(windowState() | Qt::WindowMaximized);
+    placeWindow(this, p);
     loading_ = true;
     cbSort_->setCurrentIndex(int(postingListOrderOf(p.sort.toInt())));
     loading_ = false;
@@ -559,15 +556,8 @@ void TBuchen::readPlacement()
 
 void TBuchen::writePlacement()
 {
-    WindowPlacement p;
-    p.maximised = isMaximized();
-    const QRect g = isMaximized() || isMinimized() ? normalGeometry() : geometry();
-    p.left = g.left();
-    p.top = g.top();
-    p.width = g.width();
-    p.height = g.height();
-    p.sort = QString::number(cbSort_->currentIndex());
-    writeWindowPlacement(ctx_.settings, placementSection(mode_), p);
+    writeWindowPlacement(ctx_.settings, placementSection(mode_),
+                         currentPlacement(this, QString::number(cbSort_->currentIndex())));
 }
 
 void TBuchen::closeEvent(QCloseEvent* event)

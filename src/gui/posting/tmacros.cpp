@@ -21,7 +21,7 @@
 #include "posting/postingamounts.h"
 #include "posting/postingsettings.h"
 #include "posting/templates.h"
-#include "shell/windowplacement.h"
+#include "common/windowplacing.h"
 #include "store/settingsstore.h"
 
 #include <QApplication>
@@ -198,7 +198,7 @@ TMacros::TMacros(const PostingWindowsContext& context, QWidget* parent)
 
     const WindowPlacement p = readWindowPlacement(context_.settings, kSection, kPlacementDefaults);
     order_->setCurrentIndex(std::clamp(p.sort.toInt(), 0, int(templateListOrders().size()) - 1));
-    resize(p.width, p.height);
+    placeWindow(this, p);
     refresh();
     newLine();
 }
@@ -360,16 +360,7 @@ void TMacros::refresh()
 
 void TMacros::closeEvent(QCloseEvent* e)
 {
-    QWidget* frame = parentWidget() ? parentWidget() : this;
-    WindowPlacement p;
-    const QRect normal = frame->isMaximized() ? frame->normalGeometry() : frame->geometry();
-    p.left = normal.left();
-    p.top = normal.top();
-    p.width = normal.width();
-    p.height = normal.height();
-    p.maximised = frame->isMaximized();
-    p.sort = QString::number(order_->currentIndex());
-    writeWindowPlacement(context_.settings, kSection, p);
+    writeWindowPlacement(context_.settings, kSection, currentPlacement(this, QString::number(order_->currentIndex())));
     QWidget::closeEvent(e);
 }
 

@@ -25,7 +25,7 @@
 #include "posting/postinglist.h"
 #include "posting/postingamounts.h"
 #include "posting/storerequests.h"
-#include "shell/windowplacement.h"
+#include "common/windowplacing.h"
 
 #include <QCloseEvent>
 #include <QApplication>
@@ -47,7 +47,7 @@ namespace kx::gui {
 namespace {
 
 const QString kPlacementSection = QStringLiteral("WINPOS\\SPLITTBUCHEN");
-const PlacementDefaults kPlacementDefaults{1000, 640, 600, 500, QString()};
+const PlacementDefaults kPlacementDefaults{1000, 640, 600, 500, QString(), MaximiseRule::AnySwitch};
 
 QString dateText(const QDate& d)
 {
@@ -727,24 +727,13 @@ void TSplittform::showHints()
 
 void TSplittform::placeWindow()
 {
-    const WindowPlacement p = readWindowPlacement(context_.settings, kPlacementSection, kPlacementDefaults);
-    resize(p.width, p.height);
-    if (p.left > 0 || p.top > 0)
-        move(p.left, p.top);
-    if (p.maximised)
-        setWindowState(windowState() | Qt::WindowMaximized);
+    gui::placeWindow(this, readWindowPlacement(context_.settings, kPlacementSection, kPlacementDefaults,
+                                               context_.state.posting.maximised));
 }
 
 void TSplittform::writePlacement()
 {
-    WindowPlacement p;
-    const QRect normal = isMaximized() ? normalGeometry() : geometry();
-    p.left = normal.left();
-    p.top = normal.top();
-    p.width = normal.width();
-    p.height = normal.height();
-    p.maximised = isMaximized();
-    writeWindowPlacement(context_.settings, kPlacementSection, p);
+    writeWindowPlacement(context_.settings, kPlacementSection, currentPlacement(this));
 }
 
 void openSplitWindow(const PostingWindowsContext& context, QWidget* parent, const StoreRequest& current)

@@ -6,7 +6,7 @@
 #include "common/userquestions.h"
 #include "report/reportrender.h"
 #include "reports/printrun.h"
-#include "shell/waitingwindow.h"
+#include "common/waitingwindow.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -5,7 +5,7 @@
 #include "common/userquestions.h"
 #include "posting/postingsettings.h"
 #include "reports/statementrun.h"
-#include "shell/waitingwindow.h"
+#include "common/waitingwindow.h"
 #include "reports/yearruns.h"
 
 #include <QButtonGroup>
@@ -27,7 +27,8 @@ StatementForm::StatementForm(const StatementWindowsContext& context, const QStri
     setObjectName(objectName);
     setAttribute(Qt::WA_DeleteOnClose);
     main_ = new QVBoxLayout(this);
-    optionsRow_ = new QHBoxLayout;
+    // The option boxes and the buttons wrap to a second row in a narrow window.
+    optionsRow_ = new FlowLayout;
     main_->addLayout(optionsRow_);
 
     auto* depthBox = new QGroupBox(QStringLiteral("Gliederung"), this);
@@ -66,7 +67,9 @@ StatementForm::StatementForm(const StatementWindowsContext& context, const QStri
     accountsLayout->addWidget(euro_);
     optionsRow_->addWidget(accountsBox);
 
-    auto* buttons = new QVBoxLayout;
+    auto* buttonColumn = new QWidget(this);
+    auto* buttons = new QVBoxLayout(buttonColumn);
+    buttons->setContentsMargins(0, 0, 0, 0);
     evaluate_ = new QPushButton(QStringLiteral("&Auswertung starten"), this);
     evaluate_->setObjectName(QStringLiteral("BB_Auswertung"));
     print_ = new QPushButton(this);
@@ -75,8 +78,7 @@ StatementForm::StatementForm(const StatementWindowsContext& context, const QStri
     buttons->addWidget(evaluate_);
     buttons->addWidget(print_);
     buttons->addStretch();
-    optionsRow_->addStretch();
-    optionsRow_->addLayout(buttons);
+    optionsRow_->addWidget(buttonColumn);
 
     total_ = new QLabel(this);
     total_->setObjectName(QStringLiteral("LB_Summe"));

@@ -2,6 +2,7 @@
 #include "report/tdruckerausgabe.h"
 #include "common/dates.h"
 #include "reports/statementdata.h"
+#include "common/flowlayout.h"
 
 #include <QWidget>
 #include <functional>
@@ -60,7 +61,7 @@ protected:
 
     const StatementWindowsContext context_;
     QVBoxLayout* main_;
-    QHBoxLayout* optionsRow_;
+    FlowLayout* optionsRow_;
     QRadioButton* depth3_;
     QRadioButton* depth2_;
     QRadioButton* depth1_;

@@ -11,8 +11,8 @@
 #include "reportdata/printkinds.h"
 #include "reportdata/reportlocations.h"
 #include "reports/printrun.h"
-#include "shell/errorwindow.h"
-#include "shell/waitingwindow.h"
+#include "common/errorwindow.h"
+#include "common/waitingwindow.h"
 #include "reports/yearruns.h"
 
 #include <QButtonGroup>

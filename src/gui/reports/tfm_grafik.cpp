@@ -3,7 +3,7 @@
 #include "common/errorlist.h"
 #include "common/userquestions.h"
 #include "posting/postingsettings.h"
-#include "shell/errorwindow.h"
+#include "common/errorwindow.h"
 #include "reports/yearruns.h"
 
 #include <QButtonGroup>

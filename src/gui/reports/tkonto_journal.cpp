@@ -17,7 +17,7 @@
 #include "reportdata/printkinds.h"
 #include "reportdata/reportlocations.h"
 #include "reports/statementrun.h"
-#include "shell/windowplacement.h"
+#include "common/windowplacing.h"
 #include "store/settingsstore.h"
 
 #include <QAbstractTableModel>
@@ -544,7 +544,7 @@ QString TKonto_Journal::section() const
 void TKonto_Journal::restoreState()
 {
     const WindowPlacement p = readWindowPlacement(ctx_.settings, section(), kPlacementDefaults);
-    resize(std::min(p.width, 1260), std::min(p.height, 760));
+    placeWindow(this, p);
     const auto index = [](const QString& text, int count) {
         bool ok = false;
         const int i = text.toInt(&ok);
@@ -563,16 +563,7 @@ void TKonto_Journal::restoreState()
 
 void TKonto_Journal::closeEvent(QCloseEvent* event)
 {
-    QWidget* frame = parentWidget() ? parentWidget() : this;
-    WindowPlacement p;
-    const QRect normal = frame->isMaximized() ? frame->normalGeometry() : frame->geometry();
-    p.left = normal.left();
-    p.top = normal.top();
-    p.width = normal.width();
-    p.height = normal.height();
-    p.maximised = frame->isMaximized();
-    p.sort = QString::number(order1_->currentIndex());
-    writeWindowPlacement(ctx_.settings, section(), p);
+    writeWindowPlacement(ctx_.settings, section(), currentPlacement(this, QString::number(order1_->currentIndex())));
     ctx_.settings.writeString(section(), QStringLiteral("SORT2"), QString::number(order2_->currentIndex()));
     ctx_.settings.writeString(section(), QStringLiteral("MONAT"), QString::number(months_->currentIndex()));
     ctx_.settings.writeString(section(), QStringLiteral("QUARTAL"), QString::number(quarters_->currentIndex()));

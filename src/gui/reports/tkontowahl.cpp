@@ -9,8 +9,8 @@
 #include "report/tdruckerausgabe.h"
 #include "reportdata/printkinds.h"
 #include "reportdata/reportlocations.h"
-#include "shell/errorwindow.h"
-#include "shell/waitingwindow.h"
+#include "common/errorwindow.h"
+#include "common/waitingwindow.h"
 #include "reports/yearruns.h"
 #include "store/settingsstore.h"
 

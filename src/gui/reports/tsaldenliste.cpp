@@ -3,8 +3,8 @@
 #include "posting/accountfield.h"
 #include "report/reportfiles.h"
 #include "report/tdruckerausgabe.h"
-#include "shell/errorwindow.h"
-#include "shell/waitingwindow.h"
+#include "common/errorwindow.h"
+#include "common/waitingwindow.h"
 
 #include "accounts/accountgroups.h"
 #include "books/companystate.h"
@@ -12,7 +12,7 @@
 #include "common/userquestions.h"
 #include "posting/balances.h"
 #include "reportdata/reportnames.h"
-#include "shell/windowplacement.h"
+#include "common/windowplacing.h"
 #include "store/settingsstore.h"
 
 #include <QCheckBox>
@@ -250,7 +250,7 @@ TSaldenliste::TSaldenliste(const PostingWindowsContext& ctx, int group, QWidget*
     connect(start, &QPushButton::clicked, this, &TSaldenliste::evaluate);
     connect(print_, &QPushButton::clicked, this, &TSaldenliste::print);
     connect(close, &QPushButton::clicked, this, [this] { frame()->close(); });
-    resize(kPlacementDefaults.width, kPlacementDefaults.height);
+    restorePlacement();
     if (!settings_)
         ctx_.ui.error(problem);
 }
@@ -389,34 +389,20 @@ void TSaldenliste::print()
                     });
 }
 
-void TSaldenliste::showEvent(QShowEvent* e)
+void TSaldenliste::restorePlacement()
 {
-    QWidget::showEvent(e);
-    if (placed_)
-        return;
-    placed_ = true;
     const WindowPlacement p = readWindowPlacement(ctx_.settings, kPlacementSection, kPlacementDefaults);
     bool ok = false;
     const int sort = ctx_.settings.readString(kPlacementSection, QStringLiteral("SORT1")).toInt(&ok);
     if (ok && sort >= 0 && sort < order_->count())
         order_->setCurrentIndex(sort);
     onlyBalance_->setChecked(ctx_.settings.readFlag(kPlacementSection, QStringLiteral("NURSALDO"), 0) != 0);
-    if (p.maximised)
-        frame()->showMaximized();
-    else if (p.width > 0 && p.height > 0)
-        frame()->setGeometry(p.left, p.top, p.width, p.height);
+    placeWindow(this, p);
 }
 
 void TSaldenliste::closeEvent(QCloseEvent* e)
 {
-    WindowPlacement p;
-    const QRect normal = frame()->isMaximized() ? frame()->normalGeometry() : frame()->geometry();
-    p.left = normal.left();
-    p.top = normal.top();
-    p.width = normal.width();
-    p.height = normal.height();
-    p.maximised = frame()->isMaximized();
-    writeWindowPlacement(ctx_.settings, kPlacementSection, p);
+    writeWindowPlacement(ctx_.settings, kPlacementSection, currentPlacement(this));
     ctx_.settings.writeString(kPlacementSection, QStringLiteral("SORT1"), QString::number(order_->currentIndex()));
     ctx_.settings.writeFlag(kPlacementSection, QStringLiteral("NURSALDO"), onlyBalance_->isChecked());
     QWidget::closeEvent(e);

@@ -41,11 +41,11 @@ public:
     std::optional<EvaluationPeriod> period() const;
 
 protected:
-    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void applyPreselection();
+    void restorePlacement();
     void updatePeriodWidgets();
     QString currencyShort(int zaehler) const;
     QWidget* frame();
@@ -54,7 +54,6 @@ private:
     std::optional<PostingSettings> settings_;
     DateRange year_;
     QList<BalanceListRow> rows_;
-    bool placed_ = false;
     bool computed_ = false;
 
     QComboBox* preselection_ = nullptr;

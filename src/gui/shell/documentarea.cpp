@@ -1,5 +1,7 @@
 #include "documentarea.h"
 
+#include "common/windowplacing.h"
+
 #include <QMdiSubWindow>
 #include <QTimer>
 #include <QPaintEvent>
@@ -25,13 +27,15 @@ QMdiSubWindow* DocumentArea::addDocumentWindow(QWidget* window)
     // in the document area.
     connect(window, &QObject::destroyed, sub, &QObject::deleteLater);
     sub->show();
-    // Sized once the area has its place: the first window also brings the
-    // area itself into view.
-    if (sized)
-        QTimer::singleShot(0, sub, [this, sub, wanted] {
-            const QSize frame = sub->size() - sub->widget()->size();
-            const QSize room = viewport()->size() - QSize(sub->x(), sub->y());
-            sub->resize((wanted + frame).boundedTo(room).expandedTo(sub->minimumSizeHint()));
+    // A window with a stored placement places itself; any other is fitted
+    // once the area has its place (the first window also brings the area
+    // itself into view): its own size or size hint, cut to the area but
+    // never below what its layout needs.
+    if (!hasPlacement(window))
+        QTimer::singleShot(0, sub, [sub, window, sized, wanted] {
+            if (sized)
+                sub->resize(wanted + (sub->size() - window->size()));
+            fitWindowIntoRoom(window);
         });
     return sub;
 }

@@ -17,8 +17,10 @@ public:
     bool isEmpty() const { return subWindowList().isEmpty(); }
 
     // Adds and shows a document window (it is deleted when closed, and its
-    // frame with it). A window that set its own size gets that size as far
-    // as the area has room; any other keeps its size hint.
+    // frame with it). A window with a stored placement places itself
+    // (placeWindow); any other gets the size it set, or its size hint, as
+    // far as the area has room. Either way the frame lies inside the area,
+    // and a window whose layout needs more room scrolls its content.
     QMdiSubWindow* addDocumentWindow(QWidget* window);
 
     // "Übereinander": full width, one below the other; "Nebeneinander":

@@ -2,7 +2,7 @@
 
 #include "accounts/tkontokorr.h"
 #include "accounts/tustfragen.h"
-#include "tfm_frage.h"
+#include "common/tfm_frage.h"
 
 #include "vat/vatlinequestion.h"
 

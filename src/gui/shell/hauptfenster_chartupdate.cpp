@@ -6,7 +6,7 @@
 #include "books/companies.h"
 #include "books/datasession.h"
 #include "books/tkontenrahmenupdate.h"
-#include "waitingwindow.h"
+#include "common/waitingwindow.h"
 
 #include <QDir>
 #include <QSqlRecord>

@@ -11,7 +11,7 @@
 #include "optionswindow.h"
 #include "shortcutpanel.h"
 #include "startpage.h"
-#include "waitingwindow.h"
+#include "common/waitingwindow.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -3,8 +3,8 @@
 #include "common/errorlist.h"
 #include "yearend/carryforward.h"
 #include "books/companystate.h"
-#include "shell/errorwindow.h"
-#include "shell/waitingwindow.h"
+#include "common/errorwindow.h"
+#include "common/waitingwindow.h"
 #include "books/tdatenfilter.h"
 
 #include <QCheckBox>

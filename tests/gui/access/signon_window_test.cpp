@@ -2,7 +2,7 @@
 
 #include "books/companyflow.h"
 #include "common/passwordhash.h"
-#include "access/signonshell.h"
+#include "shell/signonshell.h"
 #include "books/startconfig.h"
 #include "access/tfm_pass.h"
 #include "shell/hauptfenster.h"

@@ -5,7 +5,7 @@
 #include "companywindowsfixture.h"
 
 #include "books/companyflow.h"
-#include "books/companyshell.h"
+#include "shell/companyshell.h"
 #include "shell/hauptfenster.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "books/tbu_jahr.h"
 #include "books/tbuja_n.h"
 #include "books/tmoabschluss.h"
-#include "shell/errorwindow.h"
+#include "common/errorwindow.h"
 #include "store/database.h"
 #include "yearend/tsald_vor.h"
 

@@ -258,15 +258,17 @@ TEST_F(TBuchenTest, SplitRowsAreBold)
     EXPECT_EQ(w.listModel()->headerData(1, Qt::Horizontal).toString(), "Belegnummer");
 }
 
-TEST_F(TBuchenTest, PlacementIsReadPerModeAndANarrowWindowOpens600Wide)
+// A stored size below the smallest (600×500) is raised, and never below what
+// the layout needs: at 600 px "Buchung verwerfen" and "keine Steuer" were cut.
+TEST_F(TBuchenTest, PlacementIsReadPerModeAndANarrowWindowKeepsItsCaptions)
 {
     userSettings().writeString("WINPOS\\STAPELBUCHEN", "WIDTH", "400");
     userSettings().writeString("WINPOS\\STAPELBUCHEN", "HEIGHT", "300");
     userSettings().writeString("WINPOS\\STAPELBUCHEN", "SORT", "3");
     {
         TBuchen w(*context, TBuchen::Batch);
-        EXPECT_EQ(w.width(), 600);
-        EXPECT_EQ(w.height(), 500);
+        EXPECT_EQ(w.width(), std::max(600, w.minimumSizeHint().width()));
+        EXPECT_EQ(w.height(), std::max(500, w.minimumSizeHint().height()));
         EXPECT_EQ(child<QComboBox>(&w, "CB_Sort")->currentText(), "nach Habenkonto");
         child<QComboBox>(&w, "CB_Sort")->setCurrentIndex(5);
         w.resize(700, 550);

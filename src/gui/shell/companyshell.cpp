@@ -1,10 +1,10 @@
 #include "companyshell.h"
 
-#include "companyflow.h"
+#include "books/companyflow.h"
 
 #include "books/datasession.h"
 #include "shell/companyactions.h"
-#include "shell/hauptfenster.h"
+#include "hauptfenster.h"
 
 #include <QAction>
 #include <QCoreApplication>

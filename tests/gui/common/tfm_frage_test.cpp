@@ -1,6 +1,6 @@
-#include "modalhelper.h"
+#include "gui/shell/modalhelper.h"
 #include "shell/guiquestions.h"
-#include "shell/tfm_frage.h"
+#include "common/tfm_frage.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>

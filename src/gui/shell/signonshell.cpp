@@ -1,9 +1,9 @@
 #include "signonshell.h"
 
-#include "tfm_pass.h"
+#include "access/tfm_pass.h"
 
 #include "books/datasession.h"
-#include "shell/hauptfenster.h"
+#include "hauptfenster.h"
 
 namespace kx::gui {
 

@@ -1,7 +1,7 @@
 #include "common/errorlist.h"
-#include "modalhelper.h"
-#include "shell/errorwindow.h"
-#include "shell/waitingwindow.h"
+#include "gui/shell/modalhelper.h"
+#include "common/errorwindow.h"
+#include "common/waitingwindow.h"
 
 #include <QApplication>
 #include <QLabel>
