@@ -12,6 +12,7 @@
 #include "reports/evaluationperiod.h"
 #include "reports/profitandloss.h"
 #include "reports/statementprint.h"
+#include "reports/statementreport.h"
 #include "reports/statementrun.h"
 #include "reports/yearruns.h"
 
@@ -134,7 +135,16 @@ int statement(Context& c, Statement kind)
             c.out().record({{QStringLiteral("Seiten"), pages}, {QStringLiteral("Ausgabe"), *pdf}});
             return Success;
         }
-        const auto job = buildTextStatementJob(context, title, lines, &error);
+        // Report pages as the windows print them: the balance sheet always
+        // covers the whole year.
+        StatementReportRequest request;
+        request.kind = kind == Statement::BalanceSheet ? StatementReportKind::BalanceSheet
+                                                       : StatementReportKind::ProfitAndLoss;
+        request.period = *period;
+        if (kind == Statement::BalanceSheet)
+            request.period = EvaluationPeriod{EvaluationPeriod::Choice::FiscalYear, period->range, values.period};
+        request.options = options;
+        const auto job = buildStatementReportJob(context, data, request, &error);
         if (!job)
             return c.fail(DataError, error);
         return printJobToPdf(c, *job, *pdf);

@@ -12,6 +12,8 @@ struct BalanceSheet {
     QStringList lines;
     Amount assets;      // "Summe der Aktiva"
     Amount liabilities; // "Summe der Passiva"
+    // Each side's lines for a report page.
+    QList<StatementRow> assetRows, liabilityRows;
 };
 
 BalanceSheet buildBalanceSheet(const StatementData& data, const StatementOptions& options,

@@ -63,15 +63,16 @@ ProfitAndLoss buildProfitAndLoss(const StatementData& data, const StatementOptio
             data.signedSum([](const StatementAccount& a) { return a.ebene0 > 0 && a.ebene0 < 4; });
         const Amount difference = (-(balanceSheet.round(2) + out.result.round(2))).round(2);
         if (!difference.isZero()) {
-            side.lines << QString()
-                       << statementline::position(QStringLiteral("Gewinne / Verlust aus Währungsumrechnung "),
-                                                  difference);
+            const QString text = QStringLiteral("Gewinne / Verlust aus Währungsumrechnung ");
+            side.lines << QString() << statementline::position(text, difference);
+            side.rows << StatementRow{StatementRow::Kind::Position, text.trimmed(), 0, difference};
             out.result += difference;
         }
     }
     out.lines << profitAndLossTemplate(templateLines, mode)
               << QStringLiteral("Jahresüberschuß : ") + statementline::amountText(out.result) << QString()
               << side.lines;
+    out.rows = side.rows;
     return out;
 }
 

@@ -212,6 +212,9 @@ bool ReportPreview::exportAs(const QString& format)
         done = exportReportImages(job_, target, QStringLiteral("Seite"), "PNG", 150, &error);
     if (!done)
         ui_.warning(error.text);
+    else
+        ui_.information(QStringLiteral("Gespeichert unter: ") +
+                        QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath()));
     return done;
 }
 

@@ -46,8 +46,9 @@ TDruckerausgabe::TDruckerausgabe(const ReportContext& context, UserQuestions& ui
             format + QStringLiteral(" (*.") + suffix + QLatin1Char(')'));
     };
 
-    auto* project = new QLabel(QFileInfo(projectPath_).fileName(), this);
-    project->setObjectName(QStringLiteral("LB_Projekt"));
+    title_ = new QLabel(reportTitleOf(projectPath_), this);
+    title_->setObjectName(QStringLiteral("LB_Projekt"));
+    title_->setWordWrap(true);
     auto* print = button(QStringLiteral("BB_Drucken"), QStringLiteral("&Drucken"), this);
     auto* preview = button(QStringLiteral("BB_Vorschau"), QStringLiteral("&Vorschau"), this);
     auto* pdf = button(QStringLiteral("BB_PDF"), QStringLiteral("PDF-Ausgabe"), this);
@@ -58,13 +59,16 @@ TDruckerausgabe::TDruckerausgabe(const ReportContext& context, UserQuestions& ui
     setup->setVisible(printerSetupOffered(projectTypeOf(projectPath_), kind_));
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(project);
+    layout->addWidget(title_);
     layout->addSpacing(6);
     for (QWidget* w : std::initializer_list<QWidget*>{print, preview, pdf, html, setup})
         layout->addWidget(w);
     layout->addSpacing(6);
     layout->addWidget(cancel);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The frame shows the whole title beside its buttons: the dialog is as
+    // wide as the title's text with room for the frame's own buttons.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 160);
 
     const auto runAndClose = [this](PrintDestination destination) {
         if (run(destination)) {
@@ -78,6 +82,24 @@ TDruckerausgabe::TDruckerausgabe(const ReportContext& context, UserQuestions& ui
     connect(html, &QPushButton::clicked, this, [runAndClose] { runAndClose(PrintDestination::Html); });
     connect(setup, &QPushButton::clicked, this, &TDruckerausgabe::setupPrinter);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TDruckerausgabe::setReportTitle(const QString& title)
+{
+    title_->setText(title);
+}
+
+QString reportTitleOf(const QString& projectPath)
+{
+    const ProjectRead read = readReportProject(projectPath);
+    if (read.project && !read.project->title.trimmed().isEmpty())
+        return read.project->title.trimmed();
+    return QFileInfo(projectPath).fileName();
+}
+
+QString savedAtMessage(const QString& file)
+{
+    return QStringLiteral("Gespeichert unter: ") + QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
 }
 
 std::optional<ReportJob> TDruckerausgabe::printed()
@@ -120,6 +142,15 @@ bool TDruckerausgabe::run(PrintDestination destination)
         if (target.isEmpty())
             return false;
     }
+    if (destination == PrintDestination::Pdf && writePdf_) {
+        QString problem;
+        if (!writePdf_(target, &problem)) {
+            ui_.warning(problem);
+            return false;
+        }
+        ui_.information(savedAtMessage(target));
+        return true;
+    }
     std::optional<ReportJob> job = printed();
     if (!job)
         return false;
@@ -130,12 +161,14 @@ bool TDruckerausgabe::run(PrintDestination destination)
             ui_.warning(printFailureMessage(error, projectPath_));
             return false;
         }
+        ui_.information(savedAtMessage(target));
         return true;
     case PrintDestination::Html:
         if (!exportReportHtml(*job, target, &error)) {
             ui_.warning(printFailureMessage(error, projectPath_));
             return false;
         }
+        ui_.information(savedAtMessage(target));
         return true;
     case PrintDestination::Preview: {
         ReportPreview preview(std::move(*job), ui_, this);

@@ -28,6 +28,13 @@ public:
 
     // The job comes from the evaluation instead of the kind's source.
     void setJobBuilder(JobBuilder builder) { buildJob_ = std::move(builder); }
+    // A form of several pages written to a PDF file as one document (the
+    // VAT return's front and back): "PDF-Ausgabe" hands the chosen file to
+    // this instead of exporting the project alone. False with a German error.
+    using PdfWriter = std::function<bool(const QString& file, QString* error)>;
+    void setPdfWriter(PdfWriter writer) { writePdf_ = std::move(writer); }
+    // What the dialog names as the report (instead of the project's own title).
+    void setReportTitle(const QString& title);
 
     // Runs the job to the destination; false when it could not start (the
     // message has been shown) or the user cancelled.
@@ -52,8 +59,18 @@ private:
     std::optional<ReportDataset> dataset_;
     ReportPreview::FileChooser chooseFile_;
     JobBuilder buildJob_;
+    PdfWriter writePdf_;
     std::optional<PrintDestination> chosen_;
+    QLabel* title_ = nullptr;
 };
+
+// What the print dialog shows for a project: its title (the report's name,
+// "Saldenliste"), or the file name when the project has none or cannot be read.
+QString reportTitleOf(const QString& projectPath);
+
+// The line that tells where an export was saved: "Gespeichert unter: " and
+// the full path.
+QString savedAtMessage(const QString& file);
 
 // Opens the print dialog for a project of the open year (found as
 // reportProjectPath does).

@@ -1,7 +1,9 @@
 #pragma once
 #include "report/tdruckerausgabe.h"
 #include "common/dates.h"
+#include "reports/evaluationperiod.h"
 #include "reports/statementdata.h"
+#include "reports/statementreport.h"
 
 #include <QWidget>
 #include <functional>
@@ -53,6 +55,9 @@ protected:
     void showLines(const QStringList& lines);
     // What a print job of this window reads: the open year and its values.
     ReportContext reportContext() const;
+    // Prints the statement last evaluated as report pages through the print
+    // dialog.
+    void printStatement(StatementReportKind kind);
     // The amount and the currency of the last evaluation.
     QString totalText(Amount amount) const;
     virtual void evaluate() = 0;
@@ -73,6 +78,10 @@ protected:
     QPlainTextEdit* memo_;
     QStringList lines_;
     QString currency_;
+    // What the last evaluation computed, for the print.
+    std::optional<StatementData> data_;
+    EvaluationPeriod period_;
+    StatementOptions shownOptions_;
 
 private:
     void depthChanged();

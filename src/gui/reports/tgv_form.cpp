@@ -143,6 +143,8 @@ void TGV_Form::evaluate()
         return;
     const ProfitAndLoss pl = buildProfitAndLoss(
         *data, options(), mode_, statementTemplate(context_.values, s.Programmverzeichnis, kProfitAndLossTemplate));
+    data_ = *data;
+    period_ = *chosen;
     showLines(pl.lines);
     total_->setText(QStringLiteral("Jahresüberschuß: ") + totalText(pl.result));
     if (mode_ == ProfitAndLossMode::CashBasisForm) {
@@ -211,11 +213,7 @@ void TGV_Form::print()
             });
         return;
     }
-    const QStringList lines = lines_;
-    const QString title = profitAndLossTitle(mode_);
-    context_.print(this, printkind::Company, kTextStatementProject, [report, lines, title](QString* error) {
-        return buildTextStatementJob(report, title, lines, error);
-    });
+    printStatement(isCashBasis(mode_) ? StatementReportKind::CashBasis : StatementReportKind::ProfitAndLoss);
 }
 
 } // namespace kx::gui

@@ -232,6 +232,25 @@ TEST_F(JournalFixture, OrdersComeOnlyFromTheListOfColumns)
     EXPECT_EQ(journalOrderOf(journalOrderIndex(JournalOrder::Net)), JournalOrder::Net);
 }
 
+TEST_F(JournalFixture, WithoutAChosenOrderTheJournalRunsByDateThenPostingNumber)
+{
+    // Entered later but dated earlier; the second one shares its day with
+    // R2 and was stored after it, its document number sorting before R2's.
+    insertRows(state.Jahrverzeichnis, "BUCHUNG",
+               {"Datum", "Art", "Buchungsnummer", "Buchungstext", "Soll", "Haben", "Brutto", "Netto", "USTBetrag"},
+               {{"2009-01-20", 1, "N9", "Nachtrag", 1200, 8400, 10.0, 10.0, 0.0},
+                {"2009-03-05", 1, "A1", "Nachtrag gleicher Tag", 1200, 8400, 5.0, 5.0, 0.0}});
+    const JournalFilter none = filter(JournalMode::Postings);
+    EXPECT_EQ(numbers(read(none)), (QStringList{"R1", "N9", "E1", "R2", "A1", "Z1", "L1"}));
+    EXPECT_EQ(numbers(read(filter(JournalMode::Account, 1200))), (QStringList{"R1", "N9", "E1", "A1", "Z1", "L1"}));
+    // The window's empty choice means the same.
+    EXPECT_EQ(journalOrderOf(-1), JournalOrder::Date);
+    // A chosen order is kept.
+    auto byDocument = none;
+    byDocument.first = JournalOrder::PostingNumber;
+    EXPECT_EQ(numbers(read(byDocument)), (QStringList{"A1", "E1", "L1", "N9", "R1", "R2", "Z1"}));
+}
+
 TEST_F(JournalFixture, TheAccountJournalPrintsRunningTotalsAndTheLevelsOfBothAccounts)
 {
     ReportValues values;

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -53,7 +54,21 @@ protected:
             QString error;
             const auto job = build(&error);
             EXPECT_TRUE(job) << error.toStdString();
-            printed.append({kind, project, job ? int(job->variables.size()) : 0});
+            QStringList lines;
+            if (job && job->openRecords) {
+                const auto records = job->openRecords();
+                while (records->next()) {
+                    const NameList& n = records->names();
+                    QStringList parts;
+                    for (const char* name : {"ZEILE.TEXT1", "ZEILE.TEXT2", "ZEILE.TEXT3", "ZEILE.KONTO", "ZEILE.TEXT4",
+                                             "ZEILE.BETRAG", "ZEILE.SUMME"})
+                        if (!n.value(QLatin1String(name)).isEmpty())
+                            parts << n.value(QLatin1String(name));
+                    lines << parts.join(' ');
+                }
+            }
+            printed.append({kind, project, job ? int(job->variables.size()) : 0, lines,
+                            job ? job->variables.value("TEXT.TITEL") : QString()});
         };
         return c;
     }
@@ -81,6 +96,8 @@ protected:
         int kind;
         QString project;
         int variables;
+        QStringList lines; // the printed lines, their fields joined by blanks
+        QString title;
     };
     QList<Printed> printed;
 };
@@ -112,8 +129,15 @@ TEST_F(StatementWindows, BalanceSheetShowsTheStatementAndItsTotal)
 
     print->click();
     ASSERT_EQ(printed.size(), 1);
-    EXPECT_EQ(printed.first().project, "TEXTAUSW.LST");
+    // Report pages: both sides with their totals, accounts by number.
+    EXPECT_EQ(printed.first().project, "ABSCHLUSS.LST");
+    EXPECT_EQ(printed.first().title, "Bilanz");
     EXPECT_GT(printed.first().variables, 0);
+    const QStringList& lines = printed.first().lines;
+    EXPECT_TRUE(lines.contains("Summe der Aktiva 5.937,90")) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains("Summe der Passiva 5.937,90"));
+    EXPECT_TRUE(lines.contains("1200 Bank 5.890,00"));
+    EXPECT_TRUE(lines.filter(QRegularExpression(" 0,00$")).isEmpty()) << "nur bebuchte Konten: no zero line";
 }
 
 TEST_F(StatementWindows, ProfitAndLossForAMonthAndTheCashBasisForm)
@@ -126,11 +150,29 @@ TEST_F(StatementWindows, ProfitAndLossForAMonthAndTheCashBasisForm)
         child<QPushButton>(&w, "BB_Auswertung")->click();
         EXPECT_EQ(child<QLabel>(&w, "LB_Summe")->text(), "Jahresüberschuß: 1.000,00 EUR");
         EXPECT_EQ(sessionReportValues().period, "Juni 2009");
+        // The print names a month's result after the month, at the end.
+        child<QPushButton>(&w, "BB_Drucken")->click();
+        ASSERT_EQ(printed.size(), 1);
+        EXPECT_EQ(printed.first().project, "ABSCHLUSS.LST");
+        EXPECT_EQ(printed.first().title, "Gewinn- und Verlustrechnung");
+        EXPECT_EQ(printed.first().lines.last(), "Monatsergebnis 1.000,00");
+        printed.clear();
         child<QComboBox>(&w, "CB_Zeitraum")->setCurrentIndex(0);
         child<QPushButton>(&w, "BB_Auswertung")->click();
         EXPECT_EQ(child<QLabel>(&w, "LB_Summe")->text(), "Jahresüberschuß: 747,90 EUR");
         w.resize(1000, 700);
         picture(&w, "TGV_Form.png");
+    }
+    {
+        // The cash-basis text prints as report pages too, the VAT accounts
+        // with a return line among receipts and payments.
+        TGV_Form w(context(), ProfitAndLossMode::CashBasisText);
+        child<QPushButton>(&w, "BB_Auswertung")->click();
+        child<QPushButton>(&w, "BB_Drucken")->click();
+        ASSERT_EQ(printed.size(), 1);
+        EXPECT_EQ(printed.first().title, "Einnahme-Überschuss-Rechnung");
+        EXPECT_EQ(printed.first().lines.last(), "Jahresüberschuss/Jahresfehlbetrag 890,00");
+        printed.clear();
     }
     {
         TGV_Form w(context(), ProfitAndLossMode::CashBasisForm);
