@@ -29,6 +29,10 @@ void defineReferenced(ReportJob& engine, const NameList& names)
 
 namespace {
 
+// From how many records on a print reports its progress, and how often.
+constexpr qint64 kLongPrintRecords = 500;
+constexpr qint64 kRecordsPerReport = 100;
+
 bool runInto(const PrintJob& job, const QString& reportDirectory, ReportJob& engine, QString* error,
              Progress* progress, const std::function<void(ReportJob&)>& afterStart)
 {
@@ -54,16 +58,27 @@ bool runInto(const PrintJob& job, const QString& reportDirectory, ReportJob& eng
     if (job.type == ProjectType::List && job.openRecords) {
         std::unique_ptr<ReportRecords> records = job.openRecords();
         qint64 count = 0;
+        bool reporting = false;
         while (records->next()) {
             engine.defineFieldStart();
             defineReferenced(engine, job.fields);
             defineReferenced(engine, records->names());
+            const int pagesBefore = engine.pageCount();
             engine.printRecord(records->detail());
-            if (progress && ++count % 500 == 0) {
-                progress->setStep(count, 0);
-                if (progress->cancelled())
-                    return fail(QString());
-            }
+            ++count;
+            if (!progress)
+                continue;
+            // A long print says where it is: the page it goes on to and the
+            // record it has come to. A short one shows no waiting window.
+            reporting = reporting || count >= kLongPrintRecords;
+            if (!reporting)
+                continue;
+            if (engine.pageCount() != pagesBefore)
+                progress->setAction(nextPageText(engine.pageCount()));
+            else if (count % kRecordsPerReport == 0)
+                progress->setAction(recordText(count));
+            if (count % kRecordsPerReport == 0 && progress->cancelled())
+                return fail(QString());
         }
         if (!records->error().isEmpty())
             return fail(records->error());
@@ -73,6 +88,10 @@ bool runInto(const PrintJob& job, const QString& reportDirectory, ReportJob& eng
 }
 
 } // namespace
+
+QString nextPageText(int page) { return QStringLiteral("nächste Seite: %1").arg(page); }
+
+QString recordText(qint64 record) { return QStringLiteral("%1. Datensatz").arg(record); }
 
 bool runPrintJob(const PrintJob& job, const QString& reportDirectory, ReportJob& engine, QString* error,
                  Progress* progress)

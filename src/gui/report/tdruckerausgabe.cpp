@@ -5,7 +5,9 @@
 #include "books/companystate.h"
 #include "common/userquestions.h"
 #include "report/reportrender.h"
+#include "reportdata/reportlocations.h"
 #include "reports/printrun.h"
+#include "reports/statementprint.h"
 #include "shell/waitingwindow.h"
 
 #include <QDir>
@@ -89,6 +91,34 @@ void TDruckerausgabe::setReportTitle(const QString& title)
     title_->setText(title);
 }
 
+void TDruckerausgabe::setFollowingPages(const QStringList& projectFiles)
+{
+    followingPages_ = projectFiles;
+    if (auto* html = findChild<QPushButton*>(QStringLiteral("BB_HTML")))
+        html->setVisible(followingPages_.isEmpty());
+}
+
+std::optional<std::vector<std::unique_ptr<ReportJob>>> TDruckerausgabe::printedForm()
+{
+    std::vector<std::unique_ptr<ReportJob>> jobs;
+    std::optional<ReportJob> first = printed();
+    if (!first)
+        return std::nullopt;
+    jobs.push_back(std::make_unique<ReportJob>(std::move(*first)));
+    for (const QString& page : followingPages_) {
+        QString error;
+        const auto job = buildCardJob(context_, kind_, page, dataset_, &error);
+        auto engine = std::make_unique<ReportJob>();
+        const QString path = reportProjectPath(context_.programDirectory, page);
+        if (!job || !runPrintJob(*job, QFileInfo(path).absolutePath(), *engine, &error)) {
+            ui_.warning(error);
+            return std::nullopt;
+        }
+        jobs.push_back(std::move(engine));
+    }
+    return jobs;
+}
+
 QString reportTitleOf(const QString& projectPath)
 {
     const ProjectRead read = readReportProject(projectPath);
@@ -150,6 +180,39 @@ bool TDruckerausgabe::run(PrintDestination destination)
         }
         ui_.information(savedAtMessage(target));
         return true;
+    }
+    if (!followingPages_.isEmpty()) {
+        auto jobs = printedForm();
+        if (!jobs)
+            return false;
+        switch (destination) {
+        case PrintDestination::Pdf: {
+            QString problem;
+            if (!exportJobsPdf(*jobs, target, &problem)) {
+                ui_.warning(problem);
+                return false;
+            }
+            ui_.information(savedAtMessage(target));
+            return true;
+        }
+        case PrintDestination::Print: {
+            std::vector<ReportJob*> pages;
+            for (const auto& job : *jobs)
+                pages.push_back(job.get());
+            ReportPreview::printJobs(pages, ui_, this);
+            return true;
+        }
+        case PrintDestination::Preview:
+            for (auto& job : *jobs) {
+                ReportPreview preview(std::move(*job), ui_, this);
+                preview.setFileChooser(chooseFile_);
+                preview.exec();
+            }
+            return true;
+        case PrintDestination::Html:
+            return false;
+        }
+        return false;
     }
     std::optional<ReportJob> job = printed();
     if (!job)
@@ -231,6 +294,18 @@ void showPrintDialog(const CompanyState& state, UserQuestions& ui, QWidget* pare
     TDruckerausgabe dialog(context, ui, kind, reportProjectPath(context.programDirectory, project), std::nullopt,
                            parent);
     dialog.setJobBuilder(std::move(buildJob));
+    dialog.exec();
+}
+
+void showFormPrintDialog(const CompanyState& state, UserQuestions& ui, QWidget* parent, int kind,
+                         const QStringList& pages)
+{
+    if (pages.isEmpty())
+        return;
+    const ReportContext context = reportContextOf(state);
+    TDruckerausgabe dialog(context, ui, kind, reportProjectPath(context.programDirectory, pages.first()), std::nullopt,
+                           parent);
+    dialog.setFollowingPages(pages.mid(1));
     dialog.exec();
 }
 

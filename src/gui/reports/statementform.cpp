@@ -64,8 +64,15 @@ StatementForm::StatementForm(const StatementWindowsContext& context, const QStri
     accountGroup->addButton(postedAccounts_);
     accountsLayout->addWidget(allAccounts_);
     accountsLayout->addWidget(postedAccounts_);
+    // The option converts into the company's other currency and says which,
+    // as every evaluation window names it.
     euro_ = new QCheckBox(QStringLiteral("Auswertung in Euro"), accountsBox);
     euro_->setObjectName(QStringLiteral("CB_Euro"));
+    {
+        QString ignored; // without settings the evaluation reports the fault
+        if (const auto settings = readPostingSettings(context_.state, &ignored))
+            euro_->setText(evaluationText(settings->currencyShortName(settings->otherCurrency)));
+    }
     accountsLayout->addWidget(euro_);
     optionsRow_->addWidget(accountsBox);
 

@@ -33,6 +33,9 @@ struct StatementWindowsContext {
     UserQuestions& ui;
     ReportValues& values;
     std::function<void(QWidget* parent, int kind, const QString& project, TDruckerausgabe::JobBuilder)> print;
+    // A form of several card projects through one print dialog; empty: the
+    // dialog of the open year (showFormPrintDialog).
+    std::function<void(QWidget* parent, int kind, const QStringList& pages)> printForm = {};
 };
 
 // The part the balance sheet and the profit-and-loss window share: the

@@ -204,13 +204,14 @@ void TGV_Form::showPage(int index)
 
 void TGV_Form::print()
 {
-    const ReportContext report = reportContext();
     if (mode_ == ProfitAndLossMode::CashBasisForm) {
-        // Each page of the form is its own card project.
-        for (const QString& page : cashBasisFormPages(context_.state.AktJahr))
-            context_.print(this, printkind::CashBasisResult, page, [report, page](QString* error) {
-                return buildCardJob(report, printkind::CashBasisResult, page, std::nullopt, error);
-            });
+        // Each page of the form is its own card project; one dialog asks
+        // where all of them go.
+        const QStringList pages = cashBasisFormPages(context_.state.AktJahr);
+        if (context_.printForm)
+            context_.printForm(this, printkind::CashBasisResult, pages);
+        else
+            showFormPrintDialog(context_.state, context_.ui, this, printkind::CashBasisResult, pages);
         return;
     }
     printStatement(isCashBasis(mode_) ? StatementReportKind::CashBasis : StatementReportKind::ProfitAndLoss);

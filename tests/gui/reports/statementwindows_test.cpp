@@ -1,7 +1,9 @@
 #include "core/books/sessionfixture.h"
 #include "support/datadir_helpers.h"
+#include "support/httpstestserver.h"
 
 #include "report/reportfiles.h"
+#include "reportdata/reportlocations.h"
 #include "reports/tbilanz_form.h"
 #include "reports/tgv_form.h"
 #include "shell/companyactions.h"
@@ -9,6 +11,7 @@
 #include "shell/hauptfenster.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -70,6 +73,16 @@ protected:
             printed.append({kind, project, job ? int(job->variables.size()) : 0, lines,
                             job ? job->variables.value("TEXT.TITEL") : QString()});
         };
+        // The form's pages go through one dialog; here straight to a PDF.
+        c.printForm = [this](QWidget*, int kind, const QStringList& pages) {
+            formPrints.append(pages);
+            TDruckerausgabe dialog(reportContextOf(state), ui, kind,
+                                   reportProjectPath(state.Programmverzeichnis, pages.first()), std::nullopt);
+            dialog.setFollowingPages(pages.mid(1));
+            EXPECT_FALSE(dialog.findChild<QPushButton*>("BB_HTML")->isVisibleTo(&dialog));
+            dialog.setFileChooser([this](const QString&) { return formPdf(); });
+            EXPECT_TRUE(dialog.run(PrintDestination::Pdf)) << ui.texts().join('\n').toStdString();
+        };
         return c;
     }
 
@@ -100,12 +113,16 @@ protected:
         QString title;
     };
     QList<Printed> printed;
+    QList<QStringList> formPrints;
+    QString formPdf() const { return QDir(state.Programmverzeichnis).filePath("ear.pdf"); }
 };
 
 TEST_F(StatementWindows, BalanceSheetShowsTheStatementAndItsTotal)
 {
     TBilanz_Form w(context());
     EXPECT_EQ(w.windowTitle(), "Bilanz");
+    // The conversion option names the other currency, as in every evaluation.
+    EXPECT_EQ(child<QCheckBox>(&w, "CB_Euro")->text(), "Auswertung in DM");
     auto* print = child<QPushButton>(&w, "BB_Drucken");
     EXPECT_FALSE(print->isEnabled()) << "nothing to print before the evaluation";
     child<QPushButton>(&w, "BB_Auswertung")->click();
@@ -198,9 +215,13 @@ TEST_F(StatementWindows, ProfitAndLossForAMonthAndTheCashBasisForm)
         EXPECT_TRUE(child<QPlainTextEdit>(&w, "Memo")->isVisible());
         EXPECT_TRUE(child<QPlainTextEdit>(&w, "Memo")->toPlainText().startsWith("112 1000.00\n140 190.00"));
         child<QPushButton>(&w, "BB_Drucken")->click();
-        ASSERT_EQ(printed.size(), 4) << "one print per page of the form";
-        EXPECT_EQ(printed.first().project, "EAR01_2009.crd");
-        EXPECT_EQ(printed.first().kind, 21);
+        // One dialog for the whole form, whose PDF holds every page.
+        EXPECT_TRUE(printed.isEmpty());
+        ASSERT_EQ(formPrints.size(), 1);
+        EXPECT_EQ(formPrints.first(),
+                  (QStringList{"EAR01_2009.crd", "EAR02_2009.crd", "EAR03_2009.crd", "EAR04_2009.crd"}));
+        EXPECT_EQ(test::pdfText(formPdf()).split('\f', Qt::SkipEmptyParts).size(), 4);
+        EXPECT_TRUE(ui.texts().contains("Gespeichert unter: " + QDir::toNativeSeparators(formPdf())));
     }
 }
 

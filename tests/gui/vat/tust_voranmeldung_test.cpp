@@ -267,7 +267,8 @@ TEST_F(VatWindow, PrintedToAFileTheReturnIsOneTwoPagePdfWithoutTurningTheSheet)
     });
     w.print();
     ASSERT_EQ(files.size(), 1) << "one file for the whole form";
-    EXPECT_TRUE(ui.asked().isEmpty()) << "a file needs no turned sheet";
+    // A file needs no turned sheet: the one message says where it went.
+    EXPECT_EQ(ui.texts(), QStringList{"Gespeichert unter: " + QDir::toNativeSeparators(files[0])});
     EXPECT_EQ(title, "Umsatzsteuer-Voranmeldung");
     const QStringList pages = pdfText(files[0]).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 2) << pdfText(files[0]).toStdString();
@@ -275,9 +276,6 @@ TEST_F(VatWindow, PrintedToAFileTheReturnIsOneTwoPagePdfWithoutTurningTheSheet)
     EXPECT_TRUE(pages[0].contains("19,00"));
     EXPECT_TRUE(pages[1].contains("83")) << "the amount payable stands on the back";
     EXPECT_FALSE(QFile::exists(QDir(state.Programmverzeichnis).filePath("seite2.pdf")));
-    // The window says where the file went.
-    EXPECT_TRUE(ui.texts().contains("Gespeichert unter: " + QDir::toNativeSeparators(files[0])))
-        << ui.texts().join('\n').toStdString();
 }
 
 TEST_F(VatWindow, Pictures)
