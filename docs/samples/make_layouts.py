@@ -524,6 +524,9 @@ def statement_report():
                 text(amount_x, 0.5, amount_w, 5, "Betrag", 9, True, align="right"),
                 line(0, 6, width, 0, 0.3)]},
             "detail": {"height": h, "elements": detail},
+            "listFooter": {"height": 8, "elements": [
+                line(0, 2, width, 0, 0.3),
+                text(0, 3, width, 4.5, "Ende der Auswertung: {TEXT.TITEL}, {ZEITRAUM}", 7, italic=True)]},
             # The company stands once per page, in the header.
             "pageFooter": {"height": 9, "elements": [
                 line(0, 2, width, 0, 0.3),

@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace kx::test;
@@ -72,6 +74,14 @@ QString lineWith(const QString& page, const QString& text)
 // Where the last character of the line stands: right-aligned amounts end
 // in the same column.
 qsizetype rightEdge(const QString& line) { return line.trimmed().isEmpty() ? -1 : line.lastIndexOf(QRegularExpression("\\S")); }
+
+// Right-aligned: the text reader may place bold and plain figures one
+// column apart, never more.
+void expectSameRightEdge(const QString& a, const QString& b)
+{
+    EXPECT_NE(rightEdge(a), -1) << a.toStdString();
+    EXPECT_LE(std::abs(rightEdge(a) - rightEdge(b)), 1) << a.toStdString() << "\n" << b.toStdString();
+}
 
 TEST_F(StatementCli, StatementsAnswerWithTheirLinesAndTotals)
 {
@@ -144,8 +154,8 @@ TEST_F(StatementCli, ProfitAndLossPrintsAsAReportPage)
     // Accounts and positions: German amounts, right-aligned in one column.
     const QString revenue = lineWith(page, "8400");
     EXPECT_TRUE(revenue.trimmed().endsWith("1.000,00")) << revenue.toStdString();
-    EXPECT_EQ(rightEdge(revenue), rightEdge(result));
-    EXPECT_EQ(rightEdge(lineWith(page, "4210")), rightEdge(result));
+    expectSameRightEdge(revenue, result);
+    expectSameRightEdge(lineWith(page, "4210"), result);
     // "nur bebuchte Konten" (the default): no line of nothing booked.
     EXPECT_FALSE(page.contains("unfertigen Erzeugnissen")) << page.toStdString();
     EXPECT_FALSE(QRegularExpression("\\s0,00\\s*$", QRegularExpression::MultilineOption).match(page).hasMatch())
@@ -190,8 +200,8 @@ TEST_F(StatementCli, BalanceSheetPrintsBothSidesWithTheirTotals)
     const QString liabilities = lineWith(text, "Summe der Passiva");
     EXPECT_TRUE(assets.trimmed().endsWith("5.937,90")) << text.toStdString();
     EXPECT_TRUE(liabilities.trimmed().endsWith("5.937,90"));
-    EXPECT_EQ(rightEdge(assets), rightEdge(liabilities));
-    EXPECT_EQ(rightEdge(lineWith(text, "1200 Bank")), rightEdge(assets));
+    expectSameRightEdge(assets, liabilities);
+    expectSameRightEdge(lineWith(text, "1200 Bank"), assets);
     EXPECT_LT(text.indexOf("Aktiva"), text.indexOf("Summe der Aktiva"));
     EXPECT_LT(text.indexOf("Summe der Aktiva"), text.indexOf("Passiva"));
     EXPECT_FALSE(QRegularExpression("\\s0,00\\s*$", QRegularExpression::MultilineOption).match(text).hasMatch())

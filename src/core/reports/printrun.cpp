@@ -2,6 +2,7 @@
 
 #include "common/progress.h"
 #include "report/reportrender.h"
+#include "reportdata/printsteps.h"
 
 #include <QDir>
 
@@ -76,7 +77,7 @@ bool runInto(const PrintJob& job, const QString& reportDirectory, ReportJob& eng
             if (engine.pageCount() != pagesBefore)
                 progress->setAction(nextPageText(engine.pageCount()));
             else if (count % kRecordsPerReport == 0)
-                progress->setAction(recordText(count));
+                progress->setAction(recordProgressText(int(count)));
             if (count % kRecordsPerReport == 0 && progress->cancelled())
                 return fail(QString());
         }
@@ -88,10 +89,6 @@ bool runInto(const PrintJob& job, const QString& reportDirectory, ReportJob& eng
 }
 
 } // namespace
-
-QString nextPageText(int page) { return QStringLiteral("nächste Seite: %1").arg(page); }
-
-QString recordText(qint64 record) { return QStringLiteral("%1. Datensatz").arg(record); }
 
 bool runPrintJob(const PrintJob& job, const QString& reportDirectory, ReportJob& engine, QString* error,
                  Progress* progress)

@@ -9,11 +9,6 @@ namespace kx {
 
 class Progress;
 
-// What a long print shows in its progress: the page it goes on to
-// ("nächste Seite: 3") and the record it has come to ("1200. Datensatz").
-QString nextPageText(int page);
-QString recordText(qint64 record);
-
 // Runs a print job of the report data through the report engine: the
 // project file from the report directory, the job's variables, its shared
 // fields, then every record's names ("page full" repeats the record on the

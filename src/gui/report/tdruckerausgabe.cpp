@@ -69,8 +69,10 @@ TDruckerausgabe::TDruckerausgabe(const ReportContext& context, UserQuestions& ui
     layout->addWidget(cancel);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     // The frame shows the whole title beside its buttons: the dialog is as
-    // wide as the title's text with room for the frame's own buttons.
-    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 160);
+    // wide as the title's text with room for the frame's own buttons (the
+    // fixed size follows the widest row, so the row of the report's name
+    // carries the width).
+    title_->setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 160);
 
     const auto runAndClose = [this](PrintDestination destination) {
         if (run(destination)) {

@@ -385,7 +385,7 @@ void TKonto_Journal::buildWidgets()
     for (QComboBox* c : {order1_, order2_}) {
         c->addItems(journalOrderNames());
         c->setCurrentIndex(-1);
-        c->setPlaceholderText(c == order1_ ? QStringLiteral("nach Buchungsnummer") : QStringLiteral("(keine)"));
+        c->setPlaceholderText(c == order1_ ? QStringLiteral("nach Datum") : QStringLiteral("(keine)"));
         c->setMinimumWidth(170);
         connect(c, &QComboBox::activated, this, [this] { rebuild(); });
     }
