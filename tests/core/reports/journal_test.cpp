@@ -157,7 +157,7 @@ TEST_F(JournalFixture, ListsAndTotalsByModeScopeAccountAndPeriod)
         return f;
     };
     const Case cases[] = {
-        {"every posting", filter(JournalMode::Postings), {"E1", "L1", "R1", "R2", "Z1"}, false, 626, 76, 0},
+        {"every posting", filter(JournalMode::Postings), {"R1", "E1", "R2", "Z1", "L1"}, false, 626, 76, 0},
         {"batch postings", with(filter(JournalMode::Postings), [](auto& f) { f.scope = JournalScope::Batch; }),
          {"E1"}, false, 119, 19, 0},
         {"dialog postings of April (time on the last day)",
@@ -167,7 +167,7 @@ TEST_F(JournalFixture, ListsAndTotalsByModeScopeAccountAndPeriod)
                   f.period = april;
               }),
          {"Z1"}, false, 100, 0, 0},
-        {"bank", filter(JournalMode::Account, 1200), {"E1", "L1", "R1", "Z1"}, true, 219, 169, 50},
+        {"bank", filter(JournalMode::Account, 1200), {"R1", "E1", "Z1", "L1"}, true, 219, 169, 50},
         {"revenue in January", with(filter(JournalMode::Account, 8400), [&](auto& f) { f.period = january; }),
          {"R1"}, true, 0, 100, 100},
         {"a VAT account lists the postings that carry its tax", filter(JournalMode::Account, 1776), {"R1", "R2"},
@@ -257,7 +257,9 @@ TEST_F(JournalFixture, TheAccountJournalPrintsRunningTotalsAndTheLevelsOfBothAcc
     values.account = "1200 Bank";
     ReportContext context{state.Programmverzeichnis, state.Mandantverzeichnis, state.Jahrverzeichnis,
                           state.AktMandant, state.Buchungswaehrung, &values, {}};
-    const auto f = filter(JournalMode::Account, 1200);
+    // In the order of Buchungsnummer: E1, L1, R1, Z1.
+    auto f = filter(JournalMode::Account, 1200);
+    f.first = JournalOrder::PostingNumber;
     const JournalList list = read(f);
     QString error;
     const auto job = buildJournalPrintJob(context, f, list, &error);
@@ -329,7 +331,9 @@ TEST_F(JournalFixture, MarkingPutsOneStarInFrontAndUnmarkingTakesOnlyALeadingOne
 
 TEST_F(JournalFixture, SearchGoesOnFromTheCurrentRowOrStartsAtTheFirst)
 {
-    PostingPages rows = pages(filter(JournalMode::Postings));
+    auto byNumber = filter(JournalMode::Postings);
+    byNumber.first = JournalOrder::PostingNumber;
+    PostingPages rows = pages(byNumber);
     Database year(state.Jahrverzeichnis, Database::Mode::ExistingOnly);
     const int text = 4, gross = 5, date = 1;
     // in the order of Buchungsnummer: E1, L1, R1, R2, Z1

@@ -143,7 +143,8 @@ TEST_F(StatementWindows, BalanceSheetShowsTheStatementAndItsTotal)
     EXPECT_FALSE(child<QPlainTextEdit>(&w, "Memo")->toPlainText().contains("1200 Bank"));
     child<QRadioButton>(&w, "RB_Ebene3")->setChecked(true);
     EXPECT_TRUE(child<QRadioButton>(&w, "RB_BebuchteKonten")->isChecked());
-
+    // The print shows what was evaluated last: the fine division.
+    child<QPushButton>(&w, "BB_Auswertung")->click();
     print->click();
     ASSERT_EQ(printed.size(), 1);
     // Report pages: both sides with their totals, accounts by number.
