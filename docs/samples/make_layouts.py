@@ -138,26 +138,28 @@ def journal(name, title, sub, columns, sums, count_text, footer_extra=()):
 
 
 def account_journal():
-    cols = [col("Datum", "{BUCHUNG_DATUM}", 21), col("Belegnummer", "{BUCHUNG_BUCHUNGSNUMMER}", 26),
-            col("Buchungstext", "{BUCHUNG_BUCHUNGSTEXT}", 77), col("Soll", "{BUCHUNG_SOLL}", 18, "right"),
+    cols = [col("Datum", "{BUCHUNG_DATUM}", 21), col("Buch.-Nr.", "{BUCHUNG_BUCHNR}", 16, "right"),
+            col("Belegnummer", "{BUCHUNG_BUCHUNGSNUMMER}", 26),
+            col("Buchungstext", "{BUCHUNG_BUCHUNGSTEXT}", 61), col("Soll", "{BUCHUNG_SOLL}", 18, "right"),
             col("Haben", "{BUCHUNG_HABEN}", 18, "right"), col("Brutto", "{BUCHUNG_W_BRUTTO}", 26, "right"),
             col("MwSt", "{BUCHUNG_W_USTBETRAG}", 24, "right"), col("Netto", "{BUCHUNG_W_NETTO}", 26, "right"),
             col("lfd. Saldo", "{SALDO}", 26, "right")]
     extra = [text(0.8, 10, 250, 5, "Kontostand {Konto}:   Soll {Soll}   ·   Haben {Haben}   ·   Saldo {Saldo}",
                   8, True)]
     journal("KO_JOUR.LST", "Kontenjournal", ["Konto: {Konto}", "{AUSWERTUNG}"], cols,
-            {5: "BUCHUNG_BRUTTO", 6: "BUCHUNG_USTBETRAG", 7: "BUCHUNG_NETTO"},
+            {6: "BUCHUNG_BRUTTO", 7: "BUCHUNG_USTBETRAG", 8: "BUCHUNG_NETTO"},
             "Summe ({ANZAHL} Buchungen)", extra)
 
 
 def cost_journal():
-    cols = [col("Datum", "{BUCHUNG_DATUM}", 21), col("Belegnummer", "{BUCHUNG_BUCHUNGSNUMMER}", 26),
-            col("Buchungstext", "{BUCHUNG_BUCHUNGSTEXT}", 69), col("Soll", "{BUCHUNG_SOLL}", 18, "right"),
+    cols = [col("Datum", "{BUCHUNG_DATUM}", 21), col("Buch.-Nr.", "{BUCHUNG_BUCHNR}", 16, "right"),
+            col("Belegnummer", "{BUCHUNG_BUCHUNGSNUMMER}", 26),
+            col("Buchungstext", "{BUCHUNG_BUCHUNGSTEXT}", 53), col("Soll", "{BUCHUNG_SOLL}", 18, "right"),
             col("Haben", "{BUCHUNG_HABEN}", 18, "right"), col("KSt.", "{BUCHUNG_KOSTEN1}", 17, "right"),
             col("KTr.", "{BUCHUNG_KOSTEN2}", 17, "right"), col("Brutto", "{BUCHUNG_W_BRUTTO}", 26, "right"),
             col("MwSt", "{BUCHUNG_W_USTBETRAG}", 24, "right"), col("Netto", "{BUCHUNG_W_NETTO}", 26, "right")]
     journal("KOST_JOUR.LST", "Kostenstellenjournal", ["Kostenstelle / Kostenträger: {Konto}", "{AUSWERTUNG}"],
-            cols, {7: "BUCHUNG_BRUTTO", 8: "BUCHUNG_USTBETRAG", 9: "BUCHUNG_NETTO"},
+            cols, {8: "BUCHUNG_BRUTTO", 9: "BUCHUNG_USTBETRAG", 10: "BUCHUNG_NETTO"},
             "Summe ({ANZAHL} Buchungen)")
 
 
@@ -495,6 +497,45 @@ def text_statement():
     })
 
 
+def statement_report():
+    """Balance sheet, profit and loss and cash-basis result as report pages:
+    one record per statement line; each level has its own text field at its
+    indentation (positions and totals bold), the amounts stand right-aligned
+    in one column, totals in bold."""
+    width = 175
+    amount_x, amount_w = 135, 40
+    h = 4.6
+    detail = [
+        text(0, 0, 132, h, "{ZEILE.TEXT1}", 9, True),
+        text(5, 0, 127, h, "{ZEILE.TEXT2}", 9),
+        text(10, 0, 122, h, "{ZEILE.TEXT3}", 9, italic=True),
+        text(15, 0, 15, h, "{ZEILE.KONTO}", 9),
+        text(32, 0, 100, h, "{ZEILE.TEXT4}", 9),
+        text(amount_x, 0, amount_w, h, "{ZEILE.BETRAG}", 9, align="right"),
+        text(amount_x, 0, amount_w, h, "{ZEILE.SUMME}", 9, True, align="right"),
+    ]
+    write("ABSCHLUSS.LST", {
+        "format": 1, "kind": "list", "title": "Jahresabschluss", "page": page(False, 20, 12, 15, 12),
+        "printer": {"name": "", "copies": 1, "duplex": False},
+        "bands": {
+            "pageHeader": list_header_band("{TEXT.TITEL}", width, ["{AUSWERTUNG}"]),
+            "listHeader": {"height": 7, "elements": [
+                text(0, 0.5, 130, 5, "Bezeichnung", 9, True),
+                text(amount_x, 0.5, amount_w, 5, "Betrag", 9, True, align="right"),
+                line(0, 6, width, 0, 0.3)]},
+            "detail": {"height": h, "elements": detail},
+            "listFooter": {"height": 8, "elements": [
+                line(0, 2, width, 0, 0.3),
+                text(0, 3, width, 4.5, "Ende der Auswertung: {TEXT.TITEL}, {ZEITRAUM}", 7, italic=True)]},
+            # The company stands once per page, in the header.
+            "pageFooter": {"height": 9, "elements": [
+                line(0, 2, width, 0, 0.3),
+                text(0, 3, width * 0.7, 5, "{TEXT.TITEL} · {ZEITRAUM}", 7),
+                text(width * 0.7, 3, width * 0.3, 5, "Seite {PAGE} von {PAGES}", 7, align="right")]},
+        },
+    })
+
+
 def account_statement():
     """Konto-Auszug: one statement per account, grouped by the account number;
     the column heads stand in the group header and are empty for an account
@@ -592,4 +633,5 @@ if __name__ == "__main__":
     account_statement()
     bwa("BWAVerein.lst", "Betriebswirtschaftliche Auswertung", ["Vereinsauswertung", "{AUSWERTUNG}"], BWA_CLUB)
     text_statement()
+    statement_report()
     recapitulative_statement()

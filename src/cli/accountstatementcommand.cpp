@@ -134,7 +134,7 @@ int runStatements(Context& c)
     if (rc != Success)
         return rc;
     request.scope = StatementScope(scope.value_or(0));
-    request.order = StatementOrder(order.value_or(0));
+    request.order = order ? StatementOrder(*order) : StatementOrder::Date;
     request.zeroAccounts = c.flag(QStringLiteral("zero-accounts"));
     request.vatSeparate = c.flag(QStringLiteral("vat-separate"));
     const bool newPage = c.flag(QStringLiteral("new-page"));

@@ -12,6 +12,7 @@
 #include "reports/evaluationperiod.h"
 #include "reports/profitandloss.h"
 #include "reports/statementprint.h"
+#include "reports/statementreport.h"
 #include "reports/statementrun.h"
 #include "reports/yearruns.h"
 
@@ -32,13 +33,27 @@ void printLines(const QStringList& lines)
         out << line << '\n';
 }
 
-// The lines of a statement as values: depth, text, the account of an
-// account line (null otherwise) and the amount.
-QJsonArray entriesJson(const QList<StatementEntry>& entries)
+// Depth of a row: 1 position, 2 kind, 3 sub-kind, 4 an account or an item
+// the statement adds among the accounts.
+int levelOf(StatementRow::Kind kind)
+{
+    switch (kind) {
+    case StatementRow::Kind::Position: return 1;
+    case StatementRow::Kind::Group: return 2;
+    case StatementRow::Kind::SubGroup: return 3;
+    case StatementRow::Kind::Account:
+    case StatementRow::Kind::Item: break;
+    }
+    return 4;
+}
+
+// The rows of a statement as the printed page has them: depth, text, the
+// account of an account line (null otherwise) and the amount.
+QJsonArray entriesJson(const QList<StatementRow>& rows)
 {
     QJsonArray out;
-    for (const StatementEntry& e : entries)
-        out.append(QJsonObject{{QStringLiteral("Ebene"), e.level},
+    for (const StatementRow& e : rows)
+        out.append(QJsonObject{{QStringLiteral("Ebene"), levelOf(e.kind)},
                                {QStringLiteral("Text"), e.text},
                                {QStringLiteral("Kontonummer"), e.account ? QJsonValue(e.account) : QJsonValue()},
                                {QStringLiteral("Betrag"), jsonAmount(e.amount)}});
@@ -112,10 +127,10 @@ int statement(Context& c, Statement kind)
         lines = sheet.lines;
         title = QStringLiteral("Bilanz");
         json.insert(QStringLiteral("Aktiva"), QJsonObject{{QStringLiteral("Summe"), jsonAmount(sheet.assets)},
-                                                          {QStringLiteral("Zeilen"), entriesJson(sheet.assetEntries)}});
+                                                          {QStringLiteral("Zeilen"), entriesJson(sheet.assetRows)}});
         json.insert(QStringLiteral("Passiva"),
                     QJsonObject{{QStringLiteral("Summe"), jsonAmount(sheet.liabilities)},
-                                {QStringLiteral("Zeilen"), entriesJson(sheet.liabilityEntries)}});
+                                {QStringLiteral("Zeilen"), entriesJson(sheet.liabilityRows)}});
     } else {
         const auto mode = kind == Statement::CashBasis ? ProfitAndLossMode::CashBasisForm : ProfitAndLossMode::Statement;
         const ProfitAndLoss pl = buildProfitAndLoss(
@@ -123,7 +138,7 @@ int statement(Context& c, Statement kind)
         lines = pl.lines;
         title = profitAndLossTitle(mode);
         json.insert(QStringLiteral("Jahresueberschuss"), jsonAmount(pl.result));
-        json.insert(QStringLiteral("Zeilen"), entriesJson(pl.entries));
+        json.insert(QStringLiteral("Zeilen"), entriesJson(pl.rows));
         if (kind == Statement::CashBasis) {
             values.cashBasis = cashBasisLines(data);
             // The form's lines that are not zero, by their number.
@@ -147,7 +162,16 @@ int statement(Context& c, Statement kind)
             c.out().record({{QStringLiteral("Seiten"), pages}, {QStringLiteral("Ausgabe"), *pdf}});
             return Success;
         }
-        const auto job = buildTextStatementJob(context, title, lines, &error);
+        // Report pages as the windows print them: the balance sheet always
+        // covers the whole year.
+        StatementReportRequest request;
+        request.kind = kind == Statement::BalanceSheet ? StatementReportKind::BalanceSheet
+                                                       : StatementReportKind::ProfitAndLoss;
+        request.period = *period;
+        if (kind == Statement::BalanceSheet)
+            request.period = EvaluationPeriod{EvaluationPeriod::Choice::FiscalYear, period->range, values.period};
+        request.options = options;
+        const auto job = buildStatementReportJob(context, data, request, &error);
         if (!job)
             return c.fail(DataError, error);
         return printJobToPdf(c, *job, *pdf);

@@ -63,15 +63,12 @@ int printForm(Context& c, const ReportValues& values, int periodYear, const QStr
     const CompanyState& s = c.state();
     const VatFormFiles files = vatFormFiles(s.Programmverzeichnis, periodYear);
     QString problem;
-    const auto pages = runVatForms(reportContextOf(s, values), files, &problem);
-    if (!pages || !exportJobsPdf(*pages, pdf, &problem))
+    const auto count = writeVatFormPdf(reportContextOf(s, values), files, pdf, &problem);
+    if (!count)
         return c.fail(DataError, problem);
-    int count = 0;
-    for (const auto& page : *pages)
-        count += page->pageCount();
     c.out().record({{QStringLiteral("Projekt"),
                      QFileInfo(files.page1).fileName() + QStringLiteral(", ") + QFileInfo(files.page2).fileName()},
-                    {QStringLiteral("Seiten"), count},
+                    {QStringLiteral("Seiten"), *count},
                     {QStringLiteral("Ausgabe"), pdf}});
     return Success;
 }

@@ -151,7 +151,7 @@ TEST_F(AccountStatementCli, AYearsLinesStreamUnderAMemoryLimit)
             << year.lastError().toStdString();
     }
     const QStringList args = {"--format", "json", "statements", "--range", "1200-1200", "--from", "2009-06-01",
-                              "--to", "2009-12-31"};
+                              "--to", "2009-12-31", "--order", "doc"};
     const auto r = cli.runLimited(args, [] {
         const rlimit limit{80L << 20, 80L << 20};
         setrlimit(RLIMIT_DATA, &limit);
@@ -162,7 +162,7 @@ TEST_F(AccountStatementCli, AYearsLinesStreamUnderAMemoryLimit)
     const QJsonArray accounts = doc.object().value("Konten").toArray();
     ASSERT_EQ(accounts.size(), 1);
     const QJsonObject bank = accounts.first().toObject();
-    // By document number: the rent (E1), the new postings (M...), the payment (Z1).
+    // By document number, as chosen: the rent (E1), the new postings (M...), the payment (Z1).
     const QJsonArray lines = bank.value("Zeilen").toArray();
     ASSERT_EQ(lines.size(), postings + 2);
     EXPECT_EQ(lines.first().toObject().value("Buchungsnummer").toString(), "E1");

@@ -53,6 +53,17 @@ struct JournalCli : ::testing::Test {
     }
 };
 
+TEST_F(JournalCli, WithoutAnOrderTheJournalRunsByDateThenPostingNumber)
+{
+    // Entered last, dated first.
+    const auto late = cli.run({"post", "--date", "2009-01-05", "--debit", "1200", "--credit", "8400", "--amount", "50",
+                               "--text", "Nachtrag", "--kind", "dialog"});
+    ASSERT_EQ(late.exitCode, 0) << late.err.toStdString();
+    EXPECT_EQ(texts(json({})), (QStringList{"Nachtrag", "Verkauf A", "Verkauf B", "Miete"}));
+    EXPECT_EQ(texts(json({"--order", "Brutto"})), (QStringList{"Nachtrag", "Verkauf B", "Miete", "Verkauf A"}))
+        << "a chosen order is kept";
+}
+
 TEST_F(JournalCli, ListsWithTotalsOfTheAccountOrOfTheWholeList)
 {
     const QJsonObject all = json({});

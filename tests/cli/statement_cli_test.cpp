@@ -4,6 +4,10 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace kx::test;
@@ -38,7 +42,46 @@ struct StatementCli : testing::Test {
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         return r.json().object();
     }
+
+    // The statement printed to a PDF and read back by pdftotext (poppler)
+    // with its layout kept: one string per page.
+    QStringList printedPages(const QStringList& args)
+    {
+        const QString pdf = QDir(cli.home()).filePath("statement.pdf");
+        QFile::remove(pdf);
+        const auto r = cli.run(args + QStringList{"--pdf", pdf});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        if (!p.waitForFinished(30000) || p.exitCode() != 0)
+            return {};
+        QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+        while (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+            pages.removeLast();
+        return pages;
+    }
 };
+
+// The line of a page that holds text, blanks between words made single.
+QString lineWith(const QString& page, const QString& text)
+{
+    for (const QString& line : page.split(QLatin1Char('\n')))
+        if (line.simplified().contains(text))
+            return line;
+    return {};
+}
+
+// Where the last character of the line stands: right-aligned amounts end
+// in the same column.
+qsizetype rightEdge(const QString& line) { return line.trimmed().isEmpty() ? -1 : line.lastIndexOf(QRegularExpression("\\S")); }
+
+// Right-aligned: the text reader may place bold and plain figures one
+// column apart, never more.
+void expectSameRightEdge(const QString& a, const QString& b)
+{
+    EXPECT_NE(rightEdge(a), -1) << a.toStdString();
+    EXPECT_LE(std::abs(rightEdge(a) - rightEdge(b)), 1) << a.toStdString() << "\n" << b.toStdString();
+}
 
 TEST_F(StatementCli, StatementsAnswerWithTheirLinesAndTotals)
 {
@@ -111,6 +154,79 @@ TEST_F(StatementCli, CashBasisGivesTheFormLinesAndPrintsTheFormPages)
     const auto sheet = cli.run({"balance-sheet", "--depth", "2", "--pdf", sheetPdf});
     ASSERT_EQ(sheet.exitCode, 0) << sheet.err.toStdString();
     EXPECT_TRUE(QFile::exists(sheetPdf));
+}
+
+TEST_F(StatementCli, ProfitAndLossPrintsAsAReportPage)
+{
+    const QStringList year = printedPages({"pl"});
+    ASSERT_FALSE(year.isEmpty()) << "pdftotext (poppler-utils) is needed";
+    const QString page = year.first();
+    EXPECT_TRUE(page.contains("Gewinn- und Verlustrechnung"));
+    EXPECT_TRUE(page.contains("Zeitraum: Gesamtjahr 2009"));
+    EXPECT_EQ(page.count("Statement GmbH"), 1) << "the company heads the page once";
+    EXPECT_FALSE(page.contains("====")) << page.toStdString();
+    EXPECT_FALSE(page.contains(QString::fromUtf8("…"))) << "no caption is cut";
+    // The result is the last line, headed for the whole year.
+    const QString result = lineWith(page, "Jahresüberschuss/Jahresfehlbetrag");
+    ASSERT_FALSE(result.isEmpty()) << page.toStdString();
+    EXPECT_TRUE(result.trimmed().endsWith("747,90")) << result.toStdString();
+    EXPECT_GT(page.indexOf("Jahresüberschuss/Jahresfehlbetrag"), page.indexOf("8400"));
+    EXPECT_FALSE(page.contains("Jahresüberschuß"));
+    // Accounts and positions: German amounts, right-aligned in one column.
+    const QString revenue = lineWith(page, "8400");
+    EXPECT_TRUE(revenue.trimmed().endsWith("1.000,00")) << revenue.toStdString();
+    expectSameRightEdge(revenue, result);
+    expectSameRightEdge(lineWith(page, "4210"), result);
+    // "nur bebuchte Konten" (the default): no line of nothing booked.
+    EXPECT_FALSE(page.contains("unfertigen Erzeugnissen")) << page.toStdString();
+    EXPECT_FALSE(QRegularExpression("\\s0,00\\s*$", QRegularExpression::MultilineOption).match(page).hasMatch())
+        << page.toStdString();
+
+    // Every account: the zero lines are printed, and the longest caption
+    // wraps instead of being cut.
+    const QString all = printedPages({"pl", "--all-accounts"}).join('\n');
+    EXPECT_TRUE(all.simplified().contains("Erhöhung oder Verminderung des Bestands an fertigen und unfertigen Erzeugnissen"))
+        << all.toStdString();
+    EXPECT_TRUE(all.contains(QRegularExpression("\\s0,00\\s*$", QRegularExpression::MultilineOption)));
+    EXPECT_FALSE(all.contains(QString::fromUtf8("…")));
+
+    // A part of the year names its result after the period.
+    const struct {
+        QStringList period;
+        const char* heading;
+        const char* amount;
+    } parts[] = {{{"--month", "6"}, "Monatsergebnis", "1.000,00"},
+                 {{"--from", "2009-06-01", "--to", "2009-06-30"}, "Monatsergebnis", "1.000,00"},
+                 {{"--quarter", "3"}, "Periodenergebnis", "-252,10"}};
+    for (const auto& part : parts) {
+        const QString text = printedPages(QStringList{"pl"} + part.period).join('\n');
+        SCOPED_TRACE(part.heading);
+        const QString line = lineWith(text, QString::fromUtf8(part.heading));
+        EXPECT_TRUE(line.trimmed().endsWith(QLatin1String(part.amount))) << text.toStdString();
+        EXPECT_FALSE(text.contains("Jahresüberschuss"));
+    }
+}
+
+TEST_F(StatementCli, BalanceSheetPrintsBothSidesWithTheirTotals)
+{
+    const QStringList pages = printedPages({"balance-sheet"});
+    ASSERT_FALSE(pages.isEmpty()) << "pdftotext (poppler-utils) is needed";
+    const QString text = pages.join('\n');
+    EXPECT_TRUE(pages.first().contains("Bilanz"));
+    for (const QString& page : pages)
+        EXPECT_EQ(page.count("Statement GmbH"), 1);
+    EXPECT_FALSE(text.contains("===="));
+    EXPECT_FALSE(text.contains("-----"));
+    const QString assets = lineWith(text, "Summe der Aktiva");
+    const QString liabilities = lineWith(text, "Summe der Passiva");
+    EXPECT_TRUE(assets.trimmed().endsWith("5.937,90")) << text.toStdString();
+    EXPECT_TRUE(liabilities.trimmed().endsWith("5.937,90"));
+    expectSameRightEdge(assets, liabilities);
+    expectSameRightEdge(lineWith(text, "1200 Bank"), assets);
+    EXPECT_LT(text.indexOf("Aktiva"), text.indexOf("Summe der Aktiva"));
+    EXPECT_LT(text.indexOf("Summe der Aktiva"), text.indexOf("Passiva"));
+    EXPECT_FALSE(QRegularExpression("\\s0,00\\s*$", QRegularExpression::MultilineOption).match(text).hasMatch())
+        << text.toStdString();
 }
 
 TEST_F(StatementCli, WrongChoicesAreRefused)

@@ -71,6 +71,9 @@ QList<PrintProject> printProjects(int year)
         // The text statements (balance sheet, profit and loss) line by line
         // under the company's header.
         {QStringLiteral("TEXTAUSW.LST"), list, printkind::Company},
+        // The same statements laid out as report pages (columns, amounts
+        // right-aligned), as they are printed.
+        {QStringLiteral("ABSCHLUSS.LST"), list, printkind::Company},
     };
     for (int page = 1; page <= 5; ++page)
         out.append({QStringLiteral("EAR0%1.CRD").arg(page), card, printkind::CashBasisResult});

@@ -45,7 +45,9 @@ struct StatementRequest {
     // that is no account number gives an empty statement.
     std::optional<StatementRange> range;
     StatementScope scope = StatementScope::All;
-    StatementOrder order = StatementOrder::DocumentNumber;
+    // By date unless the user chose another order; postings of one day
+    // stand in the order they were entered (BuchNr).
+    StatementOrder order = StatementOrder::Date;
     bool zeroAccounts = false; // "auch Null-Konten ausgeben"
     bool vatSeparate = false;  // "MwSt Werte separat ausgeben"
     qint64 receivablesCollective = 0; // SammelkontoForderungen, 0: none

@@ -71,8 +71,8 @@ BalanceSheet buildBalanceSheet(const StatementData& data, const StatementOptions
     BalanceSheet out;
     out.assets = assets.total;
     out.liabilities = liabilities.total;
-    out.assetEntries = assets.entries;
-    out.liabilityEntries = liabilities.entries;
+    out.assetRows = assets.rows;
+    out.liabilityRows = liabilities.rows;
     const auto total = [](Amount a) { return statementline::amountText(a); };
     // Each side: its heading, its total, then its lines.
     out.lines << templateLines << QStringLiteral("                                Bilanz Aktiva") << QString()

@@ -12,8 +12,8 @@ struct BalanceSheet {
     QStringList lines;
     Amount assets;      // "Summe der Aktiva"
     Amount liabilities; // "Summe der Passiva"
-    // The lines of each side as values.
-    QList<StatementEntry> assetEntries, liabilityEntries;
+    // Each side's lines for a report page.
+    QList<StatementRow> assetRows, liabilityRows;
 };
 
 BalanceSheet buildBalanceSheet(const StatementData& data, const StatementOptions& options,

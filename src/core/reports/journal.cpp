@@ -97,7 +97,7 @@ QStringList journalOrderNames()
 JournalOrder journalOrderOf(int index)
 {
     if (index < 0 || index >= int(std::size(kOrders)))
-        return JournalOrder::PostingNumber;
+        return JournalOrder::Date;
     return kOrders[index].order;
 }
 

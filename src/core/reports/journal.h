@@ -28,11 +28,13 @@ enum class JournalMode { Postings = 0, Account = 1, CostCentre = 2, CostUnit = 3
 // Which postings: every one, batch postings (Art 0) or dialog postings (Art 1).
 enum class JournalScope { All = -1, Batch = 0, Dialog = 1 };
 
-// The journal's orders; PostingNumber is the one without a choice.
+// The journal's orders. Without a choice the journal runs by date (Date);
+// every order ends with the posting number (BuchNr), so postings of one day
+// stand in the order they were entered.
 enum class JournalOrder { PostingNumber, DocumentNumber, Date, Credit, Debit, Text, Gross, Net, Tax };
 // "nach Belegnummer" ... "nach MwStbetrag": the entries of both order lists.
 QStringList journalOrderNames();
-// Entry index of the list (-1: no choice gives PostingNumber).
+// Entry index of the list (-1: no choice gives Date).
 JournalOrder journalOrderOf(int index);
 int journalOrderIndex(JournalOrder order); // -1 for PostingNumber
 // The column the order sorts by; the only texts that reach ORDER BY.
@@ -50,7 +52,7 @@ struct JournalFilter {
     qint64 account = 0;     // modes 0 and 1; 0: none entered
     QString costNumber;     // modes 2 and 3: the cost centre's Nummer
     std::optional<DateRange> period; // none: the whole fiscal year
-    JournalOrder first = JournalOrder::PostingNumber;
+    JournalOrder first = JournalOrder::Date;
     std::optional<JournalOrder> second;
     qint64 receivablesCollective = 0; // the company's collective accounts; 0: none
     qint64 payablesCollective = 0;

@@ -2,6 +2,7 @@
 
 #include "common/progress.h"
 #include "report/reportrender.h"
+#include "reportdata/printsteps.h"
 
 #include <QDir>
 
@@ -29,6 +30,10 @@ void defineReferenced(ReportJob& engine, const NameList& names)
 
 namespace {
 
+// From how many records on a print reports its progress, and how often.
+constexpr qint64 kLongPrintRecords = 500;
+constexpr qint64 kRecordsPerReport = 100;
+
 bool runInto(const PrintJob& job, const QString& reportDirectory, ReportJob& engine, QString* error,
              Progress* progress, const std::function<void(ReportJob&)>& afterStart)
 {
@@ -54,16 +59,27 @@ bool runInto(const PrintJob& job, const QString& reportDirectory, ReportJob& eng
     if (job.type == ProjectType::List && job.openRecords) {
         std::unique_ptr<ReportRecords> records = job.openRecords();
         qint64 count = 0;
+        bool reporting = false;
         while (records->next()) {
             engine.defineFieldStart();
             defineReferenced(engine, job.fields);
             defineReferenced(engine, records->names());
+            const int pagesBefore = engine.pageCount();
             engine.printRecord(records->detail());
-            if (progress && ++count % 500 == 0) {
-                progress->setStep(count, 0);
-                if (progress->cancelled())
-                    return fail(QString());
-            }
+            ++count;
+            if (!progress)
+                continue;
+            // A long print says where it is: the page it goes on to and the
+            // record it has come to. A short one shows no waiting window.
+            reporting = reporting || count >= kLongPrintRecords;
+            if (!reporting)
+                continue;
+            if (engine.pageCount() != pagesBefore)
+                progress->setAction(nextPageText(engine.pageCount()));
+            else if (count % kRecordsPerReport == 0)
+                progress->setAction(recordProgressText(int(count)));
+            if (count % kRecordsPerReport == 0 && progress->cancelled())
+                return fail(QString());
         }
         if (!records->error().isEmpty())
             return fail(records->error());

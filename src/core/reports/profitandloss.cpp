@@ -65,14 +65,14 @@ ProfitAndLoss buildProfitAndLoss(const StatementData& data, const StatementOptio
         if (!difference.isZero()) {
             const QString text = QStringLiteral("Gewinne / Verlust aus Währungsumrechnung ");
             side.lines << QString() << statementline::position(text, difference);
-            side.entries << StatementEntry{1, text.trimmed(), 0, difference};
+            side.rows << StatementRow{StatementRow::Kind::Position, text.trimmed(), 0, difference};
             out.result += difference;
         }
     }
     out.lines << profitAndLossTemplate(templateLines, mode)
               << QStringLiteral("Jahresüberschuß : ") + statementline::amountText(out.result) << QString()
               << side.lines;
-    out.entries = side.entries;
+    out.rows = side.rows;
     return out;
 }
 

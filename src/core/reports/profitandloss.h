@@ -18,7 +18,9 @@ inline bool isCashBasis(ProfitAndLossMode mode) { return mode != ProfitAndLossMo
 struct ProfitAndLoss {
     QStringList lines;
     Amount result; // "Jahresüberschuß"
-    QList<StatementEntry> entries; // the lines as values
+    // The side's lines for a report page (the conversion difference among
+    // them), without the template and the result.
+    QList<StatementRow> rows;
 };
 
 ProfitAndLoss buildProfitAndLoss(const StatementData& data, const StatementOptions& options, ProfitAndLossMode mode,

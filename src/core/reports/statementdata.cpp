@@ -148,32 +148,43 @@ public:
                 continue;
             anyPosition = true;
             QStringList children;
-            QList<StatementEntry> childEntries;
+            QList<StatementRow> childRows;
             Amount amount;
             bool hasChildren = false;
             for (const StatementNode& k : data_.kinds) {
                 if (k.parent != p.key)
                     continue;
                 hasChildren = true;
-                amount += kind(k, children, childEntries);
+                amount += kind(k, children, childRows);
             }
             if (!hasChildren)
-                amount = block({1, p.key}, children, childEntries, true);
+                amount = block({1, p.key}, children, childRows, true);
             out.lines << QString() << statementline::position(p.text, amount) << children;
-            out.entries << StatementEntry{1, p.text, 0, amount} << childEntries;
+            addHeading(out.rows, {StatementRow::Kind::Position, p.text, 0, amount}, childRows);
             out.total += amount;
         }
         if (!anyPosition)
-            out.total = block({0, art}, out.lines, out.entries, true);
+            out.total = block({0, art}, out.lines, out.rows, true);
         return out;
     }
 
 private:
-    Amount kind(const StatementNode& k, QStringList& lines, QList<StatementEntry>& entries)
+    // Only accounts with an amount are shown: a heading over nothing shown
+    // that amounts to 0 says nothing either.
+    bool postedOnly() const { return options_.depth >= 3 && !options_.allAccounts; }
+
+    void addHeading(QList<StatementRow>& rows, const StatementRow& heading, const QList<StatementRow>& children) const
+    {
+        if (postedOnly() && heading.amount.isZero() && children.isEmpty())
+            return;
+        rows << heading << children;
+    }
+
+    Amount kind(const StatementNode& k, QStringList& lines, QList<StatementRow>& rows)
     {
         const bool shown = options_.depth >= 2;
         QStringList children;
-        QList<StatementEntry> childEntries;
+        QList<StatementRow> childRows;
         Amount amount;
         bool hasChildren = false;
         for (const StatementNode& u : data_.subKinds) {
@@ -181,25 +192,25 @@ private:
                 continue;
             hasChildren = true;
             QStringList accountLines;
-            QList<StatementEntry> accountEntries;
-            const Amount sub = block({3, u.key}, accountLines, accountEntries, options_.depth >= 3);
+            QList<StatementRow> accountRows;
+            const Amount sub = block({3, u.key}, accountLines, accountRows, options_.depth >= 3);
             if (options_.depth >= 3) {
                 children << QString() << statementline::subKind(u.text, sub) << accountLines;
-                childEntries << StatementEntry{3, u.text, 0, sub} << accountEntries;
+                addHeading(childRows, {StatementRow::Kind::SubGroup, u.text, 0, sub}, accountRows);
             }
             amount += sub;
         }
         if (!hasChildren)
-            amount = block({2, k.key}, children, childEntries, shown);
+            amount = block({2, k.key}, children, childRows, shown);
         if (shown) {
             lines << QString() << statementline::kind(k.text, amount) << children;
-            entries << StatementEntry{2, k.text, 0, amount} << childEntries;
+            addHeading(rows, {StatementRow::Kind::Group, k.text, 0, amount}, childRows);
         }
         return amount;
     }
 
     // The block's amount; its account and item lines go to lines when shown.
-    Amount block(const BlockKey& key, QStringList& lines, QList<StatementEntry>& entries, bool shown)
+    Amount block(const BlockKey& key, QStringList& lines, QList<StatementRow>& rows, bool shown)
     {
         QList<const StatementAccount*> members;
         const auto& accounts = data_.accounts();
@@ -218,11 +229,11 @@ private:
             for (const StatementAccount* a : members)
                 if (all || !a->amount.isZero()) {
                     blockLines << statementline::account(*a);
-                    entries << StatementEntry{4, a->name, a->number, a->amount};
+                    rows << StatementRow{StatementRow::Kind::Account, a->name, a->number, a->amount};
                 }
             for (const BlockItem& item : outcome.items) {
                 blockLines << statementline::item(item.text, item.amount);
-                entries << StatementEntry{4, item.text, 0, item.amount};
+                rows << StatementRow{StatementRow::Kind::Item, item.text, 0, item.amount};
             }
             if (!blockLines.isEmpty())
                 lines << QString() << blockLines;

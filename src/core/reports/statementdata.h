@@ -87,21 +87,25 @@ struct StatementOptions {
     bool allAccounts = false; // also accounts with amount 0 (depth 3 only)
 };
 
-// A line of a statement as values, for those who read the figures rather
-// than the text: its depth (1 position, 2 kind, 3 sub-kind, 4 an account or
-// an item the statement adds among the accounts), its text, the account of
-// an account line (0 otherwise) and its amount.
-struct StatementEntry {
-    int level = 0;
+// One line of a statement as a report page lays it out: the level gives
+// its indentation, an account line its number.
+struct StatementRow {
+    enum class Kind { Position, Group, SubGroup, Account, Item };
+    Kind kind = Kind::Position;
     QString text;
-    qint64 account = 0;
+    qint64 account = 0; // Account rows
     Amount amount;
+    bool operator==(const StatementRow&) const = default;
 };
 
 struct SideResult {
     Amount total;
     QStringList lines;
-    QList<StatementEntry> entries; // the lines with an amount, in their order
+    // The same lines for a report page. With "nur bebuchte Konten" (depth 3
+    // without every account) a heading whose amount is 0 and under which no
+    // account or item line stands is left out as well: it would be a zero
+    // line of nothing booked.
+    QList<StatementRow> rows;
 };
 
 // One side of a statement (BILANZ rows of one Art) with its lines.

@@ -3,6 +3,7 @@
 #include "reportdata/printjob.h"
 #include "reportdata/reportlocations.h"
 #include "reports/printrun.h"
+#include "reports/statementprint.h"
 
 #include <QFileInfo>
 
@@ -47,6 +48,18 @@ std::optional<std::vector<std::unique_ptr<ReportJob>>> runVatForms(const ReportC
 QString vatReturnText(const ReportValues& values, const QString& programDirectory)
 {
     return fillTemplateFile(values, templateFilePath(programDirectory, kVatReturnTemplate));
+}
+
+std::optional<int> writeVatFormPdf(const ReportContext& context, const VatFormFiles& files, const QString& pdfFile,
+                                   QString* error)
+{
+    const auto pages = runVatForms(context, files, error);
+    if (!pages || !exportJobsPdf(*pages, pdfFile, error))
+        return std::nullopt;
+    int count = 0;
+    for (const auto& page : *pages)
+        count += page->pageCount();
+    return count;
 }
 
 } // namespace kx

@@ -33,6 +33,13 @@ VatFormFiles vatFormFiles(const QString& programDirectory, int periodYear);
 std::optional<std::vector<std::unique_ptr<ReportJob>>> runVatForms(const ReportContext& context,
                                                                   const VatFormFiles& files, QString* error);
 
+// Both pages of the form, front first, as one PDF file: what the return
+// printed to a file is, whichever program prints it. The number of pages
+// written; nothing with a German text (and no file) when a page cannot start
+// or the file cannot be written.
+std::optional<int> writeVatFormPdf(const ReportContext& context, const VatFormFiles& files, const QString& pdfFile,
+                                   QString* error);
+
 // The filled text template "UStvor.TXT" (user copy first, then the delivered one); empty when there is none.
 QString vatReturnText(const ReportValues& values, const QString& programDirectory);
 

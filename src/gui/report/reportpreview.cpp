@@ -212,39 +212,60 @@ bool ReportPreview::exportAs(const QString& format)
         done = exportReportImages(job_, target, QStringLiteral("Seite"), "PNG", 150, &error);
     if (!done)
         ui_.warning(error.text);
+    else
+        ui_.information(QStringLiteral("Gespeichert unter: ") +
+                        QDir::toNativeSeparators(QFileInfo(target).absoluteFilePath()));
     return done;
 }
 
 void ReportPreview::printPages()
 {
-    if (!job_.started() || pageCount() == 0)
+    printJobs({&job_}, ui_, this);
+}
+
+void ReportPreview::printJobs(const std::vector<ReportJob*>& jobs, UserQuestions& ui, QWidget* parent)
+{
+    // Every page of every job, in order.
+    std::vector<std::pair<ReportJob*, int>> pages;
+    for (ReportJob* job : jobs)
+        if (job && job->started())
+            for (int i = 0; i < job->pageCount(); ++i)
+                pages.emplace_back(job, i);
+    if (pages.empty())
         return;
+    ReportJob& first = *pages.front().first;
     QPrinter printer(QPrinter::HighResolution);
-    const PrinterSetup& chosen = job_.project().printer;
+    const PrinterSetup& chosen = first.project().printer;
     if (!chosen.printer.isEmpty() && !QPrinterInfo::printerInfo(chosen.printer).isNull())
         printer.setPrinterName(chosen.printer);
     printer.setCopyCount(chosen.copies);
     printer.setDuplex(chosen.duplex ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
-    const PageSetup& setup = job_.project().page;
-    printer.setPageSize(QPageSize(QSizeF(setup.width, setup.height), QPageSize::Millimeter));
-    printer.setPageOrientation(setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const auto setPage = [&printer](const PageSetup& setup) {
+        printer.setPageSize(QPageSize(QSizeF(setup.width, setup.height), QPageSize::Millimeter));
+        printer.setPageOrientation(setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    };
+    setPage(first.project().page);
     printer.setFullPage(true);
-    printer.setFromTo(1, pageCount());
-    QPrintDialog dialog(&printer, this);
+    const int count = int(pages.size());
+    printer.setFromTo(1, count);
+    QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Drucken"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
-    int to = printer.toPage() > 0 ? std::min(printer.toPage(), pageCount()) - 1 : pageCount() - 1;
+    const int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
+    const int to = printer.toPage() > 0 ? std::min(printer.toPage(), count) - 1 : count - 1;
     QPainter painter;
     if (!painter.begin(&printer)) {
-        ui_.warning(QStringLiteral("Der Drucker kann nicht geöffnet werden."));
+        ui.warning(QStringLiteral("Der Drucker kann nicht geöffnet werden."));
         return;
     }
     for (int i = from; i <= to; ++i) {
-        if (i > from)
+        auto& [job, index] = pages[size_t(i)];
+        if (i > from) {
+            setPage(job->project().page);
             printer.newPage();
-        paintReportPage(painter, job_.page(i));
+        }
+        paintReportPage(painter, job->page(index));
     }
     painter.end();
 }

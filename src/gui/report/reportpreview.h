@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QScrollArea;
@@ -36,6 +37,9 @@ public:
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
     bool exportAs(const QString& format); // "PDF", "HTML", "PNG"
     void printPages();
+    // The pages of several jobs (a form's pages) on one printer: the printer
+    // is asked for once, with the first job's stored setup.
+    static void printJobs(const std::vector<ReportJob*>& jobs, UserQuestions& ui, QWidget* parent);
 
     // The picture of the shown page at the current zoom.
     QImage pageImage() const;

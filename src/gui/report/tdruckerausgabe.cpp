@@ -5,8 +5,10 @@
 #include "books/companystate.h"
 #include "common/userquestions.h"
 #include "report/reportrender.h"
+#include "reportdata/reportlocations.h"
 #include "reports/printrun.h"
 #include "common/waitingwindow.h"
+#include "reports/statementprint.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -46,8 +48,9 @@ TDruckerausgabe::TDruckerausgabe(const ReportContext& context, UserQuestions& ui
             format + QStringLiteral(" (*.") + suffix + QLatin1Char(')'));
     };
 
-    auto* project = new QLabel(QFileInfo(projectPath_).fileName(), this);
-    project->setObjectName(QStringLiteral("LB_Projekt"));
+    title_ = new QLabel(reportTitleOf(projectPath_), this);
+    title_->setObjectName(QStringLiteral("LB_Projekt"));
+    title_->setWordWrap(true);
     auto* print = button(QStringLiteral("BB_Drucken"), QStringLiteral("&Drucken"), this);
     auto* preview = button(QStringLiteral("BB_Vorschau"), QStringLiteral("&Vorschau"), this);
     auto* pdf = button(QStringLiteral("BB_PDF"), QStringLiteral("PDF-Ausgabe"), this);
@@ -58,13 +61,18 @@ TDruckerausgabe::TDruckerausgabe(const ReportContext& context, UserQuestions& ui
     setup->setVisible(printerSetupOffered(projectTypeOf(projectPath_), kind_));
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(project);
+    layout->addWidget(title_);
     layout->addSpacing(6);
     for (QWidget* w : std::initializer_list<QWidget*>{print, preview, pdf, html, setup})
         layout->addWidget(w);
     layout->addSpacing(6);
     layout->addWidget(cancel);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The frame shows the whole title beside its buttons: the dialog is as
+    // wide as the title's text with room for the frame's own buttons (the
+    // fixed size follows the widest row, so the row of the report's name
+    // carries the width).
+    title_->setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 160);
 
     const auto runAndClose = [this](PrintDestination destination) {
         if (run(destination)) {
@@ -78,6 +86,52 @@ TDruckerausgabe::TDruckerausgabe(const ReportContext& context, UserQuestions& ui
     connect(html, &QPushButton::clicked, this, [runAndClose] { runAndClose(PrintDestination::Html); });
     connect(setup, &QPushButton::clicked, this, &TDruckerausgabe::setupPrinter);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TDruckerausgabe::setReportTitle(const QString& title)
+{
+    title_->setText(title);
+}
+
+void TDruckerausgabe::setFollowingPages(const QStringList& projectFiles)
+{
+    followingPages_ = projectFiles;
+    if (auto* html = findChild<QPushButton*>(QStringLiteral("BB_HTML")))
+        html->setVisible(followingPages_.isEmpty());
+}
+
+std::optional<std::vector<std::unique_ptr<ReportJob>>> TDruckerausgabe::printedForm()
+{
+    std::vector<std::unique_ptr<ReportJob>> jobs;
+    std::optional<ReportJob> first = printed();
+    if (!first)
+        return std::nullopt;
+    jobs.push_back(std::make_unique<ReportJob>(std::move(*first)));
+    for (const QString& page : followingPages_) {
+        QString error;
+        const auto job = buildCardJob(context_, kind_, page, dataset_, &error);
+        auto engine = std::make_unique<ReportJob>();
+        const QString path = reportProjectPath(context_.programDirectory, page);
+        if (!job || !runPrintJob(*job, QFileInfo(path).absolutePath(), *engine, &error)) {
+            ui_.warning(error);
+            return std::nullopt;
+        }
+        jobs.push_back(std::move(engine));
+    }
+    return jobs;
+}
+
+QString reportTitleOf(const QString& projectPath)
+{
+    const ProjectRead read = readReportProject(projectPath);
+    if (read.project && !read.project->title.trimmed().isEmpty())
+        return read.project->title.trimmed();
+    return QFileInfo(projectPath).fileName();
+}
+
+QString savedAtMessage(const QString& file)
+{
+    return QStringLiteral("Gespeichert unter: ") + QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
 }
 
 std::optional<ReportJob> TDruckerausgabe::printed()
@@ -120,6 +174,48 @@ bool TDruckerausgabe::run(PrintDestination destination)
         if (target.isEmpty())
             return false;
     }
+    if (destination == PrintDestination::Pdf && writePdf_) {
+        QString problem;
+        if (!writePdf_(target, &problem)) {
+            ui_.warning(problem);
+            return false;
+        }
+        ui_.information(savedAtMessage(target));
+        return true;
+    }
+    if (!followingPages_.isEmpty()) {
+        auto jobs = printedForm();
+        if (!jobs)
+            return false;
+        switch (destination) {
+        case PrintDestination::Pdf: {
+            QString problem;
+            if (!exportJobsPdf(*jobs, target, &problem)) {
+                ui_.warning(problem);
+                return false;
+            }
+            ui_.information(savedAtMessage(target));
+            return true;
+        }
+        case PrintDestination::Print: {
+            std::vector<ReportJob*> pages;
+            for (const auto& job : *jobs)
+                pages.push_back(job.get());
+            ReportPreview::printJobs(pages, ui_, this);
+            return true;
+        }
+        case PrintDestination::Preview:
+            for (auto& job : *jobs) {
+                ReportPreview preview(std::move(*job), ui_, this);
+                preview.setFileChooser(chooseFile_);
+                preview.exec();
+            }
+            return true;
+        case PrintDestination::Html:
+            return false;
+        }
+        return false;
+    }
     std::optional<ReportJob> job = printed();
     if (!job)
         return false;
@@ -130,12 +226,14 @@ bool TDruckerausgabe::run(PrintDestination destination)
             ui_.warning(printFailureMessage(error, projectPath_));
             return false;
         }
+        ui_.information(savedAtMessage(target));
         return true;
     case PrintDestination::Html:
         if (!exportReportHtml(*job, target, &error)) {
             ui_.warning(printFailureMessage(error, projectPath_));
             return false;
         }
+        ui_.information(savedAtMessage(target));
         return true;
     case PrintDestination::Preview: {
         ReportPreview preview(std::move(*job), ui_, this);
@@ -198,6 +296,18 @@ void showPrintDialog(const CompanyState& state, UserQuestions& ui, QWidget* pare
     TDruckerausgabe dialog(context, ui, kind, reportProjectPath(context.programDirectory, project), std::nullopt,
                            parent);
     dialog.setJobBuilder(std::move(buildJob));
+    dialog.exec();
+}
+
+void showFormPrintDialog(const CompanyState& state, UserQuestions& ui, QWidget* parent, int kind,
+                         const QStringList& pages)
+{
+    if (pages.isEmpty())
+        return;
+    const ReportContext context = reportContextOf(state);
+    TDruckerausgabe dialog(context, ui, kind, reportProjectPath(context.programDirectory, pages.first()), std::nullopt,
+                           parent);
+    dialog.setFollowingPages(pages.mid(1));
     dialog.exec();
 }
 

@@ -7,6 +7,8 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
+#include <vector>
 #include <optional>
 
 namespace kx::gui {
@@ -28,6 +30,18 @@ public:
 
     // The job comes from the evaluation instead of the kind's source.
     void setJobBuilder(JobBuilder builder) { buildJob_ = std::move(builder); }
+    // A form of several pages written to a PDF file as one document (the
+    // VAT return's front and back): "PDF-Ausgabe" hands the chosen file to
+    // this instead of exporting the project alone. False with a German error.
+    using PdfWriter = std::function<bool(const QString& file, QString* error)>;
+    void setPdfWriter(PdfWriter writer) { writePdf_ = std::move(writer); }
+    // What the dialog names as the report (instead of the project's own title).
+    void setReportTitle(const QString& title);
+    // A form of several card projects of the dialog's kind (the cash-basis
+    // result's pages): the projects after the dialog's own go with the same
+    // choice, so the printer is asked for once and a PDF is one file of all
+    // pages. The form is no HTML page: that button goes.
+    void setFollowingPages(const QStringList& projectFiles);
 
     // Runs the job to the destination; false when it could not start (the
     // message has been shown) or the user cancelled.
@@ -44,6 +58,9 @@ public:
 private:
     // The job through the engine; nothing when it failed (message shown).
     std::optional<ReportJob> printed();
+    // The dialog's job and those of the following pages; nothing when one
+    // failed (message shown).
+    std::optional<std::vector<std::unique_ptr<ReportJob>>> printedForm();
 
     ReportContext context_;
     UserQuestions& ui_;
@@ -52,8 +69,19 @@ private:
     std::optional<ReportDataset> dataset_;
     ReportPreview::FileChooser chooseFile_;
     JobBuilder buildJob_;
+    PdfWriter writePdf_;
+    QStringList followingPages_;
     std::optional<PrintDestination> chosen_;
+    QLabel* title_ = nullptr;
 };
+
+// What the print dialog shows for a project: its title (the report's name,
+// "Saldenliste"), or the file name when the project has none or cannot be read.
+QString reportTitleOf(const QString& projectPath);
+
+// The line that tells where an export was saved: "Gespeichert unter: " and
+// the full path.
+QString savedAtMessage(const QString& file);
 
 // Opens the print dialog for a project of the open year (found as
 // reportProjectPath does).
@@ -62,5 +90,10 @@ void showPrintDialog(const CompanyState& state, UserQuestions& ui, QWidget* pare
 // The same for an evaluation that builds its own job.
 void showPrintDialog(const CompanyState& state, UserQuestions& ui, QWidget* parent, int kind, const QString& project,
                      TDruckerausgabe::JobBuilder buildJob);
+
+// The print dialog for a form of several card projects (first the dialog's
+// own, then the following pages): asked once for all of them.
+void showFormPrintDialog(const CompanyState& state, UserQuestions& ui, QWidget* parent, int kind,
+                         const QStringList& pages);
 
 } // namespace kx::gui

@@ -4,6 +4,7 @@
 #include "common/errorlist.h"
 #include "common/userquestions.h"
 #include "posting/postingsettings.h"
+#include "reportdata/printkinds.h"
 #include "reports/statementrun.h"
 #include "common/waitingwindow.h"
 #include "reports/yearruns.h"
@@ -18,6 +19,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace kx::gui {
 
@@ -62,8 +65,15 @@ StatementForm::StatementForm(const StatementWindowsContext& context, const QStri
     accountGroup->addButton(postedAccounts_);
     accountsLayout->addWidget(allAccounts_);
     accountsLayout->addWidget(postedAccounts_);
+    // The option converts into the company's other currency and says which,
+    // as every evaluation window names it.
     euro_ = new QCheckBox(QStringLiteral("Auswertung in Euro"), accountsBox);
     euro_->setObjectName(QStringLiteral("CB_Euro"));
+    {
+        QString ignored; // without settings the evaluation reports the fault
+        if (const auto settings = readPostingSettings(context_.state, &ignored))
+            euro_->setText(evaluationText(settings->currencyShortName(settings->otherCurrency)));
+    }
     accountsLayout->addWidget(euro_);
     optionsRow_->addWidget(accountsBox);
 
@@ -187,6 +197,7 @@ std::optional<StatementData> StatementForm::compute(const std::optional<DateRang
 void StatementForm::showLines(const QStringList& lines)
 {
     lines_ = lines;
+    shownOptions_ = options();
     memo_->setPlainText(lines.join(QLatin1Char('\n')));
     print_->setEnabled(true);
 }
@@ -196,6 +207,20 @@ ReportContext StatementForm::reportContext() const
     ReportContext report = reportContextOf(context_.state);
     report.values = &context_.values;
     return report;
+}
+
+void StatementForm::printStatement(StatementReportKind kind)
+{
+    if (!data_)
+        return;
+    StatementReportRequest request{kind, period_, options()};
+    const ReportContext report = reportContext();
+    // The options as they were evaluated: the window may have been changed since.
+    request.options = shownOptions_;
+    auto data = std::make_shared<const StatementData>(*data_);
+    context_.print(this, printkind::Company, kStatementReportProject, [report, data, request](QString* error) {
+        return buildStatementReportJob(report, *data, request, error);
+    });
 }
 
 QString StatementForm::totalText(Amount amount) const

@@ -1,8 +1,10 @@
 #pragma once
 #include "report/tdruckerausgabe.h"
 #include "common/dates.h"
+#include "reports/evaluationperiod.h"
 #include "reports/statementdata.h"
 #include "common/flowlayout.h"
+#include "reports/statementreport.h"
 
 #include <QWidget>
 #include <functional>
@@ -32,6 +34,9 @@ struct StatementWindowsContext {
     UserQuestions& ui;
     ReportValues& values;
     std::function<void(QWidget* parent, int kind, const QString& project, TDruckerausgabe::JobBuilder)> print;
+    // A form of several card projects through one print dialog; empty: the
+    // dialog of the open year (showFormPrintDialog).
+    std::function<void(QWidget* parent, int kind, const QStringList& pages)> printForm = {};
 };
 
 // The part the balance sheet and the profit-and-loss window share: the
@@ -54,6 +59,9 @@ protected:
     void showLines(const QStringList& lines);
     // What a print job of this window reads: the open year and its values.
     ReportContext reportContext() const;
+    // Prints the statement last evaluated as report pages through the print
+    // dialog.
+    void printStatement(StatementReportKind kind);
     // The amount and the currency of the last evaluation.
     QString totalText(Amount amount) const;
     virtual void evaluate() = 0;
@@ -74,6 +82,10 @@ protected:
     QPlainTextEdit* memo_;
     QStringList lines_;
     QString currency_;
+    // What the last evaluation computed, for the print.
+    std::optional<StatementData> data_;
+    EvaluationPeriod period_;
+    StatementOptions shownOptions_;
 
 private:
     void depthChanged();

@@ -23,9 +23,12 @@ void TBilanz_Form::evaluate()
 {
     const CompanyState& s = context_.state;
     // The balance sheet always covers the whole year.
-    const auto data = compute(std::nullopt, QStringLiteral("Gesamtjahr %1").arg(s.AktJahr));
+    const QString wholeYear = QStringLiteral("Gesamtjahr %1").arg(s.AktJahr);
+    const auto data = compute(std::nullopt, wholeYear);
     if (!data)
         return;
+    data_ = *data;
+    period_ = EvaluationPeriod{EvaluationPeriod::Choice::FiscalYear, {}, wholeYear};
     const BalanceSheet sheet = buildBalanceSheet(
         *data, options(), statementTemplate(context_.values, s.Programmverzeichnis, kBalanceSheetTemplate));
     showLines(sheet.lines);
@@ -34,11 +37,7 @@ void TBilanz_Form::evaluate()
 
 void TBilanz_Form::print()
 {
-    const QStringList lines = lines_;
-    const ReportContext report = reportContext();
-    context_.print(this, printkind::Company, kTextStatementProject, [report, lines](QString* error) {
-        return buildTextStatementJob(report, QStringLiteral("Bilanz"), lines, error);
-    });
+    printStatement(StatementReportKind::BalanceSheet);
 }
 
 } // namespace kx::gui

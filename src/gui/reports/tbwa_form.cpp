@@ -120,10 +120,10 @@ void TBWA_Form::buildControls()
 
     euro_ = new QCheckBox(QStringLiteral("Auswertung in Euro"));
     euro_->setObjectName(QStringLiteral("CB_Euro"));
-    // The box converts into the company's other currency; for a book kept in
-    // euro that is the national one, which its caption then says.
-    if (setup_ && setup_->otherCurrency != kEuroShort)
-        euro_->setText(QStringLiteral("Auswertung in ") + setup_->otherCurrency);
+    // The box converts into the company's other currency and says which, as
+    // every evaluation window names it.
+    if (setup_)
+        euro_->setText(evaluationText(setup_->otherCurrency));
 
     start_ = new QPushButton(QStringLiteral("Auswertung starten"));
     start_->setObjectName(QStringLiteral("SP_Start"));

@@ -143,6 +143,8 @@ void TGV_Form::evaluate()
         return;
     const ProfitAndLoss pl = buildProfitAndLoss(
         *data, options(), mode_, statementTemplate(context_.values, s.Programmverzeichnis, kProfitAndLossTemplate));
+    data_ = *data;
+    period_ = *chosen;
     showLines(pl.lines);
     total_->setText(QStringLiteral("Jahresüberschuß: ") + totalText(pl.result));
     if (mode_ == ProfitAndLossMode::CashBasisForm) {
@@ -202,20 +204,17 @@ void TGV_Form::showPage(int index)
 
 void TGV_Form::print()
 {
-    const ReportContext report = reportContext();
     if (mode_ == ProfitAndLossMode::CashBasisForm) {
-        // Each page of the form is its own card project.
-        for (const QString& page : cashBasisFormPages(context_.state.AktJahr))
-            context_.print(this, printkind::CashBasisResult, page, [report, page](QString* error) {
-                return buildCardJob(report, printkind::CashBasisResult, page, std::nullopt, error);
-            });
+        // Each page of the form is its own card project; one dialog asks
+        // where all of them go.
+        const QStringList pages = cashBasisFormPages(context_.state.AktJahr);
+        if (context_.printForm)
+            context_.printForm(this, printkind::CashBasisResult, pages);
+        else
+            showFormPrintDialog(context_.state, context_.ui, this, printkind::CashBasisResult, pages);
         return;
     }
-    const QStringList lines = lines_;
-    const QString title = profitAndLossTitle(mode_);
-    context_.print(this, printkind::Company, kTextStatementProject, [report, lines, title](QString* error) {
-        return buildTextStatementJob(report, title, lines, error);
-    });
+    printStatement(isCashBasis(mode_) ? StatementReportKind::CashBasis : StatementReportKind::ProfitAndLoss);
 }
 
 } // namespace kx::gui

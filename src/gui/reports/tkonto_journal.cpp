@@ -79,7 +79,8 @@ public:
             return {};
         const int c = index.column();
         if (role == Qt::TextAlignmentRole)
-            return c >= 5 && c <= 7 ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+            return (c >= 5 && c <= 7) || c == 11 ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                                 : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
         if (role != Qt::DisplayRole)
             return {};
         // A posting deleted since the list was read, or a page that could
@@ -112,8 +113,10 @@ public:
         case 10:
             return p.art == 1 ? QStringLiteral("Dialog") : QStringLiteral("Stapel");
         case 11:
-            return recap_ && index.row() < recap_->size() ? recap_->at(index.row()).egId : QString();
+            return QString::number(p.buchNr);
         case 12:
+            return recap_ && index.row() < recap_->size() ? recap_->at(index.row()).egId : QString();
+        case 13:
             return recap_ && index.row() < recap_->size() && recap_->at(index.row()).line()
                        ? QString::number(recap_->at(index.row()).line())
                        : QString();
@@ -126,7 +129,7 @@ public:
         return {QStringLiteral("Datum"),  QStringLiteral("Belegnummer"), QStringLiteral("Soll"),
                 QStringLiteral("Haben"),  QStringLiteral("Buchungstext"), QStringLiteral("Brutto"),
                 QStringLiteral("Netto"),  QStringLiteral("MwSt"),         QStringLiteral("Kostenstelle"),
-                QStringLiteral("Kostenträger"), QStringLiteral("Art")};
+                QStringLiteral("Kostenträger"), QStringLiteral("Art"),          QStringLiteral("Buch.-Nr.")};
     }
     void refreshRow(int row) { Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1)); }
 
@@ -382,7 +385,7 @@ void TKonto_Journal::buildWidgets()
     for (QComboBox* c : {order1_, order2_}) {
         c->addItems(journalOrderNames());
         c->setCurrentIndex(-1);
-        c->setPlaceholderText(c == order1_ ? QStringLiteral("nach Buchungsnummer") : QStringLiteral("(keine)"));
+        c->setPlaceholderText(c == order1_ ? QStringLiteral("nach Datum") : QStringLiteral("(keine)"));
         c->setMinimumWidth(170);
         connect(c, &QComboBox::activated, this, [this] { rebuild(); });
     }

@@ -150,7 +150,7 @@ TKontowahl::TKontowahl(const CompanyState& state, UserQuestions& ui, SettingsSto
                                        QStringLiteral("nach Buchungstext")};
     for (int i = 0; i < orderNames.size(); ++i)
         orderLayout->addWidget(radio(orderNames[i], orderCaptions[i], order_, i, orderBox));
-    order_->button(0)->setChecked(true);
+    order_->button(int(StatementOrder::Date))->setChecked(true);
 
     // Options.
     auto* optionsBox = new QGroupBox(QStringLiteral("Optionen:"), this);
@@ -228,7 +228,8 @@ TKontowahl::TKontowahl(const CompanyState& state, UserQuestions& ui, SettingsSto
 void TKontowahl::showEvent(QShowEvent* e)
 {
     // The order and the options as last time; the period always starts as the fiscal year.
-    const int order = settings_.readString(kSection, QStringLiteral("SORT"), QStringLiteral("0")).toInt();
+    const int order = settings_.readString(kSection, QStringLiteral("SORT"), QString::number(int(StatementOrder::Date)))
+                          .toInt();
     if (QAbstractButton* b = order_->button(order))
         b->setChecked(true);
     newPage_->setChecked(settings_.readFlag(kSection, QStringLiteral("SEITE_KUNDE"), 0) == 1);

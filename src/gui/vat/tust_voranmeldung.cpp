@@ -435,9 +435,15 @@ void TUSt_Voranmeldung::print()
     TDruckerausgabe front(context, ui_, printkind::VatReturn, files.page1, std::nullopt, this);
     if (chooseFile_)
         front.setFileChooser(chooseFile_);
+    front.setReportTitle(QStringLiteral("Umsatzsteuer-Voranmeldung"));
+    // To a file the return is one document of both pages; only a printer
+    // needs the sheet turned over for the back.
+    front.setPdfWriter([context, files](const QString& file, QString* error) {
+        return writeVatFormPdf(context, files, file, error).has_value();
+    });
     front.exec();
     const auto destination = front.chosenDestination();
-    if (!destination)
+    if (!destination || *destination == PrintDestination::Pdf)
         return;
     Question turn;
     turn.kind = Question::Kind::Information;

@@ -288,6 +288,29 @@ Sample sampleForFile(const QString& file, int kind)
     Sample s = sampleFor(kind);
     if (file.compare(QStringLiteral("SALDEN.LST"), Qt::CaseInsensitive) == 0)
         s.variables.insert(balanceListTotals());
+    if (file.compare(QStringLiteral("ABSCHLUSS.LST"), Qt::CaseInsensitive) == 0)
+        // A statement as report pages: a heading, a group, an account.
+        s.record = [](int n) {
+            QHash<QString, QString> r;
+            for (const char* name : {"ZEILE.TEXT1", "ZEILE.TEXT2", "ZEILE.TEXT3", "ZEILE.KONTO", "ZEILE.TEXT4",
+                                     "ZEILE.BETRAG", "ZEILE.SUMME"})
+                r.insert(QLatin1String(name), QString());
+            switch (n % 3) {
+            case 0:
+                r.insert(QStringLiteral("ZEILE.TEXT1"), QStringLiteral("Umsatzerlöse"));
+                r.insert(QStringLiteral("ZEILE.SUMME"), QStringLiteral("1.234,56"));
+                break;
+            case 1:
+                r.insert(QStringLiteral("ZEILE.TEXT2"), QStringLiteral("Erlöse 19 %"));
+                r.insert(QStringLiteral("ZEILE.BETRAG"), QStringLiteral("1.234,56"));
+                break;
+            default:
+                r.insert(QStringLiteral("ZEILE.KONTO"), QString::number(8400 + n));
+                r.insert(QStringLiteral("ZEILE.TEXT4"), QStringLiteral("Erlöse %1").arg(n));
+                r.insert(QStringLiteral("ZEILE.BETRAG"), QStringLiteral("%1,00").arg(n));
+            }
+            return r;
+        };
     if (file.compare(QStringLiteral("KONTOAUSZ.LST"), Qt::CaseInsensitive) == 0)
         s.record = [](int n) {
             const int account = 1000 + (n - 1) / 5;

@@ -141,6 +141,28 @@ TEST_F(StatementFixture, LinesOpeningBalanceAndTotalsOfOneAccount)
     }
 }
 
+TEST_F(StatementFixture, WithoutAChosenOrderTheLinesRunByDateThenPostingNumber)
+{
+    // Entered later: one dated earlier, one on E1's day; both document
+    // numbers sort before the others.
+    insertRows(state.Jahrverzeichnis, "BUCHUNG",
+               {"Datum", "Buchungsnummer", "BuchungsnummerSort", "Buchungstext", "Soll", "Haben", "Brutto", "Netto",
+                "USTBetrag", "USTSollKonto", "USTHabenKonto", "Art"},
+               {{"2009-02-01", "A9", "0000A9", "Nachtrag", 1200, 8400, 10, 10, 0, 0, 0, 1},
+                {"2009-06-15", "A0", "0000A0", "Nachtrag gleicher Tag", 1200, 8400, 5, 5, 0, 0, 0, 1}});
+    const auto documents = [&](const StatementRequest& r) {
+        QStringList out;
+        for (const StatementLine& l : linesOf(prepare(r)).value(0))
+            out << l.document;
+        return out;
+    };
+    const StatementRequest byDefault = oneAccount(1200, fiscalYearEvaluationPeriod(2009, year2009));
+    EXPECT_EQ(documents(byDefault), (QStringList{"EB1", "A9", "E1", "A0", "Z1"}));
+    StatementRequest chosen = byDefault;
+    chosen.order = StatementOrder::DocumentNumber;
+    EXPECT_EQ(documents(chosen), (QStringList{"A0", "A9", "E1", "EB1", "Z1"}));
+}
+
 TEST_F(StatementFixture, AccountSelectionAndZeroAccounts)
 {
     struct Case {

@@ -157,7 +157,7 @@ TEST_F(JournalFixture, ListsAndTotalsByModeScopeAccountAndPeriod)
         return f;
     };
     const Case cases[] = {
-        {"every posting", filter(JournalMode::Postings), {"E1", "L1", "R1", "R2", "Z1"}, false, 626, 76, 0},
+        {"every posting", filter(JournalMode::Postings), {"R1", "E1", "R2", "Z1", "L1"}, false, 626, 76, 0},
         {"batch postings", with(filter(JournalMode::Postings), [](auto& f) { f.scope = JournalScope::Batch; }),
          {"E1"}, false, 119, 19, 0},
         {"dialog postings of April (time on the last day)",
@@ -167,7 +167,7 @@ TEST_F(JournalFixture, ListsAndTotalsByModeScopeAccountAndPeriod)
                   f.period = april;
               }),
          {"Z1"}, false, 100, 0, 0},
-        {"bank", filter(JournalMode::Account, 1200), {"E1", "L1", "R1", "Z1"}, true, 219, 169, 50},
+        {"bank", filter(JournalMode::Account, 1200), {"R1", "E1", "Z1", "L1"}, true, 219, 169, 50},
         {"revenue in January", with(filter(JournalMode::Account, 8400), [&](auto& f) { f.period = january; }),
          {"R1"}, true, 0, 100, 100},
         {"a VAT account lists the postings that carry its tax", filter(JournalMode::Account, 1776), {"R1", "R2"},
@@ -232,13 +232,34 @@ TEST_F(JournalFixture, OrdersComeOnlyFromTheListOfColumns)
     EXPECT_EQ(journalOrderOf(journalOrderIndex(JournalOrder::Net)), JournalOrder::Net);
 }
 
+TEST_F(JournalFixture, WithoutAChosenOrderTheJournalRunsByDateThenPostingNumber)
+{
+    // Entered later but dated earlier; the second one shares its day with
+    // R2 and was stored after it, its document number sorting before R2's.
+    insertRows(state.Jahrverzeichnis, "BUCHUNG",
+               {"Datum", "Art", "Buchungsnummer", "Buchungstext", "Soll", "Haben", "Brutto", "Netto", "USTBetrag"},
+               {{"2009-01-20", 1, "N9", "Nachtrag", 1200, 8400, 10.0, 10.0, 0.0},
+                {"2009-03-05", 1, "A1", "Nachtrag gleicher Tag", 1200, 8400, 5.0, 5.0, 0.0}});
+    const JournalFilter none = filter(JournalMode::Postings);
+    EXPECT_EQ(numbers(read(none)), (QStringList{"R1", "N9", "E1", "R2", "A1", "Z1", "L1"}));
+    EXPECT_EQ(numbers(read(filter(JournalMode::Account, 1200))), (QStringList{"R1", "N9", "E1", "A1", "Z1", "L1"}));
+    // The window's empty choice means the same.
+    EXPECT_EQ(journalOrderOf(-1), JournalOrder::Date);
+    // A chosen order is kept.
+    auto byDocument = none;
+    byDocument.first = JournalOrder::PostingNumber;
+    EXPECT_EQ(numbers(read(byDocument)), (QStringList{"A1", "E1", "L1", "N9", "R1", "R2", "Z1"}));
+}
+
 TEST_F(JournalFixture, TheAccountJournalPrintsRunningTotalsAndTheLevelsOfBothAccounts)
 {
     ReportValues values;
     values.account = "1200 Bank";
     ReportContext context{state.Programmverzeichnis, state.Mandantverzeichnis, state.Jahrverzeichnis,
                           state.AktMandant, state.Buchungswaehrung, &values, {}};
-    const auto f = filter(JournalMode::Account, 1200);
+    // In the order of Buchungsnummer: E1, L1, R1, Z1.
+    auto f = filter(JournalMode::Account, 1200);
+    f.first = JournalOrder::PostingNumber;
     const JournalList list = read(f);
     QString error;
     const auto job = buildJournalPrintJob(context, f, list, &error);
@@ -310,7 +331,9 @@ TEST_F(JournalFixture, MarkingPutsOneStarInFrontAndUnmarkingTakesOnlyALeadingOne
 
 TEST_F(JournalFixture, SearchGoesOnFromTheCurrentRowOrStartsAtTheFirst)
 {
-    PostingPages rows = pages(filter(JournalMode::Postings));
+    auto byNumber = filter(JournalMode::Postings);
+    byNumber.first = JournalOrder::PostingNumber;
+    PostingPages rows = pages(byNumber);
     Database year(state.Jahrverzeichnis, Database::Mode::ExistingOnly);
     const int text = 4, gross = 5, date = 1;
     // in the order of Buchungsnummer: E1, L1, R1, R2, Z1

@@ -77,7 +77,12 @@ TEST_F(PrintWindows, PdfOutputWritesTheAccountListOfTheYear)
     dialog.findChild<QPushButton*>("BB_PDF")->click();
 
     EXPECT_EQ(asked, QStringList{"PDF"});
-    EXPECT_TRUE(ui.asked().isEmpty()) << ui.texts().join('\n').toStdString();
+    // No question; the one message says where the file went, the full path.
+    EXPECT_EQ(ui.texts(), QStringList{"Gespeichert unter: " + QDir::toNativeSeparators(out.filePath("konten.pdf"))});
+    // The dialog names the report, not its project file, under a title it
+    // has room for.
+    EXPECT_EQ(dialog.findChild<QLabel*>("LB_Projekt")->text(), "Kontenliste");
+    EXPECT_GT(dialog.width(), dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + 100);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     const QByteArray pdf = read(out.filePath("konten.pdf"));
     EXPECT_TRUE(pdf.startsWith("%PDF")) << pdf.left(20).toStdString();

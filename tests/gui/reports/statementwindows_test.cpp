@@ -1,7 +1,9 @@
 #include "core/books/sessionfixture.h"
 #include "support/datadir_helpers.h"
+#include "support/httpstestserver.h"
 
 #include "report/reportfiles.h"
+#include "reportdata/reportlocations.h"
 #include "reports/tbilanz_form.h"
 #include "reports/tgv_form.h"
 #include "shell/companyactions.h"
@@ -9,6 +11,7 @@
 #include "shell/hauptfenster.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -16,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -53,7 +57,31 @@ protected:
             QString error;
             const auto job = build(&error);
             EXPECT_TRUE(job) << error.toStdString();
-            printed.append({kind, project, job ? int(job->variables.size()) : 0});
+            QStringList lines;
+            if (job && job->openRecords) {
+                const auto records = job->openRecords();
+                while (records->next()) {
+                    const NameList& n = records->names();
+                    QStringList parts;
+                    for (const char* name : {"ZEILE.TEXT1", "ZEILE.TEXT2", "ZEILE.TEXT3", "ZEILE.KONTO", "ZEILE.TEXT4",
+                                             "ZEILE.BETRAG", "ZEILE.SUMME"})
+                        if (!n.value(QLatin1String(name)).isEmpty())
+                            parts << n.value(QLatin1String(name));
+                    lines << parts.join(' ');
+                }
+            }
+            printed.append({kind, project, job ? int(job->variables.size()) : 0, lines,
+                            job ? job->variables.value("TEXT.TITEL") : QString()});
+        };
+        // The form's pages go through one dialog; here straight to a PDF.
+        c.printForm = [this](QWidget*, int kind, const QStringList& pages) {
+            formPrints.append(pages);
+            TDruckerausgabe dialog(reportContextOf(state), ui, kind,
+                                   reportProjectPath(state.Programmverzeichnis, pages.first()), std::nullopt);
+            dialog.setFollowingPages(pages.mid(1));
+            EXPECT_FALSE(dialog.findChild<QPushButton*>("BB_HTML")->isVisibleTo(&dialog));
+            dialog.setFileChooser([this](const QString&) { return formPdf(); });
+            EXPECT_TRUE(dialog.run(PrintDestination::Pdf)) << ui.texts().join('\n').toStdString();
         };
         return c;
     }
@@ -81,14 +109,20 @@ protected:
         int kind;
         QString project;
         int variables;
+        QStringList lines; // the printed lines, their fields joined by blanks
+        QString title;
     };
     QList<Printed> printed;
+    QList<QStringList> formPrints;
+    QString formPdf() const { return QDir(state.Programmverzeichnis).filePath("ear.pdf"); }
 };
 
 TEST_F(StatementWindows, BalanceSheetShowsTheStatementAndItsTotal)
 {
     TBilanz_Form w(context());
     EXPECT_EQ(w.windowTitle(), "Bilanz");
+    // The conversion option names the other currency, as in every evaluation.
+    EXPECT_EQ(child<QCheckBox>(&w, "CB_Euro")->text(), "Auswertung in DM");
     auto* print = child<QPushButton>(&w, "BB_Drucken");
     EXPECT_FALSE(print->isEnabled()) << "nothing to print before the evaluation";
     child<QPushButton>(&w, "BB_Auswertung")->click();
@@ -109,11 +143,19 @@ TEST_F(StatementWindows, BalanceSheetShowsTheStatementAndItsTotal)
     EXPECT_FALSE(child<QPlainTextEdit>(&w, "Memo")->toPlainText().contains("1200 Bank"));
     child<QRadioButton>(&w, "RB_Ebene3")->setChecked(true);
     EXPECT_TRUE(child<QRadioButton>(&w, "RB_BebuchteKonten")->isChecked());
-
+    // The print shows what was evaluated last: the fine division.
+    child<QPushButton>(&w, "BB_Auswertung")->click();
     print->click();
     ASSERT_EQ(printed.size(), 1);
-    EXPECT_EQ(printed.first().project, "TEXTAUSW.LST");
+    // Report pages: both sides with their totals, accounts by number.
+    EXPECT_EQ(printed.first().project, "ABSCHLUSS.LST");
+    EXPECT_EQ(printed.first().title, "Bilanz");
     EXPECT_GT(printed.first().variables, 0);
+    const QStringList& lines = printed.first().lines;
+    EXPECT_TRUE(lines.contains("Summe der Aktiva 5.937,90")) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains("Summe der Passiva 5.937,90"));
+    EXPECT_TRUE(lines.contains("1200 Bank 5.890,00"));
+    EXPECT_TRUE(lines.filter(QRegularExpression(" 0,00$")).isEmpty()) << "nur bebuchte Konten: no zero line";
 }
 
 TEST_F(StatementWindows, ProfitAndLossForAMonthAndTheCashBasisForm)
@@ -126,11 +168,29 @@ TEST_F(StatementWindows, ProfitAndLossForAMonthAndTheCashBasisForm)
         child<QPushButton>(&w, "BB_Auswertung")->click();
         EXPECT_EQ(child<QLabel>(&w, "LB_Summe")->text(), "Jahresüberschuß: 1.000,00 EUR");
         EXPECT_EQ(sessionReportValues().period, "Juni 2009");
+        // The print names a month's result after the month, at the end.
+        child<QPushButton>(&w, "BB_Drucken")->click();
+        ASSERT_EQ(printed.size(), 1);
+        EXPECT_EQ(printed.first().project, "ABSCHLUSS.LST");
+        EXPECT_EQ(printed.first().title, "Gewinn- und Verlustrechnung");
+        EXPECT_EQ(printed.first().lines.last(), "Monatsergebnis 1.000,00");
+        printed.clear();
         child<QComboBox>(&w, "CB_Zeitraum")->setCurrentIndex(0);
         child<QPushButton>(&w, "BB_Auswertung")->click();
         EXPECT_EQ(child<QLabel>(&w, "LB_Summe")->text(), "Jahresüberschuß: 747,90 EUR");
         w.resize(1000, 700);
         picture(&w, "TGV_Form.png");
+    }
+    {
+        // The cash-basis text prints as report pages too, the VAT accounts
+        // with a return line among receipts and payments.
+        TGV_Form w(context(), ProfitAndLossMode::CashBasisText);
+        child<QPushButton>(&w, "BB_Auswertung")->click();
+        child<QPushButton>(&w, "BB_Drucken")->click();
+        ASSERT_EQ(printed.size(), 1);
+        EXPECT_EQ(printed.first().title, "Einnahme-Überschuss-Rechnung");
+        EXPECT_EQ(printed.first().lines.last(), "Jahresüberschuss/Jahresfehlbetrag 890,00");
+        printed.clear();
     }
     {
         TGV_Form w(context(), ProfitAndLossMode::CashBasisForm);
@@ -156,9 +216,13 @@ TEST_F(StatementWindows, ProfitAndLossForAMonthAndTheCashBasisForm)
         EXPECT_TRUE(child<QPlainTextEdit>(&w, "Memo")->isVisible());
         EXPECT_TRUE(child<QPlainTextEdit>(&w, "Memo")->toPlainText().startsWith("112 1000.00\n140 190.00"));
         child<QPushButton>(&w, "BB_Drucken")->click();
-        ASSERT_EQ(printed.size(), 4) << "one print per page of the form";
-        EXPECT_EQ(printed.first().project, "EAR01_2009.crd");
-        EXPECT_EQ(printed.first().kind, 21);
+        // One dialog for the whole form, whose PDF holds every page.
+        EXPECT_TRUE(printed.isEmpty());
+        ASSERT_EQ(formPrints.size(), 1);
+        EXPECT_EQ(formPrints.first(),
+                  (QStringList{"EAR01_2009.crd", "EAR02_2009.crd", "EAR03_2009.crd", "EAR04_2009.crd"}));
+        EXPECT_EQ(test::pdfText(formPdf()).split('\f', Qt::SkipEmptyParts).size(), 4);
+        EXPECT_TRUE(ui.texts().contains("Gespeichert unter: " + QDir::toNativeSeparators(formPdf())));
     }
 }
 

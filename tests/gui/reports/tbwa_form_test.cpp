@@ -39,6 +39,8 @@ TEST_F(BwaWindow, OpensOnJanuaryWithTheFiscalYearAsFreeRangeAndAnEmptyPage)
     TBWA_Form w(state, ui);
     EXPECT_TRUE(child<QRadioButton>(&w, "RB_Monat")->isChecked());
     EXPECT_EQ(child<QComboBox>(&w, "CB_Monat")->currentText(), "Januar");
+    // The conversion option names the other currency, as in every evaluation.
+    EXPECT_EQ(child<QCheckBox>(&w, "CB_Euro")->text(), "Auswertung in DM");
     EXPECT_FALSE(child<QDateEdit>(&w, "ED_Von")->isEnabled());
     EXPECT_EQ(child<QDateEdit>(&w, "ED_Von")->date(), QDate(2009, 1, 1));
     EXPECT_EQ(child<QDateEdit>(&w, "ED_Bis")->date(), QDate(2009, 12, 31));

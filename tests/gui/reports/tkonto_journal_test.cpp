@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace kx::test {
 namespace {
 
@@ -173,6 +175,28 @@ TEST_F(JournalWindow, ScopeAndPeriodLimitThePostingJournal)
     EXPECT_EQ(label(&w, "LB_Summe1"), "");
     child<QRadioButton>(&w, "RB_Buchungsjahr")->setChecked(true);
     EXPECT_EQ(w.rowCount(), 2);
+}
+
+TEST_F(JournalWindow, WithoutAChosenOrderThePostingsRunByDateAndShowTheirPostingNumber)
+{
+    // Entered last, dated first.
+    insertRows(state.Jahrverzeichnis, "BUCHUNG",
+               {"Datum", "Art", "Buchungsnummer", "Buchungstext", "Soll", "Haben", "Brutto", "Netto", "USTBetrag"},
+               {{"2009-02-01", 1, "N1", "Nachtrag", 1200, 8400, 10.0, 10.0, 0.0}});
+    const qint64 late = year->scalar("SELECT MAX(BuchNr) FROM BUCHUNG").toLongLong();
+    TKonto_Journal w(*context, JournalMode::Postings, JournalScope::All);
+    showList(w);
+    ASSERT_EQ(w.rowCount(), 4);
+    EXPECT_EQ(child<QComboBox>(&w, "CB_Sortierung1")->placeholderText(), "nach Datum");
+    QAbstractItemModel* model = child<QTableView>(&w, "DBGrid_Journal")->model();
+    EXPECT_EQ(model->headerData(11, Qt::Horizontal).toString(), "Buch.-Nr.");
+    EXPECT_EQ(model->index(0, 4).data().toString(), "Nachtrag");
+    EXPECT_EQ(model->index(0, 11).data().toString(), QString::number(late));
+    // The three of one day in the order they were entered.
+    QList<qint64> sameDay;
+    for (int row = 1; row < 4; ++row)
+        sameDay << model->index(row, 11).data().toLongLong();
+    EXPECT_TRUE(std::is_sorted(sameDay.begin(), sameDay.end()));
 }
 
 TEST_F(JournalWindow, TheCostJournalAsksForItsCostCentreAndPrintsAsPdf)

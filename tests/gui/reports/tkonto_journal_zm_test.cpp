@@ -74,8 +74,8 @@ TEST_F(ZmWindow, ListsTheQuarterAndWritesTheFilesForOnlineFiling)
     EXPECT_EQ(w.findChild<QLabel*>("LB_Zeitraum")->text(), "I. Quartal 2009");
     EXPECT_TRUE(w.findChild<QLabel*>("LB_Summe1")->text().isEmpty());
     const auto* model = w.findChild<QTableView*>("DBGrid_Journal")->model();
-    EXPECT_EQ(model->data(model->index(2, 11)).toString(), "AT U1234");
-    EXPECT_EQ(model->data(model->index(2, 12)).toString(), "42");
+    EXPECT_EQ(model->data(model->index(2, 12)).toString(), "AT U1234");
+    EXPECT_EQ(model->data(model->index(2, 13)).toString(), "42");
 
     TempDir out;
     QString answer;

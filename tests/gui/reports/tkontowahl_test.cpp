@@ -133,18 +133,20 @@ TEST_F(StatementWindow, OrderAndOptionsAreKeptAndThePeriodStartsAsTheFiscalYear)
 {
     {
         auto w = open(1);
-        child<QRadioButton>(w.get(), "RB_Datum")->click();
+        // Without a stored choice the statement runs by date.
+        EXPECT_TRUE(child<QRadioButton>(w.get(), "RB_Datum")->isChecked());
+        child<QRadioButton>(w.get(), "RB_Belegnummer")->click();
         child<QCheckBox>(w.get(), "CB_NeueSeite")->setChecked(true);
         child<QCheckBox>(w.get(), "CB_MwStSeparat")->setChecked(true);
         child<QRadioButton>(w.get(), "RB_Quartal")->click();
         w->findChild<QPushButton*>("BB_Abbruch")->click();
     }
-    EXPECT_EQ(settings.readString("WINPOS\\KAUSZUG", "SORT"), QStringLiteral("1"));
+    EXPECT_EQ(settings.readString("WINPOS\\KAUSZUG", "SORT"), QStringLiteral("0"));
     EXPECT_EQ(settings.readFlag("WINPOS\\KAUSZUG", "SEITE_KUNDE", 0), 1);
     EXPECT_EQ(settings.readFlag("WINPOS\\KAUSZUG", "NULL_KONTEN", 1), 0);
     EXPECT_EQ(settings.readFlag("WINPOS\\KAUSZUG", "MWST_AUS", 0), 1);
     auto again = open(1);
-    EXPECT_TRUE(child<QRadioButton>(again.get(), "RB_Datum")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(again.get(), "RB_Belegnummer")->isChecked()) << "the chosen order is kept";
     EXPECT_TRUE(child<QCheckBox>(again.get(), "CB_NeueSeite")->isChecked());
     EXPECT_FALSE(child<QCheckBox>(again.get(), "CB_NullKonten")->isChecked());
     EXPECT_TRUE(child<QCheckBox>(again.get(), "CB_MwStSeparat")->isChecked());

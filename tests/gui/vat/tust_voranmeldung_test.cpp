@@ -250,7 +250,7 @@ TEST_F(VatWindow, APostingWithoutTaxAccountOpensTheCorrectionWindowOnItAndTheFix
     EXPECT_EQ(w.lastRun()->result.payable, Amount::fromDouble(57));
 }
 
-TEST_F(VatWindow, PrintsTheFrontThenAsksToTurnTheSheetAndPrintsTheBackToTheSameDestination)
+TEST_F(VatWindow, PrintedToAFileTheReturnIsOneTwoPagePdfWithoutTurningTheSheet)
 {
     TUSt_Voranmeldung w(state, ui, settings);
     chooseMonth(w, 2);
@@ -260,28 +260,22 @@ TEST_F(VatWindow, PrintsTheFrontThenAsksToTurnTheSheetAndPrintsTheBackToTheSameD
         files << QDir(state.Programmverzeichnis).filePath(QStringLiteral("seite%1.pdf").arg(files.size() + 1));
         return files.last();
     });
-    ui.addAnswer(0); // "&Drucken": the back page is in the printer
-    onNextModalOf<gui::TDruckerausgabe>(
-        [](gui::TDruckerausgabe* dialog) { child<QPushButton>(dialog, "BB_PDF")->click(); });
+    QString title;
+    onNextModalOf<gui::TDruckerausgabe>([&](gui::TDruckerausgabe* dialog) {
+        title = child<QLabel>(dialog, "LB_Projekt")->text();
+        child<QPushButton>(dialog, "BB_PDF")->click();
+    });
     w.print();
-    ASSERT_EQ(files.size(), 2) << ui.texts().join('\n').toStdString();
-    ASSERT_FALSE(ui.asked().isEmpty());
-    EXPECT_EQ(ui.asked().last().question.text,
-              "Bitte wenden Sie das Formular und\nlegen Sie die Rückseite in den Drucker!");
-    const QString front = pdfText(files[0]);
-    const QString back = pdfText(files[1]);
-    EXPECT_TRUE(front.contains("März 2009")) << front.toStdString();
-    EXPECT_TRUE(front.contains("19,00"));
-    EXPECT_NE(front, back);
-    EXPECT_TRUE(back.contains("83")) << "the amount payable stands on the back";
-
-    // "&Abbruch" at the turn: the back page is not printed.
-    files.clear();
-    ui.addAnswer(1);
-    onNextModalOf<gui::TDruckerausgabe>(
-        [](gui::TDruckerausgabe* dialog) { child<QPushButton>(dialog, "BB_PDF")->click(); });
-    w.print();
-    EXPECT_EQ(files.size(), 1);
+    ASSERT_EQ(files.size(), 1) << "one file for the whole form";
+    // A file needs no turned sheet: the one message says where it went.
+    EXPECT_EQ(ui.texts(), QStringList{"Gespeichert unter: " + QDir::toNativeSeparators(files[0])});
+    EXPECT_EQ(title, "Umsatzsteuer-Voranmeldung");
+    const QStringList pages = pdfText(files[0]).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(pages.size(), 2) << pdfText(files[0]).toStdString();
+    EXPECT_TRUE(pages[0].contains("März 2009")) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains("19,00"));
+    EXPECT_TRUE(pages[1].contains("83")) << "the amount payable stands on the back";
+    EXPECT_FALSE(QFile::exists(QDir(state.Programmverzeichnis).filePath("seite2.pdf")));
 }
 
 TEST_F(VatWindow, Pictures)
