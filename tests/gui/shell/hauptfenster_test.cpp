@@ -61,13 +61,13 @@ protected:
 TEST_F(MainWindowTest, HasEveryActionOfTheTableOnceByName)
 {
     QSet<QString> names;
-    for (const ActionRow& spec : mainWindowActions()) {
-        EXPECT_FALSE(names.contains(spec.name)) << spec.name.toStdString();
-        names.insert(spec.name);
-        QAction* a = window.findChild<QAction*>(spec.name);
-        ASSERT_NE(a, nullptr) << spec.name.toStdString();
-        EXPECT_EQ(a->text(), spec.caption);
-        EXPECT_FALSE(a->statusTip().isEmpty()) << spec.name.toStdString();
+    for (const ActionRow& row : mainWindowActions()) {
+        EXPECT_FALSE(names.contains(row.name)) << row.name.toStdString();
+        names.insert(row.name);
+        QAction* a = window.findChild<QAction*>(row.name);
+        ASSERT_NE(a, nullptr) << row.name.toStdString();
+        EXPECT_EQ(a->text(), row.caption);
+        EXPECT_FALSE(a->statusTip().isEmpty()) << row.name.toStdString();
     }
     EXPECT_EQ(window.mainActions().size(), mainWindowActions().size());
     EXPECT_EQ(mainWindowActions().size(), 98);
