@@ -5,6 +5,7 @@
 #include "posting/entrymask.h"
 #include "posting/openitemforposting.h"
 #include "posting/openitemlist.h"
+#include "posting/postingamounts.h"
 #include "reports/openitemprints.h"
 
 namespace kx::cli {
@@ -170,7 +171,7 @@ int runOp(Context& c)
         if (!o.text)
             o.text = fill->text;
         if (!o.amount)
-            o.amount = fill->amountText;
+            o.amount = fixedDecimalsText(fill->amount, 2);
         StoreRequest r;
         if (const int bad = applyOptions(c, year, o, r); bad != Success)
             return bad;

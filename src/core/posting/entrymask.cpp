@@ -132,7 +132,7 @@ std::optional<OpenItemFill> openItemFill(Database& year, qint64 nummer, QString*
         *error = readError;
     if (!item)
         return std::nullopt;
-    OpenItemFill fill{item->bezeichnung, fixedDecimalsText(item->offen, 2), item->kontonummer, false};
+    OpenItemFill fill{item->bezeichnung, item->offen, item->kontonummer, false};
     const auto account = lookUpMaskAccount(year, QString::number(item->kontonummer));
     if (year.failed()) {
         if (error)

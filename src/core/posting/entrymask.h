@@ -81,7 +81,7 @@ bool offersOpenItemPick(int ebene0, bool debitSide);
 // read: *error holds the database's text, or is empty for a missing item.
 struct OpenItemFill {
     QString text;
-    QString amountText;
+    Amount amount;
     qint64 account = 0;
     bool accountOnDebitSide = false;
 };

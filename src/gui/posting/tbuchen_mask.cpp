@@ -315,11 +315,13 @@ void TBuchen::pickOpenItemFor(qint64 account)
     const std::optional<qint64> picked = links_.pickOpenItem(this, account);
     if (!picked || *picked <= 0)
         return;
-    const auto item = openitemtable::read(database(), *picked);
-    if (!item)
+    // The same fill as the command line's settlement: the item's text and
+    // its open amount.
+    const auto fill = openItemFill(database(), *picked, nullptr);
+    if (!fill)
         return;
-    text_->setEditText(item->bezeichnung);
-    betrag_->setText(fieldAmountText(item->offen, 2));
+    text_->setEditText(fill->text);
+    betrag_->setText(fieldAmountText(fill->amount, 2));
     pickedOpenItem_ = *picked;
 }
 
