@@ -1,6 +1,7 @@
 #include "statementprint.h"
 
 #include "printrun.h"
+#include "reportdata/preparedrecords.h"
 #include "report/reportrender.h"
 #include "reportdata/reportlocations.h"
 
@@ -15,27 +16,6 @@
 namespace kx {
 
 namespace {
-
-// The lines of a statement as records.
-class LineRecords final : public ReportRecords {
-public:
-    explicit LineRecords(QStringList lines) : lines_(std::move(lines)) {}
-    bool next() override
-    {
-        if (++at_ >= lines_.size())
-            return false;
-        names_ = NameList();
-        names_.set(QStringLiteral("TEXT.ZEILE"), QStringLiteral("     ") + lines_.at(at_));
-        return true;
-    }
-    const NameList& names() const override { return names_; }
-    QString error() const override { return {}; }
-
-private:
-    QStringList lines_;
-    qsizetype at_ = -1;
-    NameList names_;
-};
 
 void setError(QString* error, const QString& text)
 {
@@ -58,7 +38,14 @@ std::optional<PrintJob> buildTextStatementJob(const ReportContext& context, cons
     job.variables = *company;
     job.variables.set(QStringLiteral("TEXT.TITEL"), title);
     job.variables.set(QStringLiteral("ANZAHL"), QString::number(lines.size()));
-    job.openRecords = [lines] { return std::make_unique<LineRecords>(lines); };
+    QList<NameList> records;
+    records.reserve(lines.size());
+    for (const QString& line : lines) {
+        NameList names;
+        names.set(QStringLiteral("TEXT.ZEILE"), QStringLiteral("     ") + line);
+        records.append(names);
+    }
+    job.openRecords = [records] { return std::make_unique<PreparedRecords>(records); };
     return job;
 }
 

@@ -3,6 +3,8 @@
 #include "balancesheet.h"
 #include "profitandloss.h"
 
+#include "reportdata/preparedrecords.h"
+
 namespace kx {
 
 namespace {
@@ -83,32 +85,19 @@ private:
     QList<PageLine> lines_;
 };
 
-class PageLineRecords final : public ReportRecords {
-public:
-    explicit PageLineRecords(QList<PageLine> lines) : lines_(std::move(lines)) {}
-    bool next() override
-    {
-        if (++at_ >= lines_.size())
-            return false;
-        const PageLine& l = lines_.at(at_);
-        names_ = NameList();
-        names_.set(QStringLiteral("ZEILE.TEXT1"), l.text1);
-        names_.set(QStringLiteral("ZEILE.TEXT2"), l.text2);
-        names_.set(QStringLiteral("ZEILE.TEXT3"), l.text3);
-        names_.set(QStringLiteral("ZEILE.KONTO"), l.account);
-        names_.set(QStringLiteral("ZEILE.TEXT4"), l.text4);
-        names_.set(QStringLiteral("ZEILE.BETRAG"), l.amount);
-        names_.set(QStringLiteral("ZEILE.SUMME"), l.total);
-        return true;
-    }
-    const NameList& names() const override { return names_; }
-    QString error() const override { return {}; }
-
-private:
-    QList<PageLine> lines_;
-    qsizetype at_ = -1;
-    NameList names_;
-};
+// A page line as the record ABSCHLUSS.LST prints.
+NameList pageLineNames(const PageLine& l)
+{
+    NameList names;
+    names.set(QStringLiteral("ZEILE.TEXT1"), l.text1);
+    names.set(QStringLiteral("ZEILE.TEXT2"), l.text2);
+    names.set(QStringLiteral("ZEILE.TEXT3"), l.text3);
+    names.set(QStringLiteral("ZEILE.KONTO"), l.account);
+    names.set(QStringLiteral("ZEILE.TEXT4"), l.text4);
+    names.set(QStringLiteral("ZEILE.BETRAG"), l.amount);
+    names.set(QStringLiteral("ZEILE.SUMME"), l.total);
+    return names;
+}
 
 // One calendar month from its first to its last day.
 bool isOneMonth(const DateRange& range)
@@ -201,8 +190,11 @@ std::optional<PrintJob> buildStatementReportJob(const ReportContext& context, co
     job.variables.set(QStringLiteral("ZEITRAUM"), request.period.text);
     job.variables.set(QStringLiteral("TEXT.TITEL"), statementReportTitle(request.kind));
     job.variables.set(QStringLiteral("ANZAHL"), QString::number(page.lines().size()));
-    const QList<PageLine> lines = page.lines();
-    job.openRecords = [lines] { return std::make_unique<PageLineRecords>(lines); };
+    QList<NameList> records;
+    records.reserve(page.lines().size());
+    for (const PageLine& line : page.lines())
+        records.append(pageLineNames(line));
+    job.openRecords = [records] { return std::make_unique<PreparedRecords>(records); };
     return job;
 }
 

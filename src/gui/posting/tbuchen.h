@@ -88,6 +88,8 @@ private:
     void evaluateDebit(bool selectKey);
     void evaluateCredit(bool selectKey);
     void evaluateCash(bool selectKey);
+    // The accounts the mask shows, taken as if typed and left.
+    void evaluateShownAccounts(bool selectKey);
     // Runs the leave logic of every account field the user changed since it
     // last ran; true when that changed what the mask shows.
     bool runPendingLeaves();

@@ -90,13 +90,7 @@ void TBuchen::copyPosting()
     forgetPendingLeaves();
     // The copied accounts are taken as if left: the open items to settle,
     // and the key they preselect when the copied posting names none.
-    const bool selectKey = !stored->mwst.has_value();
-    if (mode_ == CashBook)
-        evaluateCash(selectKey);
-    else {
-        evaluateDebit(selectKey);
-        evaluateCredit(selectKey);
-    }
+    evaluateShownAccounts(!stored->mwst.has_value());
     updatePreview();
     betrag_->setFocus();
 }
@@ -168,15 +162,8 @@ void TBuchen::fillMaskFrom(const StoreRequest& r, bool fromTemplate)
     accountTyped(false);
     forgetPendingLeaves();
     betrag_->setFocus();
-    if (fromTemplate) {
-        const bool selectKey = !r.posting.mwst.has_value();
-        if (mode_ == CashBook)
-            evaluateCash(selectKey);
-        else {
-            evaluateDebit(selectKey);
-            evaluateCredit(selectKey);
-        }
-    }
+    if (fromTemplate)
+        evaluateShownAccounts(!r.posting.mwst.has_value());
     updatePreview();
 }
 

@@ -248,6 +248,16 @@ void TBuchen::forgetPendingLeaves()
     cashPending_ = false;
 }
 
+void TBuchen::evaluateShownAccounts(bool selectKey)
+{
+    if (mode_ == CashBook)
+        evaluateCash(selectKey);
+    else {
+        evaluateDebit(selectKey);
+        evaluateCredit(selectKey);
+    }
+}
+
 void TBuchen::evaluateDebit(bool selectKey)
 {
     const auto account = lookUpMaskAccount(database(), soll_->text());
